@@ -1,0 +1,48 @@
+// What a backend supplies to the console: a clock, a way to show the cell
+// store, the keys typed, a way to wait, and a sink for the scheduled tones.
+// The console owns every rule; a backend only shows, reads, waits and plays.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "console/types.h"
+
+namespace lj {
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    // Time since the backend started, in 1/32 tick. Never goes back. A
+    // backend may hold it still (a terminal too small to play in, a
+    // suspended process) so that nobody loses time.
+    virtual Units Now() = 0;
+
+    // The tick of the day (0 .. kTicksPerDay - 1) at which Now() was 0.
+    virtual std::int64_t TickOfDayAtStart() = 0;
+
+    // True when the display shows no colours; the start-up probe asks.
+    virtual bool Monochrome() = 0;
+
+    // Show this screen. Called before every wait when something changed.
+    virtual void Present(const ScreenImage& screen) = 0;
+
+    // Append the keys that have arrived, in the order typed, without waiting.
+    virtual void ReadKeys(std::vector<std::string>& out) = 0;
+
+    // Block until input may have arrived or Now() >= deadline. Returning
+    // early is allowed; the console simply asks again.
+    virtual void WaitUntil(Units deadline) = 0;
+
+    // A tone has been scheduled. Events arrive in order of start, and each
+    // starts at or after the end of the one before.
+    virtual void ToneScheduled(const ToneEvent& tone) { (void)tone; }
+
+    // The program is about to end: the logical tone queue has played out.
+    // A sound backend may let its device drain here (briefly).
+    virtual void Finish() {}
+};
+
+}  // namespace lj

@@ -1,0 +1,89 @@
+// Virtual clock, scripted keys and a tone log, for the tests.
+#include "console/backends/headless.h"
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+#include "console/keys.h"
+#include "console/screen_dump.h"
+
+namespace lj {
+
+HeadlessBackend::HeadlessBackend() : HeadlessBackend(Options{}) {}
+HeadlessBackend::HeadlessBackend(Options options) : options_(options) {}
+
+HeadlessBackend& HeadlessBackend::At(std::int64_t tick, std::string keys) {
+    script_.push_back({Trigger::AtTick, tick, {}, [k = std::move(keys)] { return k; }, std::nullopt});
+    return *this;
+}
+
+HeadlessBackend& HeadlessBackend::After(std::int64_t ticks, std::string keys) {
+    return After(ticks, KeySource([k = std::move(keys)] { return k; }));
+}
+
+HeadlessBackend& HeadlessBackend::After(std::int64_t ticks, KeySource keys) {
+    script_.push_back({Trigger::AfterPrevious, ticks, {}, std::move(keys), std::nullopt});
+    return *this;
+}
+
+HeadlessBackend& HeadlessBackend::When(ScreenTest test, std::string keys, std::int64_t delayTicks) {
+    return When(std::move(test), KeySource([k = std::move(keys)] { return k; }), delayTicks);
+}
+
+HeadlessBackend& HeadlessBackend::When(ScreenTest test, KeySource keys, std::int64_t delayTicks) {
+    script_.push_back({Trigger::WhenScreen, delayTicks, std::move(test), std::move(keys), std::nullopt});
+    return *this;
+}
+
+HeadlessBackend::ScreenTest HeadlessBackend::RowContains(int row, std::string text) {
+    return [row, text = std::move(text)](const ScreenImage& s) {
+        std::string line;
+        for (int c = 1; c <= kColumns; ++c) line += static_cast<char>(s.at(row, c).ch);
+        return line.find(text) != std::string::npos;
+    };
+}
+
+void HeadlessBackend::Present(const ScreenImage& screen) {
+    presented_ = screen;
+    ++presents_;
+}
+
+std::optional<Units> HeadlessBackend::DueOfHead() {
+    if (script_.empty()) return std::nullopt;
+    Entry& e = script_.front();
+    if (!e.due) {
+        switch (e.trigger) {
+            case Trigger::AtTick: e.due = std::max<Units>(e.ticks * 32, 0); break;
+            case Trigger::AfterPrevious: e.due = lastDelivery_ + e.ticks * 32; break;
+            case Trigger::WhenScreen:
+                if (e.test(presented_)) e.due = now_ + e.ticks * 32;
+                break;
+        }
+    }
+    return e.due;
+}
+
+void HeadlessBackend::ReadKeys(std::vector<std::string>& out) {
+    while (true) {
+        const auto due = DueOfHead();
+        if (!due || *due > now_) return;
+        const std::string run = script_.front().keys();
+        script_.pop_front();
+        lastDelivery_ = now_;
+        for (auto& k : key::Split(run)) out.push_back(std::move(k));
+    }
+}
+
+void HeadlessBackend::WaitUntil(Units deadline) {
+    Units next = deadline;
+    if (const auto due = DueOfHead()) next = std::min(next, *due);
+    if (next > now_) now_ = next;
+    if (now_ - lastDelivery_ > options_.idleLimitTicks * 32) {
+        throw ScriptExhausted("the key script " + std::string(script_.empty() ? "ran out" : "waits for a screen that never came") +
+                              " while the program still waits (tick " + std::to_string(now_ / 32) + ")\n" +
+                              DumpScreen(presented_));
+    }
+}
+
+}  // namespace lj

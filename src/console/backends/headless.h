@@ -1,0 +1,99 @@
+// The headless backend: a virtual clock that moves only when the program
+// waits, keys delivered from a script, a log of every tone, and the last
+// screen presented. Whole games run on it in milliseconds.
+//
+// A script is a list of entries taken in order; each delivers a run of keys
+// (in PollKey form, back to back: "WOORD", key::Enter + key::Left ...):
+//   At(tick, keys)         at that clock tick
+//   After(ticks, keys)     that many ticks after the previous entry was delivered
+//   When(pred, keys, d)    d ticks after the presented screen first satisfies pred
+// Keys may also come from a function, called when they are delivered (to type
+// the hidden word of the round, say).
+//
+// When the script has run out and the program goes on waiting for longer
+// than the idle limit, the backend throws ScriptExhausted with a dump of the
+// screen, so that a test fails instead of hanging.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "console/backend.h"
+
+namespace lj {
+
+class ScriptExhausted : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class HeadlessBackend : public Backend {
+public:
+    struct Options {
+        std::int64_t tickOfDayAtStart = 0;
+        bool monochrome = false;
+        std::int64_t idleLimitTicks = 20000;  // about 18 minutes of virtual time
+    };
+    using KeySource = std::function<std::string()>;
+    using ScreenTest = std::function<bool(const ScreenImage&)>;
+
+    HeadlessBackend();
+    explicit HeadlessBackend(Options options);
+
+    HeadlessBackend& At(std::int64_t tick, std::string keys);
+    HeadlessBackend& After(std::int64_t ticks, std::string keys);
+    HeadlessBackend& After(std::int64_t ticks, KeySource keys);
+    HeadlessBackend& When(ScreenTest test, std::string keys, std::int64_t delayTicks = 0);
+    HeadlessBackend& When(ScreenTest test, KeySource keys, std::int64_t delayTicks = 0);
+    // Shorthand: when `text` (code page 437 bytes) stands anywhere on `row`.
+    static ScreenTest RowContains(int row, std::string text);
+
+    // Entries not yet delivered.
+    std::size_t Pending() const { return script_.size(); }
+    // The tick at which the last entry was delivered.
+    std::int64_t LastDeliveryTick() const { return lastDelivery_ / 32; }
+
+    const std::vector<ToneEvent>& Tones() const { return tones_; }
+    void ClearTones() { tones_.clear(); }
+    const ScreenImage& Presented() const { return presented_; }
+    int Presents() const { return presents_; }
+    bool Finished() const { return finished_; }
+    std::int64_t NowTick() const { return now_ / 32; }
+
+    // Backend
+    Units Now() override { return now_; }
+    std::int64_t TickOfDayAtStart() override { return options_.tickOfDayAtStart; }
+    bool Monochrome() override { return options_.monochrome; }
+    void Present(const ScreenImage& screen) override;
+    void ReadKeys(std::vector<std::string>& out) override;
+    void WaitUntil(Units deadline) override;
+    void ToneScheduled(const ToneEvent& tone) override { tones_.push_back(tone); }
+    void Finish() override { finished_ = true; }
+
+private:
+    enum class Trigger { AtTick, AfterPrevious, WhenScreen };
+    struct Entry {
+        Trigger trigger;
+        std::int64_t ticks = 0;  // the tick, or the delay
+        ScreenTest test;
+        KeySource keys;
+        std::optional<Units> due;  // once known
+    };
+    std::optional<Units> DueOfHead();
+
+    Options options_;
+    Units now_ = 0;
+    Units lastDelivery_ = 0;
+    std::deque<Entry> script_;
+    std::vector<ToneEvent> tones_;
+    ScreenImage presented_;
+    int presents_ = 0;
+    bool finished_ = false;
+};
+
+}  // namespace lj

@@ -1,0 +1,64 @@
+// Basic value types shared by the console and its backends: cells, the
+// screen image, time units and tones.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace lj {
+
+constexpr int kRows = 25;
+constexpr int kColumns = 80;
+constexpr int kCells = kRows * kColumns;
+
+// All time is counted in 1/32 of a PC clock tick (65536 / 1193182 s).
+// Tones are timed in these units; everything else in whole ticks.
+using Units = std::int64_t;
+constexpr Units kUnitsPerTick = 32;
+
+// Ticks per second of the PC timer: 1193182 / 65536.
+constexpr double kTicksPerSecond = 18.20648193359375;
+
+// The BIOS tick count since midnight wraps at this value (0x1800B0).
+constexpr std::int64_t kTicksPerDay = 1573040;
+
+constexpr std::int64_t TickOf(Units u) { return u >= 0 ? u / kUnitsPerTick : -((-u + kUnitsPerTick - 1) / kUnitsPerTick); }
+constexpr Units StartOfTick(std::int64_t tick) { return tick * kUnitsPerTick; }
+
+// One screen cell: a code page 437 character and its attribute byte
+// (bits 0-3 foreground, bits 4-6 background, bit 7 blink).
+struct Cell {
+    std::uint8_t ch = ' ';
+    std::uint8_t attr = 0x07;
+    friend bool operator==(const Cell&, const Cell&) = default;
+};
+
+constexpr std::uint8_t kBlinkBit = 0x80;
+constexpr int Foreground(std::uint8_t attr) { return attr & 0x0F; }
+constexpr int Background(std::uint8_t attr) { return (attr >> 4) & 0x07; }
+constexpr bool Blinking(std::uint8_t attr) { return (attr & kBlinkBit) != 0; }
+
+// Everything a backend needs to show: the cells in screen order (row 1
+// column 1 first) and the cursor (1-based).
+struct ScreenImage {
+    std::array<Cell, kCells> cells{};
+    int cursorRow = 1;
+    int cursorColumn = 1;
+    bool cursorVisible = false;
+
+    Cell& at(int row, int column) { return cells[static_cast<std::size_t>((row - 1) * kColumns + (column - 1))]; }
+    const Cell& at(int row, int column) const { return cells[static_cast<std::size_t>((row - 1) * kColumns + (column - 1))]; }
+    friend bool operator==(const ScreenImage&, const ScreenImage&) = default;
+};
+
+// A tone as the queue scheduled it: it sounds from `start` for `length`
+// units. Tones never overlap: each starts at or after the end of the one
+// before.
+struct ToneEvent {
+    Units start = 0;
+    Units length = 0;
+    int hz = 0;
+    friend bool operator==(const ToneEvent&, const ToneEvent&) = default;
+};
+
+}  // namespace lj

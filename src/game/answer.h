@@ -1,0 +1,13 @@
+// The answer phase: the answer box, the 25 seconds and the judgement.
+#pragma once
+
+#include "console/console.h"
+#include "game/game_state.h"
+
+namespace lj {
+
+void AskAnswer(Console& con, GameState& gs, int player);
+// The timeout handler of the answer time.
+void AnswerTimeUp(Console& con, GameState& gs);
+
+}  // namespace lj

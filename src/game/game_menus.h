@@ -1,0 +1,12 @@
+// The player-count and level menus.
+#pragma once
+
+#include "console/console.h"
+#include "game/game_state.h"
+
+namespace lj {
+
+void AskPlayerCount(Console& con, GameState& gs);
+void AskLevel(Console& con, GameState& gs);
+
+}  // namespace lj

@@ -1,0 +1,80 @@
+// The program from its first step to its last: start-up, the main loop,
+// the error trap and the shutdown.
+#include "game/program.h"
+
+#include "game/game_loop.h"
+#include "game/game_menus.h"
+#include "game/main_menu.h"
+#include "game/word_list.h"
+#include "screens/instructions.h"
+
+namespace lj {
+
+void PrepareConsole(Console& con, GameState& gs) {
+    // The console is an 80x25 text screen without a function-key line from
+    // the start, and its function keys carry no text: nothing to set there.
+    con.SetColours(0, 0);
+    con.ClearScreen();
+    while (!con.PollKey().empty()) {
+    }
+    // The display probe: a marker in the top-left cell, black on black,
+    // compared with what the monochrome adapter's memory holds there.
+    con.SetCursor(1, 1, Cursor::Hidden);
+    con.PutText("M");
+    con.NewLine();
+    gs.ColourDisplay = con.CellChar(1, 1) != con.MonochromeTextByte();
+    con.SetColours(7, 0);
+    con.ClearScreen();
+    con.SeedRandom(con.ClockSeconds());
+}
+
+void SetDefaults(Console& con, GameState& gs) {
+    con.InstallErrorTrap([&con, &gs](int code, std::uint32_t place) { ErrorTrap(con, gs, code, place); });
+    gs.WordCount = 775;
+    gs.RoundsPerGame = 10;
+    gs.QuitRequested = false;
+    gs.AbortRequested = false;
+    gs.GridBackground = 1;
+}
+
+void ErrorTrap(Console& con, GameState& gs, int code, std::uint32_t place) {
+    (void)gs;
+    if (code == kFaultDamagedStorage) throw ProgramEnd(1, "damaged storage (error 242)");
+    con.SetCursor(25, 1, Cursor::Hidden);
+    con.PutText("Fout");
+    con.PutNumber(code);
+    con.PutText("op adres");
+    con.PutNumber(place);
+}
+
+int RunProgram(Console& con, GameState& gs) {
+    PrepareConsole(con, gs);
+    SetDefaults(con, gs);
+    LoadWordList(gs);
+    ShowTitleScreen(con, gs);
+    while (!gs.QuitRequested) {
+        gs.AbortRequested = false;
+        AskMenuChoice(con, gs);
+        switch (gs.MenuChoice) {
+            case 1:
+                AskPlayerCount(con, gs);
+                if (!gs.AbortRequested) AskLevel(con, gs);
+                if (!gs.AbortRequested) PlayGame(con, gs);
+                ShowTitleScreen(con, gs);
+                break;
+            case 2:
+                ShowInstructions(con, gs);
+                ShowTitleScreen(con, gs);
+                break;
+            default:
+                gs.QuitRequested = true;
+                break;
+        }
+    }
+    con.SetColours(7, 0);
+    con.ClearScreen();
+    con.PlayOutTones();
+    return 0;
+}
+
+}  // namespace lj

@@ -1,0 +1,12 @@
+// The search phase: the field, the key legend, the search clock and the buzzer keys.
+#pragma once
+
+#include "console/console.h"
+#include "game/game_state.h"
+
+namespace lj {
+
+void RunSearch(Console& con, GameState& gs);
+void ShowKeyLegend(Console& con, GameState& gs);
+
+}  // namespace lj

@@ -1,0 +1,13 @@
+// How a round ended: GOED, FOUT, or the word nobody found.
+#pragma once
+
+#include "console/console.h"
+#include "game/game_state.h"
+
+namespace lj {
+
+void ShowCorrect(Console& con, GameState& gs);
+void ShowWrong(Console& con, GameState& gs);
+void ShowNotGuessed(Console& con, GameState& gs);
+
+}  // namespace lj

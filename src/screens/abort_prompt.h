@@ -1,0 +1,13 @@
+// The abort prompt, over any screen of a game, with its save and restore of the screen.
+#pragma once
+
+#include "console/console.h"
+#include "game/game_state.h"
+
+namespace lj {
+
+void SaveScreen(Console& con, GameState& gs, int& row, int& column, int& background, int& foreground);
+void RestoreScreen(Console& con, GameState& gs, int row, int column, int background, int foreground);
+void AskAbort(Console& con, GameState& gs);
+
+}  // namespace lj

@@ -1,0 +1,11 @@
+// The three pages of instructions.
+#pragma once
+
+#include "console/console.h"
+#include "game/game_state.h"
+
+namespace lj {
+
+void ShowInstructions(Console& con, GameState& gs);
+
+}  // namespace lj

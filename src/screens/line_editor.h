@@ -1,0 +1,13 @@
+// The one-row text field in which a player types his answer.
+#pragma once
+
+#include <string>
+
+#include "console/console.h"
+#include "game/game_state.h"
+
+namespace lj {
+
+void EditLine(Console& con, GameState& gs, std::string& text, int width, const std::string& initialText);
+
+}  // namespace lj

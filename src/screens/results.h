@@ -1,0 +1,11 @@
+// The ranked results after the last round.
+#pragma once
+
+#include "console/console.h"
+#include "game/game_state.h"
+
+namespace lj {
+
+void ShowResults(Console& con, GameState& gs);
+
+}  // namespace lj

@@ -1,0 +1,318 @@
+// The console's operations, on the headless backend.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "console/backends/headless.h"
+#include "console/console.h"
+#include "console/keys.h"
+
+namespace lj {
+namespace {
+
+struct ConsoleTest : ::testing::Test {
+    HeadlessBackend backend;
+    Console con{backend};
+
+    std::string Row(int row) {
+        std::string s;
+        for (int c = 1; c <= kColumns; ++c) s += static_cast<char>(con.CellChar(row, c));
+        return s;
+    }
+};
+
+TEST_F(ConsoleTest, PutTextWrapsBeforeAStringThatDoesNotFit) {
+    struct Case {
+        int column;
+        std::string text;
+        int expectRow;     // where the first character lands
+        int expectColumn;
+    };
+    const std::vector<Case> cases = {
+        {1, std::string(80, 'x'), 3, 1},   // exactly fits: stays on the row
+        {2, std::string(80, 'x'), 4, 1},   // one too long: next row first
+        {71, "0123456789", 3, 71},         // ends in column 80
+        {72, "0123456789", 4, 1},
+    };
+    for (const auto& c : cases) {
+        con.SetColours(7, 0);
+        con.ClearScreen();
+        con.SetCursor(3, c.column);
+        con.PutText(c.text);
+        EXPECT_EQ(con.CellChar(c.expectRow, c.expectColumn), c.text[0]) << c.column << " " << c.text.size();
+    }
+    // 80 characters from column 1 leave the cursor on the next row.
+    con.SetCursor(3, 1);
+    con.PutText(std::string(80, 'y'));
+    EXPECT_EQ(con.CursorRow(), 4);
+    EXPECT_EQ(con.CursorColumn(), 1);
+}
+
+TEST_F(ConsoleTest, TheBottomRowNeverScrolls) {
+    con.ClearScreen();
+    con.SetCursor(1, 1);
+    con.PutText("top");
+    for (int column : {79, 80}) {
+        con.SetCursor(25, column);
+        con.PutText("Z");
+        EXPECT_EQ(con.CellChar(25, column), 'Z');
+    }
+    EXPECT_EQ(Row(1).substr(0, 3), "top");
+    EXPECT_EQ(con.CursorRow(), 25);
+    con.NewLine();
+    EXPECT_EQ(con.CursorRow(), 25);
+    EXPECT_EQ(Row(1).substr(0, 3), "top");
+    EXPECT_EQ(Row(24), std::string(80, ' '));
+}
+
+TEST_F(ConsoleTest, NumbersAndFormats) {
+    struct Case {
+        std::string format;  // empty: PutNumber
+        long long n;
+        std::string shown;
+    };
+    const std::vector<Case> cases = {
+        {"", 3, " 3 "},
+        {"", 0, " 0 "},
+        {"", -12, "-12 "},
+        {"", 300, " 300 "},
+        {"##", 5, " 5"},
+        {"##", 15, "15"},
+        {"###", 0, "  0"},
+        {"LETTERJAGT niveau##", 3, "LETTERJAGT niveau 3"},
+        {"#", 2, "2"},
+        {"####", 120, " 120"},
+    };
+    for (const auto& c : cases) {
+        con.ClearScreen();
+        con.SetCursor(5, 10);
+        if (c.format.empty()) {
+            con.PutNumber(c.n);
+        } else {
+            con.PutFormatted(c.format, c.n);
+        }
+        EXPECT_EQ(Row(5).substr(9, c.shown.size() + 1), c.shown + " ") << c.format << " " << c.n;
+        EXPECT_EQ(con.CursorColumn(), 10 + static_cast<int>(c.shown.size()));
+    }
+}
+
+TEST_F(ConsoleTest, ColoursAndTheBlinkBit) {
+    struct Case {
+        int fg, bg;
+        int attr;
+    };
+    const std::vector<Case> cases = {
+        {7, 0, 0x07}, {15, 1, 0x1F}, {31, 1, 0x9F}, {16, 0, 0x80}, {0, 7, 0x70}, {15, 12, 0x4F}, {14, 8, 0x0E},
+    };
+    for (const auto& c : cases) {
+        con.SetColours(c.fg, c.bg);
+        con.SetCursor(2, 2);
+        con.PutText("A");
+        EXPECT_EQ(con.CellAttr(2, 2), c.attr) << c.fg << " on " << c.bg;
+    }
+    con.SetColours(15, 1);
+    con.SetColours(std::nullopt, 4);
+    con.ClearScreen();
+    EXPECT_EQ(con.CellAttr(25, 80), 0x4F);
+    EXPECT_EQ(con.CursorRow(), 1);
+    EXPECT_EQ(con.CursorColumn(), 1);
+}
+
+TEST_F(ConsoleTest, ReadCellsAndWriteCellsCopyEveryCellAndMoveNothing) {
+    for (int r = 1; r <= kRows; ++r) {
+        con.SetColours(16 + r % 16, r % 8);
+        con.SetCursor(r, 1);
+        con.PutText(std::string(r == 25 ? 79 : 80, static_cast<char>('A' + r)));
+    }
+    std::array<std::uint8_t, 4000> buffer{};
+    con.SetColours(3, 5);
+    con.SetCursor(7, 9);
+    con.ReadCells(buffer);
+    EXPECT_EQ(buffer[0], 'B');
+    EXPECT_EQ(buffer[1], con.CellAttr(1, 1));
+    EXPECT_EQ(buffer[2 * 80 * 2], 'D');
+    const ScreenImage before = con.Image();
+    con.SetColours(7, 0);
+    con.ClearScreen();
+    con.SetColours(3, 5);
+    con.SetCursor(7, 9);
+    con.WriteCells(buffer);
+    EXPECT_EQ(con.Image().cells, before.cells);
+    EXPECT_EQ(con.CursorRow(), 7);
+    EXPECT_EQ(con.CursorColumn(), 9);
+    con.PutText("x");
+    EXPECT_EQ(con.CellAttr(7, 9), 0x53);
+}
+
+TEST_F(ConsoleTest, PollKeyReturnsKeysInTypedOrder) {
+    backend.At(0, "a" + key::Left + key::Enter + "\xe9");
+    EXPECT_EQ(con.PollKey(), "a");
+    EXPECT_EQ(con.PollKey(), key::Left);
+    EXPECT_EQ(con.PollKey(), key::Enter);
+    EXPECT_EQ(con.PollKey(), "\xe9");
+    EXPECT_EQ(con.PollKey(), "");
+}
+
+TEST_F(ConsoleTest, PollKeyWithNothingTypedReturnsAtOnceThenWaitsOneTick) {
+    backend.At(50, "k");
+    EXPECT_EQ(con.PollKey(), "");
+    EXPECT_EQ(con.Tick(), 0);  // the first empty poll does not wait
+    EXPECT_EQ(con.PollKey(), "");
+    EXPECT_EQ(con.Tick(), 1);  // further empty polls wait for the next tick
+    std::string k;
+    while ((k = con.PollKey()).empty()) {
+    }
+    EXPECT_EQ(k, "k");
+    EXPECT_EQ(con.Tick(), 50);
+}
+
+TEST_F(ConsoleTest, PauseConvertsSecondsToTicksHalvesToEven) {
+    struct Case {
+        double seconds;
+        std::int64_t ticks;
+    };
+    const std::vector<Case> cases = {
+        {0.05, 1}, {0.3, 5}, {0.5, 9}, {1.0, 18}, {25.0, 455}, {0.0, 0}, {2.5 / kTicksPerSecond, 2}, {3.5 / kTicksPerSecond, 4},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SecondsToTicks(c.seconds), c.ticks) << c.seconds;
+        const auto before = backend.Now();
+        con.Pause(c.seconds);
+        EXPECT_EQ(TickOf(backend.Now()) - TickOf(before), c.ticks) << c.seconds;
+    }
+}
+
+TEST_F(ConsoleTest, APauseOfNTicksLastsBetweenNMinusOneAndNTicks) {
+    // Start in the middle of a tick: the first change comes early.
+    backend.At(0, "");
+    con.Pause(0.05);
+    const Units start = backend.Now();
+    ASSERT_EQ(start % kUnitsPerTick, 0);
+    con.Tone(100, 0.5);  // moves nothing; the pause below starts on a boundary
+    con.Pause(0.5);
+    EXPECT_EQ(backend.Now() - start, 9 * kUnitsPerTick);
+}
+
+TEST_F(ConsoleTest, ToneDurationsInThirtySecondsOfATick) {
+    const std::vector<std::pair<double, Units>> cases = {{0.3, 10}, {0.5, 16}, {1, 32}, {2, 64}, {0.1, 3}, {0, 1}, {0.01, 1}};
+    for (const auto& [ticks, units] : cases) {
+        backend.ClearTones();
+        con.Tone(440, ticks);
+        ASSERT_EQ(backend.Tones().size(), 1u);
+        EXPECT_EQ(backend.Tones()[0].length, units) << ticks;
+        con.Pause(5);
+    }
+}
+
+TEST_F(ConsoleTest, ThirtyFourTonesTheLastWaitsForTheFirstToFinish) {
+    for (int i = 0; i < 33; ++i) con.Tone(1000 + i, 1);
+    EXPECT_EQ(backend.Now(), 0);  // one sounding, 32 waiting: nobody waited
+    con.Tone(2000, 1);
+    EXPECT_EQ(backend.Now(), 1 * kUnitsPerTick);
+    const auto& tones = backend.Tones();
+    ASSERT_EQ(tones.size(), 34u);
+    for (std::size_t i = 0; i < tones.size(); ++i) {
+        EXPECT_EQ(tones[i].start, static_cast<Units>(i) * kUnitsPerTick);  // back to back, never overlapping
+    }
+}
+
+TEST_F(ConsoleTest, ClockSecondsAdvancesInWholeTicksAndWrapsAtMidnight) {
+    HeadlessBackend late({.tickOfDayAtStart = kTicksPerDay - 2});
+    Console c(late);
+    EXPECT_DOUBLE_EQ(c.ClockSeconds(), static_cast<double>(kTicksPerDay - 2) / kTicksPerSecond);
+    c.Pause(0.05);
+    c.Pause(0.05);
+    EXPECT_DOUBLE_EQ(c.ClockSeconds(), 0.0);
+    c.Pause(0.05);
+    EXPECT_DOUBLE_EQ(c.ClockSeconds(), 1.0 / kTicksPerSecond);
+}
+
+TEST_F(ConsoleTest, RandomIsRepeatableFromItsSeedAndInRange) {
+    con.SeedRandom(1234.5);
+    std::vector<double> first;
+    for (int i = 0; i < 1000; ++i) {
+        first.push_back(con.Random());
+        ASSERT_GE(first.back(), 0.0);
+        ASSERT_LT(first.back(), 1.0);
+    }
+    con.SeedRandom(1234.5);
+    for (double v : first) EXPECT_EQ(con.Random(), v);
+    con.SeedRandom(1234.6);
+    EXPECT_NE(con.Random(), first[0]);
+}
+
+TEST_F(ConsoleTest, TimeoutEventFiresEveryPeriodBetweenStepsWhileEnabled) {
+    std::vector<std::int64_t> fired;
+    con.TimeoutArm(25, [&] { fired.push_back(con.Tick()); });
+    con.Pause(1);  // armed, not enabled: nothing counts
+    const auto start = con.Tick();
+    con.TimeoutEnable();
+    while (con.Tick() < start + 1000) con.PollKey();
+    ASSERT_EQ(fired.size(), 2u);
+    EXPECT_EQ(fired[0], start + 455);
+    EXPECT_EQ(fired[1], start + 910);
+    // Disabling stops the count where it stands; enabling goes on from there.
+    con.TimeoutDisable();
+    con.Pause(100);
+    con.TimeoutEnable();
+    const auto resumed = con.Tick();
+    while (fired.size() < 3) con.PollKey();
+    EXPECT_EQ(fired[2], resumed + (start + 1365 - (start + 1000)));
+}
+
+TEST_F(ConsoleTest, TimeoutHandlerIsNeverReentered) {
+    int depth = 0, maxDepth = 0, runs = 0;
+    con.TimeoutArm(1, [&] {
+        ++runs;
+        maxDepth = std::max(maxDepth, ++depth);
+        con.Pause(3);  // longer than the period: the event falls due inside
+        --depth;
+    });
+    con.TimeoutEnable();
+    for (int i = 0; i < 200; ++i) con.PollKey();
+    EXPECT_EQ(maxDepth, 1);
+    EXPECT_GT(runs, 1);
+}
+
+TEST_F(ConsoleTest, ArgumentsOutOfRangeGoToTheTrapAndDoNothing) {
+    std::vector<std::pair<int, std::uint32_t>> faults;
+    con.InstallErrorTrap([&](int code, std::uint32_t place) { faults.emplace_back(code, place); });
+    con.SetCursor(3, 4);
+    con.SetCursor(26, 1);
+    con.SetCursor(1, 81);
+    con.SetColours(32, 0);
+    con.Tone(20, 1);
+    con.Pause(-1);
+    EXPECT_EQ(con.CellChar(0, 1), 0);
+    ASSERT_EQ(faults.size(), 6u);
+    for (const auto& f : faults) EXPECT_EQ(f.first, kFaultIllegalCall);
+    EXPECT_NE(faults[0].second, faults[1].second);  // the place tells the call
+    EXPECT_EQ(con.CursorRow(), 3);
+    EXPECT_EQ(con.CursorColumn(), 4);
+    EXPECT_TRUE(backend.Tones().empty());
+}
+
+TEST_F(ConsoleTest, AFaultWithoutATrapOrInsideTheTrapEndsTheProgram) {
+    EXPECT_THROW(con.SetCursor(0, 0), ProgramEnd);
+    con.InstallErrorTrap([&](int, std::uint32_t) { con.SetCursor(99, 99); });
+    EXPECT_THROW(con.SetColours(-1, 0), ProgramEnd);
+}
+
+TEST(HeadlessTest, AScriptThatRunsOutFailsWithAScreenDump) {
+    HeadlessBackend backend({.idleLimitTicks = 100});
+    Console con(backend);
+    con.PutText("STILL WAITING");
+    backend.At(3, "x");
+    try {
+        while (true) con.PollKey();
+        FAIL();
+    } catch (const ScriptExhausted& e) {
+        EXPECT_NE(std::string(e.what()).find("STILL WAITING"), std::string::npos);
+        EXPECT_LT(backend.NowTick(), 200);
+    }
+}
+
+}  // namespace
+}  // namespace lj
