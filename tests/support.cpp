@@ -1,0 +1,60 @@
+// Helpers shared by the tests.
+#include "support.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "console/screen_dump.h"
+#include "game/program.h"
+#include "game/word_list.h"
+
+namespace lj::test {
+
+Table::Table(HeadlessBackend::Options options) : backend(options) {
+    SetDefaults(con, gs);
+    LoadWordList(gs);
+}
+
+std::string RowText(const ScreenImage& screen, int row, int column, int length) {
+    std::string s;
+    for (int c = column; c < column + length && c <= kColumns; ++c) s += static_cast<char>(screen.at(row, c).ch);
+    return s;
+}
+
+::testing::AssertionResult RowAttr(const ScreenImage& screen, int row, int column, int length, int attr) {
+    for (int c = column; c < column + length; ++c) {
+        if (screen.at(row, c).attr != attr) {
+            return ::testing::AssertionFailure() << "row " << row << " column " << c << " has attribute 0x" << std::hex
+                                                 << int(screen.at(row, c).attr) << ", expected 0x" << attr;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult MatchesGolden(const ScreenImage& screen, const std::string& name) {
+    const std::string path = std::string(LJ_GOLDEN_DIR) + "/" + name + ".txt";
+    const std::string actual = DumpScreen(screen);
+    if (const char* update = std::getenv("LJ_UPDATE_GOLDEN"); update && *update == '1') {
+        std::ofstream(path, std::ios::binary) << actual;
+        return ::testing::AssertionSuccess();
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return ::testing::AssertionFailure() << "no golden screen " << path << " (LJ_UPDATE_GOLDEN=1 writes it); the screen is:\n" << actual;
+    std::stringstream expected;
+    expected << in.rdbuf();
+    if (expected.str() == actual) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "screen differs from " << path << "\n--- expected\n" << expected.str() << "--- actual\n" << actual;
+}
+
+std::ostream& operator<<(std::ostream& out, const ToneAt& t) {
+    return out << "{" << t.tick << ", " << t.hz << " Hz, " << t.length << "/32}";
+}
+
+std::vector<ToneAt> TonesOf(const HeadlessBackend& backend) {
+    std::vector<ToneAt> out;
+    for (const auto& t : backend.Tones()) out.push_back({static_cast<double>(t.start) / kUnitsPerTick, t.hz, t.length});
+    return out;
+}
+
+}  // namespace lj::test

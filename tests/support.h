@@ -1,0 +1,44 @@
+// Helpers shared by the tests: a headless game to play on, rows of the
+// screen as text, and golden screens.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "console/backends/headless.h"
+#include "console/console.h"
+#include "console/keys.h"
+#include "game/game_state.h"
+
+namespace lj::test {
+
+// A console on the headless backend with a fresh GameState, the defaults
+// set and the word list loaded, as after start-up.
+struct Table {
+    explicit Table(HeadlessBackend::Options options = {});
+    HeadlessBackend backend;
+    Console con{backend};
+    GameState gs;
+};
+
+// Row `row` (or `length` cells of it from `column`) as code page 437 bytes.
+std::string RowText(const ScreenImage& screen, int row, int column = 1, int length = kColumns);
+// The attribute byte of every cell of that stretch must be `attr`.
+::testing::AssertionResult RowAttr(const ScreenImage& screen, int row, int column, int length, int attr);
+
+// Compares the screen with tests/golden/<name>.txt (see DumpScreen). Run the
+// tests with LJ_UPDATE_GOLDEN=1 to write the files anew, then read the diff.
+::testing::AssertionResult MatchesGolden(const ScreenImage& screen, const std::string& name);
+
+// Tones as (start tick, Hz, length in 1/32 tick), for readable comparisons.
+struct ToneAt {
+    double tick;
+    int hz;
+    Units length;
+    friend bool operator==(const ToneAt&, const ToneAt&) = default;
+};
+std::ostream& operator<<(std::ostream& out, const ToneAt& t);
+std::vector<ToneAt> TonesOf(const HeadlessBackend& backend);
+
+}  // namespace lj::test
