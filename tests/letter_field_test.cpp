@@ -1,0 +1,267 @@
+// The letter field: the word's line, the random letters, the start cells,
+// the hints, the chances of each direction and the order of the draws.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "game/letter_field.h"
+#include "support.h"
+
+namespace lj {
+namespace {
+
+using test::Table;
+
+int WidthOf(int level) { return level <= 2 ? 12 : level <= 4 ? 24 : 36; }
+
+char At(const GameState& gs, int row, int column) {
+    return gs.Grid[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+}
+
+// Everything a built field must satisfy, whatever the draws were.
+::testing::AssertionResult SoundField(const GameState& gs) {
+    const int w = gs.GridWidth;
+    const int len = static_cast<int>(gs.HiddenWord.size());
+    if (w != WidthOf(gs.Level)) return ::testing::AssertionFailure() << "width " << w << " on level " << gs.Level;
+    const bool odd = gs.Level % 2 == 1;
+    if (gs.Direction < 1 || gs.Direction > (odd ? 3 : 8))
+        return ::testing::AssertionFailure() << "direction " << gs.Direction << " on level " << gs.Level;
+    for (int r = 1; r <= kGridRows; ++r)
+        for (int c = 1; c <= w; ++c)
+            if (At(gs, r, c) < 'A' || At(gs, r, c) > 'Z')
+                return ::testing::AssertionFailure() << "cell " << r << "," << c << " is " << int(At(gs, r, c));
+    const Step2D step = DirectionStep(gs.Direction);
+    for (int i = 0; i < len; ++i) {
+        const int r = gs.WordStartRow + i * step.row;
+        const int c = gs.WordStartColumn + i * step.column;
+        if (r < 1 || r > kGridRows || c < 1 || c > w)
+            return ::testing::AssertionFailure() << "letter " << i + 1 << " of " << gs.HiddenWord << " at " << r << "," << c
+                                                 << " (direction " << gs.Direction << ")";
+        if (At(gs, r, c) != gs.HiddenWord[static_cast<std::size_t>(i)])
+            return ::testing::AssertionFailure() << "letter " << i + 1 << " of " << gs.HiddenWord << " is not at " << r << "," << c;
+    }
+    if (gs.FirstHintIndex < 1 || gs.FirstHintIndex > len || gs.SecondHintIndex < 1 || gs.SecondHintIndex > len ||
+        gs.FirstHintIndex == gs.SecondHintIndex)
+        return ::testing::AssertionFailure() << "hints " << gs.FirstHintIndex << " and " << gs.SecondHintIndex;
+    const auto onWord = [&](int index, int row, int column) {
+        return row == gs.WordStartRow + (index - 1) * step.row && column == gs.WordStartColumn + (index - 1) * step.column;
+    };
+    if (!onWord(gs.FirstHintIndex, gs.FirstHintRow, gs.FirstHintColumn) ||
+        !onWord(gs.SecondHintIndex, gs.SecondHintRow, gs.SecondHintColumn))
+        return ::testing::AssertionFailure() << "a hint cell is not the cell of its letter";
+    return ::testing::AssertionSuccess();
+}
+
+TEST(LetterFieldTest, DirectionSteps) {
+    const std::map<int, std::pair<int, int>> steps = {{1, {1, 0}},  {2, {1, 1}},   {3, {0, 1}},  {4, {-1, 1}},
+                                                      {5, {-1, 0}}, {6, {-1, -1}}, {7, {0, -1}}, {8, {1, -1}}};
+    for (const auto& [d, s] : steps) {
+        EXPECT_EQ(DirectionStep(d).column, s.first) << d;
+        EXPECT_EQ(DirectionStep(d).row, s.second) << d;
+    }
+}
+
+// Many seeded rounds per level: every field is sound, and each direction
+// comes up as often as the level's rules give.
+TEST(LetterFieldTest, EveryRoundIsSoundAndDirectionsComeWithTheirChances) {
+    constexpr int kRounds = 12000;
+    const double n = 1.0 / 16, e = 3.0 / 16;
+    const std::map<int, std::map<int, double>> chances = {
+        {1, {{1, 4.0 / 9}, {2, 1.0 / 9}, {3, 4.0 / 9}}},
+        {2, {{1, e}, {2, n}, {3, e}, {4, n}, {5, e}, {6, n}, {7, e}, {8, n}}},
+        {3, {{1, 1.0 / 3}, {2, 1.0 / 3}, {3, 1.0 / 3}}},
+        {4, {{1, 0.125}, {2, 0.125}, {3, 0.125}, {4, 0.125}, {5, 0.125}, {6, 0.125}, {7, 0.125}, {8, 0.125}}},
+        {5, {{1, 1.0 / 3}, {2, 1.0 / 3}, {3, 1.0 / 3}}},
+        {6, {{1, 0.125}, {2, 0.125}, {3, 0.125}, {4, 0.125}, {5, 0.125}, {6, 0.125}, {7, 0.125}, {8, 0.125}}},
+    };
+    for (const auto& [level, expected] : chances) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        Table t;
+        t.con.SeedRandom(1000.0 + level);
+        t.gs.Level = level;
+        std::map<int, int> seen;
+        for (int round = 0; round < kRounds; ++round) {
+            ChooseWord(t.con, t.gs);
+            BuildGrid(t.con, t.gs);
+            ASSERT_TRUE(SoundField(t.gs)) << "round " << round;
+            ++seen[t.gs.Direction];
+        }
+        for (const auto& [d, count] : seen) EXPECT_TRUE(expected.count(d)) << "direction " << d;
+        for (const auto& [d, p] : expected) {
+            // Six standard deviations: far outside chance, yet a missing
+            // redraw (1/3 instead of 1/9, 1/8 instead of 1/16) is far outside it.
+            const double share = static_cast<double>(seen[d]) / kRounds;
+            EXPECT_NEAR(share, p, 6 * std::sqrt(p * (1 - p) / kRounds)) << "direction " << d;
+        }
+    }
+}
+
+// With each word length and each field width, the start cells seen cover
+// exactly the ranges from which the word fits: no start outside them, and
+// every start column and start row inside them comes up.
+TEST(LetterFieldTest, StartCellsCoverExactlyTheCellsFromWhichTheWordFits) {
+    const std::map<int, std::string> words = {{9, "AANGENAAM"}, {10, "AANSPREKEN"}, {11, "ACHTDUIZEND"}, {12, "AANKONDIGING"}};
+    for (const int level : {2, 4, 6}) {
+        for (const auto& [len, word] : words) {
+            SCOPED_TRACE("level " + std::to_string(level) + ", " + word);
+            const int w = WidthOf(level);
+            Table t;
+            t.con.SeedRandom(77.0 * level + len);
+            t.gs.Level = level;
+            t.gs.HiddenWord = word;
+            std::map<int, std::set<int>> columns, rows;
+            for (int round = 0; round < 4000; ++round) {
+                BuildGrid(t.con, t.gs);
+                ASSERT_TRUE(SoundField(t.gs));
+                columns[t.gs.Direction].insert(t.gs.WordStartColumn);
+                rows[t.gs.Direction].insert(t.gs.WordStartRow);
+            }
+            ASSERT_EQ(columns.size(), 8u);
+            for (int d = 1; d <= 8; ++d) {
+                const Step2D s = DirectionStep(d);
+                const int c0 = s.column < 0 ? len : 1, c1 = s.column > 0 ? w + 1 - len : w;
+                const int r0 = s.row < 0 ? len : 1, r1 = s.row > 0 ? 13 - len : 12;
+                std::set<int> wantColumns, wantRows;
+                for (int c = c0; c <= c1; ++c) wantColumns.insert(c);
+                for (int r = r0; r <= r1; ++r) wantRows.insert(r);
+                EXPECT_EQ(columns[d], wantColumns) << "direction " << d;
+                EXPECT_EQ(rows[d], wantRows) << "direction " << d;
+            }
+        }
+    }
+}
+
+TEST(LetterFieldTest, TwelveLettersOnTheNarrowFieldFillARowAColumnOrADiagonal) {
+    for (const int level : {1, 2}) {
+        Table t;
+        t.con.SeedRandom(5.0 + level);
+        t.gs.Level = level;
+        t.gs.HiddenWord = "ZWANGERSCHAP";
+        std::set<int> directions;
+        for (int round = 0; round < 600; ++round) {
+            BuildGrid(t.con, t.gs);
+            ASSERT_TRUE(SoundField(t.gs));
+            const int d = t.gs.Direction;
+            directions.insert(d);
+            // Start column for the rows, start row for everything else.
+            if (d == 1 || d == 5) {
+                EXPECT_EQ(t.gs.WordStartColumn, d == 1 ? 1 : 12);
+            } else {
+                EXPECT_EQ(t.gs.WordStartRow, d <= 4 ? 1 : 12) << d;
+            }
+            // A diagonal runs from corner to corner.
+            if (d % 2 == 0) {
+                const Step2D s = DirectionStep(d);
+                EXPECT_EQ(t.gs.WordStartColumn, s.column > 0 ? 1 : 12) << d;
+                EXPECT_EQ(t.gs.WordStartColumn + 11 * s.column, s.column > 0 ? 12 : 1) << d;
+                EXPECT_EQ(t.gs.WordStartRow + 11 * s.row, s.row > 0 ? 12 : 1) << d;
+            }
+        }
+        EXPECT_EQ(directions.size(), level == 1 ? 3u : 8u);
+    }
+}
+
+// The draws, replayed by hand from the same seed: one for the word; the
+// direction (and its redraw); the letters column by column; the start
+// column, then the start row; the first hint, then the second until it
+// differs.
+TEST(LetterFieldTest, TheDrawsComeInTheirFixedOrder) {
+    for (int level = 1; level <= 6; ++level) {
+        for (int seed = 0; seed < 40; ++seed) {
+            SCOPED_TRACE("level " + std::to_string(level) + ", seed " + std::to_string(seed));
+            Table t;
+            Table ref;
+            t.con.SeedRandom(seed);
+            ref.con.SeedRandom(seed);
+            t.gs.Level = level;
+            ChooseWord(t.con, t.gs);
+            BuildGrid(t.con, t.gs);
+
+            const auto draw = [&ref](int n) { return 1 + static_cast<int>(std::floor(n * ref.con.Random())); };
+            const std::string word = ref.gs.WordList[static_cast<std::size_t>(draw(775))];
+            ASSERT_EQ(t.gs.HiddenWord, word);
+            int d = draw(level % 2 ? 3 : 8);
+            if (level == 1 && d == 2) d = draw(3);
+            if (level == 2 && d % 2 == 0) d = draw(8);
+            ASSERT_EQ(t.gs.Direction, d);
+            const int w = WidthOf(level);
+            for (int c = 1; c <= w; ++c)
+                for (int r = 1; r <= 12; ++r) {
+                    const char letter = static_cast<char>('A' + draw(26) - 1);
+                    ref.gs.Grid[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = letter;
+                }
+            const int len = static_cast<int>(word.size());
+            const Step2D s = DirectionStep(d);
+            const int column = s.column < 0 ? len - 1 + draw(w + 1 - len) : s.column > 0 ? draw(w + 1 - len) : draw(w);
+            const int row = s.row < 0 ? len - 1 + draw(13 - len) : s.row > 0 ? draw(13 - len) : draw(12);
+            EXPECT_EQ(t.gs.WordStartColumn, column);
+            EXPECT_EQ(t.gs.WordStartRow, row);
+            const int first = draw(len);
+            int second = draw(len);
+            while (second == first) second = draw(len);
+            EXPECT_EQ(t.gs.FirstHintIndex, first);
+            EXPECT_EQ(t.gs.SecondHintIndex, second);
+            // The random letters stand wherever the word does not.
+            for (int c = 1; c <= w; ++c)
+                for (int r = 1; r <= 12; ++r) {
+                    const int i = s.column != 0 ? (c - column) * s.column : (r - row) * s.row;
+                    const bool onWord = i >= 0 && i < len && r == row + i * s.row && c == column + i * s.column;
+                    if (!onWord) {
+                        ASSERT_EQ(At(t.gs, r, c), At(ref.gs, r, c)) << r << "," << c;
+                    }
+                }
+            // Nothing else was drawn.
+            EXPECT_EQ(t.con.Random(), ref.con.Random());
+        }
+    }
+}
+
+TEST(LetterFieldTest, ChooseWordReachesEveryWordWithOneDraw) {
+    Table t;
+    Table ref;
+    t.con.SeedRandom(42);
+    ref.con.SeedRandom(42);
+    std::set<std::string> seen;
+    for (int i = 0; i < 20000; ++i) {
+        ChooseWord(t.con, t.gs);
+        const int index = 1 + static_cast<int>(std::floor(775 * ref.con.Random()));
+        ASSERT_EQ(t.gs.HiddenWord, t.gs.WordList[static_cast<std::size_t>(index)]);
+        seen.insert(t.gs.HiddenWord);
+    }
+    EXPECT_EQ(seen.size(), 775u);
+}
+
+TEST(LetterFieldTest, CellsStandInEverySecondColumnAboutColumnForty) {
+    struct Case {
+        int width, row, column, screenRow, screenColumn;
+    };
+    const Case cases[] = {
+        {12, 1, 1, 4, 29},  {12, 12, 12, 15, 51}, {24, 1, 1, 4, 17},
+        {24, 6, 24, 9, 63}, {36, 1, 1, 4, 5},     {36, 12, 36, 15, 75},
+    };
+    for (const Case& c : cases) {
+        GameState gs;
+        gs.GridWidth = c.width;
+        EXPECT_EQ(CellScreenPosition(gs, c.row, c.column), std::make_pair(c.screenRow, c.screenColumn))
+            << c.width << ": " << c.row << "," << c.column;
+    }
+}
+
+// A word that cannot lie in twelve rows (or leaves no second hint) is
+// refused with a fault instead of writing outside the field or looping.
+TEST(LetterFieldTest, AWordThatCannotFitIsRefusedWithAFault) {
+    for (const std::string word : {"A", "ABCDEFGHIJKLM", ""}) {
+        Table t;
+        t.gs.Level = 2;
+        t.gs.HiddenWord = word;
+        BuildGrid(t.con, t.gs);
+        EXPECT_EQ(test::RowText(t.con.Image(), 25, 1, 4), "Fout") << word;
+    }
+}
+
+}  // namespace
+}  // namespace lj
