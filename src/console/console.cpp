@@ -84,6 +84,8 @@ void Console::Step() {
         throw;
     }
     inHandler_ = false;
+    // Whatever the handler changed, the next poll must look at it at once.
+    Busy();
 }
 
 void Console::PumpKeys() {

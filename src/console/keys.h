@@ -34,6 +34,16 @@ inline std::string Function(int n) { return Extended(static_cast<unsigned char>(
 
 inline bool IsExtended(std::string_view k) { return k.size() == 2 && k[0] == '\0'; }
 
+// A key turned to capitals byte by byte: a-z become A-Z, every other byte
+// stays. The scan-code byte of an extended key is turned too, as the game
+// has always done (so Ctrl+Left, scan code 115, reads as Del, 83).
+inline std::string Capitals(std::string k) {
+    for (char& c : k) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return k;
+}
+
 // Splits a run of keys written back to back ("WOORD", or Enter + Left ...)
 // into single keys: a 0 byte takes the byte after it along.
 inline std::vector<std::string> Split(std::string_view run) {
