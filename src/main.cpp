@@ -1,4 +1,13 @@
 // The command line, the choice of backend and the exit status.
+//
+// Exit status: 0 after choice 9; 2 for a bad command line or when standard
+// input or output is not a terminal; 128 + the signal for Ctrl+C (130),
+// SIGTERM (143) and SIGHUP (129); 1 or 3 when the program had to end at
+// once (damaged storage, a fault before or inside the error trap), with a
+// message on standard error once the terminal is given back.
+#include <unistd.h>
+
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -11,40 +20,83 @@
 #include "console/console.h"
 #include "game/game_state.h"
 #include "game/program.h"
+#include "sound/sound_backend.h"
 
 namespace {
 
 constexpr const char* kUsage =
     "usage: letterjagt [options]\n"
     "  --mono       draw in black and white, as on a monochrome display\n"
+    "  --mute       play no sound\n"
+    "  --volume N   loudness of the sound, 0 (none) to 100 (default 40)\n"
     "  --help       show this help\n";
 
-}  // namespace
+struct Options {
+    lj::TerminalOptions terminal;
+    lj::SoundOptions sound;
+};
 
-int main(int argc, char** argv) {
-    lj::TerminalOptions options;
+// Reads the command line into `options`; returns false (after printing
+// why) when the program should stop with `status`.
+bool ParseArguments(int argc, char** argv, Options& options, int& status) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") {
             std::fputs(kUsage, stdout);
-            return 0;
-        } else if (arg == "--mono") {
-            options.forceMonochrome = true;
-        } else {
-            std::fprintf(stderr, "letterjagt: unknown option '%s'\n%s", argv[i], kUsage);
-            return 2;
+            status = 0;
+            return false;
         }
+        if (arg == "--mono") {
+            options.terminal.forceMonochrome = true;
+            continue;
+        }
+        if (arg == "--mute") {
+            options.sound.mute = true;
+            continue;
+        }
+        if (arg == "--volume") {
+            const std::string_view n = i + 1 < argc ? argv[++i] : "";
+            int volume = -1;
+            const auto [end, ec] = std::from_chars(n.data(), n.data() + n.size(), volume);
+            if (ec == std::errc{} && end == n.data() + n.size() && volume >= 0 && volume <= 100) {
+                options.sound.volume = volume;
+                continue;
+            }
+            std::fprintf(stderr, "letterjagt: --volume takes a number from 0 to 100, not '%.*s'\n%s", static_cast<int>(n.size()),
+                         n.data(), kUsage);
+            status = 2;
+            return false;
+        }
+        std::fprintf(stderr, "letterjagt: unknown option '%s'\n%s", argv[i], kUsage);
+        status = 2;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    int status = 0;
+    if (!ParseArguments(argc, argv, options, status)) return status;
+
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+        std::fputs("letterjagt: standard input and output must be a terminal (the game is played in one)\n", stderr);
+        return 2;
     }
 
-    int status = 0;
     std::string message;
     {
         std::string error;
-        std::unique_ptr<lj::Backend> backend = lj::OpenTerminal(options, error);
+        std::unique_ptr<lj::Backend> backend = lj::OpenTerminal(options.terminal, error);
         if (!backend) {
             std::fprintf(stderr, "letterjagt: %s\n", error.c_str());
             return 2;
         }
+        // Sound comes after the terminal, which keeps library messages off
+        // the screen; without a device the game is simply silent.
+        backend = lj::WithSound(std::move(backend), options.sound);
         try {
             lj::Console console(*backend);
             lj::GameState state;

@@ -84,6 +84,7 @@ TEST_F(ConsoleTest, NumbersAndFormats) {
         {"LETTERJAGT niveau##", 3, "LETTERJAGT niveau 3"},
         {"#", 2, "2"},
         {"####", 120, " 120"},
+        {"(##).", 7, "( 7)."},  // the text around the run stands as it is
     };
     for (const auto& c : cases) {
         con.ClearScreen();
@@ -193,6 +194,15 @@ TEST_F(ConsoleTest, APauseOfNTicksLastsBetweenNMinusOneAndNTicks) {
     con.Tone(100, 0.5);  // moves nothing; the pause below starts on a boundary
     con.Pause(0.5);
     EXPECT_EQ(backend.Now() - start, 9 * kUnitsPerTick);
+    // Truly from the middle of a tick: the 34th of a run of half-tick tones
+    // waits until the second one starts, half a tick in.
+    for (int i = 0; i < 34; ++i) con.Tone(440, 0.5);
+    const Units mid = backend.Now();
+    ASSERT_EQ(mid % kUnitsPerTick, kUnitsPerTick / 2);
+    con.Pause(0.05);
+    EXPECT_EQ(backend.Now(), mid + kUnitsPerTick / 2) << "one tick change: half a tick";
+    con.Pause(0.5);
+    EXPECT_EQ(backend.Now(), mid + kUnitsPerTick / 2 + 9 * kUnitsPerTick);
 }
 
 TEST_F(ConsoleTest, ToneDurationsInThirtySecondsOfATick) {
@@ -262,6 +272,41 @@ TEST_F(ConsoleTest, TimeoutEventFiresEveryPeriodBetweenStepsWhileEnabled) {
     EXPECT_EQ(fired[2], resumed + (start + 1365 - (start + 1000)));
 }
 
+TEST_F(ConsoleTest, ArmingSetsAFullCountAndLeavesTheEnabledFlagAsItIs) {
+    std::vector<std::int64_t> fired;
+    const auto handler = [&] { fired.push_back(con.Tick()); };
+    // A count part run down and stopped starts afresh when armed again.
+    con.TimeoutArm(2, handler);
+    con.TimeoutEnable();
+    con.Pause(1);
+    con.TimeoutDisable();
+    con.TimeoutArm(2, handler);
+    con.Pause(1);
+    EXPECT_TRUE(fired.empty()) << "arming does not enable";
+    auto start = con.Tick();
+    con.TimeoutEnable();
+    while (fired.empty()) con.PollKey();
+    EXPECT_EQ(fired[0], start + 36);
+    // Armed again while enabled: still enabled, a full period from now.
+    con.Pause(1);
+    start = con.Tick();
+    con.TimeoutArm(2, handler);
+    while (fired.size() < 2) con.PollKey();
+    EXPECT_EQ(fired[1], start + 36);
+    con.TimeoutDisable();
+}
+
+TEST_F(ConsoleTest, RunOutsDuringOneOperationRunTheHandlerOnceAndKeepThePhase) {
+    std::vector<std::int64_t> fired;
+    con.TimeoutArm(1, [&] { fired.push_back(con.Tick()); });  // 18 ticks
+    const auto start = con.Tick();
+    con.TimeoutEnable();
+    con.Pause(2.5);  // 46 ticks: the count runs out at 18 and at 36 inside it
+    while (con.Tick() < start + 80) con.PollKey();
+    EXPECT_EQ(fired, (std::vector<std::int64_t>{start + 46, start + 54, start + 72}));
+    con.TimeoutDisable();
+}
+
 TEST_F(ConsoleTest, TimeoutHandlerIsNeverReentered) {
     int depth = 0, maxDepth = 0, runs = 0;
     con.TimeoutArm(1, [&] {
@@ -286,12 +331,24 @@ TEST_F(ConsoleTest, ArgumentsOutOfRangeGoToTheTrapAndDoNothing) {
     con.Tone(20, 1);
     con.Pause(-1);
     EXPECT_EQ(con.CellChar(0, 1), 0);
-    ASSERT_EQ(faults.size(), 6u);
+    con.SetColours(0, 16);
+    con.Tone(32768, 1);
+    EXPECT_EQ(con.CellAttr(1, 81), 0);
+    ASSERT_EQ(faults.size(), 9u);
     for (const auto& f : faults) EXPECT_EQ(f.first, kFaultIllegalCall);
     EXPECT_NE(faults[0].second, faults[1].second);  // the place tells the call
     EXPECT_EQ(con.CursorRow(), 3);
     EXPECT_EQ(con.CursorColumn(), 4);
     EXPECT_TRUE(backend.Tones().empty());
+    // The ends of every range are allowed.
+    con.SetCursor(25, 80);
+    con.SetCursor(1, 1);
+    con.SetColours(31, 15);
+    con.SetColours(0, 0);
+    con.Tone(37, 1);
+    con.Tone(32767, 1);
+    EXPECT_EQ(con.CellAttr(25, 80), 0x07);
+    EXPECT_EQ(faults.size(), 9u);
 }
 
 TEST_F(ConsoleTest, AFaultWithoutATrapOrInsideTheTrapEndsTheProgram) {

@@ -2,10 +2,13 @@
 // rounds, abandoning a game, and the results at the end.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "game/game_loop.h"
+#include "game/letter_field.h"
 #include "support.h"
 
 namespace lj {
@@ -51,8 +54,34 @@ struct GameTable : Table {
         for (char& c : s) c = static_cast<char>(c - 'A' + 'a');
         return s;
     }
-    void PressAKeyOnTheResults() { backend.When(kResults, "x", 2); }
+    // With `lastGameScreen`, every game screen presented until the results
+    // appear is kept there: the last one shows how the last round ended.
+    void PressAKeyOnTheResults(ScreenImage* lastGameScreen = nullptr) {
+        if (!lastGameScreen) {
+            backend.When(kResults, "x", 2);
+            return;
+        }
+        backend.When(
+            [lastGameScreen](const ScreenImage& s) {
+                if (kResults(s)) return true;
+                *lastGameScreen = s;
+                return false;
+            },
+            "x", 2);
+    }
 };
+
+// The letters of the hidden word stand revealed, 0 on 7, along its line.
+::testing::AssertionResult Revealed(const ScreenImage& s, const GameState& gs) {
+    const Step2D step = DirectionStep(gs.Direction);
+    for (int i = 0; i < static_cast<int>(gs.HiddenWord.size()); ++i) {
+        const auto [row, column] = CellScreenPosition(gs, gs.WordStartRow + i * step.row, gs.WordStartColumn + i * step.column);
+        const Cell& c = s.at(row, column);
+        if (c.ch != gs.HiddenWord[static_cast<std::size_t>(i)] || c.attr != 0x70)
+            return ::testing::AssertionFailure() << "letter " << i + 1 << " of " << gs.HiddenWord << " at " << row << "," << column;
+    }
+    return ::testing::AssertionSuccess();
+}
 
 TEST(GameLoopTest, ScoringOfOneRoundForOneTwoAndThreePlayers) {
     struct Case {
@@ -77,11 +106,25 @@ TEST(GameLoopTest, ScoringOfOneRoundForOneTwoAndThreePlayers) {
         {3, 1, Outcome::Late, 1, {0, 30, 30}},
         {3, 0, Outcome::Nobody, 0, {0, 0, 0}},
     };
+    // What the message box shows at the end of the round: after a late
+    // answer only the time-out text, never the wrong answer's letters.
+    const auto verdictShown = [](Outcome o, const ScreenImage& s) {
+        switch (o) {
+            case Outcome::Correct: return RowText(s, 23, 4, 53).find("G O E D") != std::string::npos;
+            case Outcome::Wrong: return RowText(s, 23, 4, 53).find("F O U T") != std::string::npos;
+            case Outcome::Late: return RowText(s, 23, 20, 25) == "   UW TIJD IS OM         ";
+            case Outcome::Nobody: return RowText(s, 20, 17, 25) == "HET WOORD IS NIET GERADEN";
+        }
+        return false;
+    };
     for (const auto& c : cases) {
         GameTable t(c.players, 1, 1);
         t.Round(c.buzzer, c.outcome, c.delay);
-        t.PressAKeyOnTheResults();
+        ScreenImage last;
+        t.PressAKeyOnTheResults(&last);
         PlayGame(t.con, t.gs);
+        EXPECT_TRUE(verdictShown(c.outcome, last)) << c.players << " players, buzzer " << c.buzzer;
+        EXPECT_TRUE(Revealed(last, t.gs)) << "every outcome shows the word";
         EXPECT_FALSE(t.gs.AbortRequested);
         EXPECT_EQ(t.gs.Buzzer, c.buzzer);
         for (int i = 1; i <= c.players; ++i) {
@@ -94,7 +137,18 @@ TEST(GameLoopTest, ScoringOfOneRoundForOneTwoAndThreePlayers) {
 
 TEST(GameLoopTest, APerfectGameOfTenRoundsEndsOnTheResultsWith300) {
     GameTable t(1, 2);
-    for (int round = 1; round <= 10; ++round) t.Round(1, Outcome::Correct);
+    std::vector<std::string> counters;
+    for (int round = 1; round <= 10; ++round) {
+        // The round counter as it stands while the round is searched.
+        t.backend.When(
+            [&counters](const ScreenImage& s) {
+                if (!kLegend(s)) return false;
+                counters.push_back(RowText(s, 2, 36, 14));
+                return true;
+            },
+            "", 0);
+        t.Round(1, Outcome::Correct);
+    }
     ScreenImage results;
     t.backend.When(
         [&](const ScreenImage& s) {
@@ -107,6 +161,11 @@ TEST(GameLoopTest, APerfectGameOfTenRoundsEndsOnTheResultsWith300) {
     EXPECT_EQ(t.gs.Score[1], 300);
     EXPECT_EQ(RowText(results, 12, 37, 7), "UITSLAG");
     EXPECT_EQ(RowText(results, 15, 26, 29), " 1.  Speler 1 ........... 300");
+    ASSERT_EQ(counters.size(), 10u);
+    for (std::size_t i = 0; i < counters.size(); ++i) {
+        const std::string n = std::to_string(i + 1);
+        EXPECT_EQ(counters[i], "Woord : " + n + std::string(6 - n.size(), ' ')) << "round " << n;
+    }
     // Ten rounds of a few seconds each, in virtual time.
     EXPECT_LT(t.backend.NowTick(), 10 * 400);
 }
@@ -214,6 +273,152 @@ TEST(GameLoopTest, KeysTypedInThePauseAreReadOnePerHalfSecondAndDropped) {
     PlayGame(t.con, t.gs);
     EXPECT_EQ(t.gs.Score[1], 60);
     EXPECT_TRUE(t.backend.Tones().size() > 0);
+}
+
+// The pause after the last round: 15 half seconds (9 ticks each), one key
+// read after each, dropped without a sound unless it is Esc. The prompt's
+// time is added; the steps left are not repeated. Keys beyond the fifteenth
+// stay typed ahead, and the results discard them.
+TEST(GameLoopTest, ThePauseBetweenRoundsReadsOneKeyPerHalfSecond) {
+    struct Case {
+        const char* name;
+        std::string keys;  // typed as the pause begins
+        int promptStep;    // the step whose key opens the prompt; 0: none
+    };
+    const Case cases[] = {
+        {"nothing typed", "", 0},
+        {"Esc", key::Esc, 1},
+        {"Esc fifth", "abcd" + key::Esc, 5},
+        {"Esc fifteenth", std::string(14, 'a') + key::Esc, 15},
+        {"Esc sixteenth", std::string(15, 'a') + key::Esc, 0},
+    };
+    constexpr int kPromptOpen = 4;  // ticks before N is pressed
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameTable t(1, 1, 1);
+        t.Round(1, Outcome::Correct);
+        std::int64_t pauseStart = -1, promptAt = -1, resultsAt = -1;
+        t.backend.When(HeadlessBackend::RowContains(19, "Speler 1 .... 30"), [&, k = c.keys] {
+            pauseStart = t.backend.NowTick();
+            return k;
+        });
+        if (c.promptStep != 0) {
+            t.backend.When(HeadlessBackend::RowContains(13, "Spel afbreken? (J/N)"), [&] {
+                promptAt = t.backend.NowTick() - kPromptOpen;
+                return std::string("n");
+            }, kPromptOpen);
+        }
+        t.backend.When(kResults, [&] {
+            resultsAt = t.backend.NowTick();
+            return std::string("x");
+        });
+        PlayGame(t.con, t.gs);
+        ASSERT_GE(pauseStart, 0);
+        if (c.promptStep != 0) {
+            EXPECT_EQ(promptAt, pauseStart + 9 * c.promptStep);
+            EXPECT_EQ(resultsAt, pauseStart + 135 + kPromptOpen);
+        } else {
+            EXPECT_EQ(resultsAt, pauseStart + 135);
+        }
+        EXPECT_FALSE(t.gs.AbortRequested);
+        EXPECT_EQ(t.backend.Pending(), 0u);
+        for (const auto& tone : test::TonesOf(t.backend)) {
+            EXPECT_FALSE(tone.hz == 200 && tone.length == 64) << "a dropped key makes no sound, at tick " << tone.tick;
+        }
+    }
+}
+
+TEST(GameLoopTest, AbandoningInTheRevealWhenNobodyPressedShowsNoVerdict) {
+    GameTable t(2, 1, 1);
+    const auto clockAtZero = [](const ScreenImage& s) { return RowText(s, 23, 68, 2) == " 0"; };
+    t.backend.When(clockAtZero, key::Esc, 2);
+    t.backend.When(HeadlessBackend::RowContains(13, "Spel afbreken? (J/N)"), "J", 3);
+    PlayGame(t.con, t.gs);
+    EXPECT_TRUE(t.gs.AbortRequested);
+    EXPECT_EQ(t.gs.Buzzer, 0);
+    EXPECT_EQ(RowText(t.con.Image(), 20).find("NIET GERADEN"), std::string::npos) << "no not-guessed message";
+    EXPECT_TRUE(HeadlessBackend::RowContains(18, "DRUK OP DE VOLGENDE TOETS")(t.con.Image())) << "the legend still stands";
+    for (const auto& tone : test::TonesOf(t.backend)) EXPECT_NE(tone.hz, 490) << "no falling sweep";
+    EXPECT_EQ(t.gs.Score[1] + t.gs.Score[2], 0);
+}
+
+// Every game draws its words from a generator seeded afresh from the clock,
+// right after the game screen was drawn.
+TEST(GameLoopTest, EveryGameSeedsTheGeneratorFromTheClock) {
+    Table t({.tickOfDayAtStart = 654321});
+    t.gs.PlayerCount = 1;
+    t.gs.Level = 6;
+    t.con.Pause(1);
+    for (int i = 0; i < 5; ++i) t.con.Random();  // whatever came before does not count
+    const double seconds = t.con.ClockSeconds();
+    t.backend.When(kLegend, key::Esc, 1).When(HeadlessBackend::RowContains(13, "Spel afbreken? (J/N)"), "j", 1);
+    PlayGame(t.con, t.gs);
+    ASSERT_TRUE(t.gs.AbortRequested);
+
+    Table ref;
+    ref.gs.Level = 6;
+    ref.con.SeedRandom(seconds);
+    ChooseWord(ref.con, ref.gs);
+    BuildGrid(ref.con, ref.gs);
+    EXPECT_EQ(t.gs.HiddenWord, ref.gs.HiddenWord);
+    EXPECT_EQ(t.gs.Grid, ref.gs.Grid);
+    EXPECT_EQ(t.gs.Direction, ref.gs.Direction);
+    EXPECT_EQ(t.gs.WordStartRow, ref.gs.WordStartRow);
+    EXPECT_EQ(t.gs.WordStartColumn, ref.gs.WordStartColumn);
+}
+
+// The outcome is decided afresh every round: what an earlier round left
+// in AnswerCorrect or AnswerTimedOut does not decide a round nobody pressed in.
+TEST(GameLoopTest, ARoundNobodyPressedInIsNotGuessedWhateverTheRoundBefore) {
+    for (const Outcome first : {Outcome::Correct, Outcome::Late, Outcome::Wrong}) {
+        GameTable t(2, 1, 2);
+        t.Round(1, first);
+        ScreenImage last;
+        t.PressAKeyOnTheResults(&last);
+        PlayGame(t.con, t.gs);
+        EXPECT_EQ(t.gs.Buzzer, 0);
+        EXPECT_EQ(RowText(last, 20, 17, 25), "HET WOORD IS NIET GERADEN") << static_cast<int>(first);
+        EXPECT_EQ(RowText(last, 23, 4, 53).find("G O E D"), std::string::npos);
+    }
+}
+
+// J in the abort prompt, wherever in a round it opens, leaves the game at
+// once: nothing more is played or drawn, no points of that round are
+// added, and no results follow.
+TEST(GameLoopTest, JLeavesTheGameAtOnceWhereverThePromptOpened) {
+    struct Case {
+        const char* name;
+        int who;  // presses his key one tick after the legend; 0: nobody
+        Outcome outcome;
+        HeadlessBackend::ScreenTest when;  // Esc 2 ticks after this screen
+        int scoreAfter;                    // of player 2
+    };
+    const auto clockAtZero = [](const ScreenImage& s) { return RowText(s, 23, 68, 2) == " 0"; };
+    const Case cases[] = {
+        {"search clock", 0, Outcome::Nobody, kLegend, 0},
+        {"reveal, nobody pressed", 0, Outcome::Nobody, clockAtZero, 0},
+        {"verdict letters", 2, Outcome::Correct, kVerdictDone("G O"), 0},
+        {"pause", 2, Outcome::Correct, kVerdictDone("G O E D"), 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameTable t(2, 1, 3);
+        if (c.who != 0) t.Round(c.who, c.outcome);
+        std::size_t tonesAtJ = 0;
+        t.backend.When(c.when, key::Esc, 2);
+        t.backend.When(HeadlessBackend::RowContains(13, "Spel afbreken? (J/N)"), [&] {
+            tonesAtJ = t.backend.Tones().size();
+            return std::string("J");
+        }, 3);
+        PlayGame(t.con, t.gs);
+        EXPECT_TRUE(t.gs.AbortRequested);
+        EXPECT_EQ(t.gs.RoundNumber, 1);
+        EXPECT_EQ(t.backend.Pending(), 0u);
+        EXPECT_EQ(t.backend.Tones().size(), tonesAtJ) << "no tone after J";
+        EXPECT_EQ(t.gs.Score[1], 0);
+        EXPECT_EQ(t.gs.Score[2], c.scoreAfter);
+        EXPECT_EQ(RowText(t.con.Image(), 2, 4, 17), "LETTERJAGT niveau") << "no results screen";
+    }
 }
 
 }  // namespace

@@ -74,6 +74,35 @@ TEST(ProgramTest, RejectedKeysClickOnceEachAndTheMenuWaitsOn) {
     EXPECT_GE(backend.NowTick(), 72);
 }
 
+// A choice given up in a menu, and a game left through the abort prompt,
+// lead back to a fresh title screen and main menu, never to the results;
+// the next pass starts with the abort cleared, so its menus run as usual.
+TEST(ProgramTest, AGivenUpChoiceOrAnAbandonedGameIsForgottenAtTheNextPass) {
+    HeadlessBackend backend;
+    Console con(backend);
+    GameState gs;
+    const auto countMenu = HeadlessBackend::RowContains(20, "Kies het aantal spelers");
+    const auto levelMenu = HeadlessBackend::RowContains(20, "Kies het spelniveau");
+    ScreenImage afterEsc, afterGame;
+    backend.When(kMenuShown, "1")
+        .When(countMenu, key::Esc)
+        .When(Capture(afterEsc), "1")
+        .When(countMenu, "2")
+        .When(levelMenu, "3")
+        .When(HeadlessBackend::RowContains(18, "DRUK OP DE VOLGENDE TOETS"), key::Esc, 5)
+        .When(HeadlessBackend::RowContains(13, "Spel afbreken? (J/N)"), "J", 5)
+        .When(Capture(afterGame), "1")
+        .When(countMenu, "1")
+        .When(levelMenu, key::Esc)
+        .When(kMenuShown, "9");
+    EXPECT_EQ(RunProgram(con, gs), 0);
+    EXPECT_TRUE(test::MatchesGolden(afterEsc, "main_menu_colour"));
+    EXPECT_TRUE(test::MatchesGolden(afterGame, "main_menu_colour"));
+    EXPECT_EQ(gs.PlayerCount, 1);
+    EXPECT_EQ(gs.Level, 3);
+    EXPECT_EQ(backend.Pending(), 0u);
+}
+
 TEST(ProgramTest, TheMenuIgnoresKeysTypedBeforeItWasShown) {
     Table t;
     t.backend.At(0, "2");

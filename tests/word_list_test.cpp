@@ -1,8 +1,10 @@
 // The built-in word list: its size, groups, order and alphabet.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/word_list.h"
@@ -62,6 +64,28 @@ TEST(WordListTest, CapitalsWithoutQAndXOnlyInTwoLoanWords) {
     // IJ is one letter Y; a few loan words keep their own Y.
     for (const char* w : {"VYFHONDERD", "BEHAAGLYK", "NYLONKOUS", "VOLLEYBAL", "PSYCHOLOOG", "PSYCHOLOGIE"}) {
         EXPECT_TRUE(seen.count(w)) << w;
+    }
+}
+
+// A fingerprint of the whole list, word for word and in order: one changed,
+// swapped, dropped or added letter anywhere changes it. The figure was taken
+// from the list as the game has always had it (FNV-1a, 64 bits, over every
+// word followed by a newline).
+TEST(WordListTest, EveryWordInItsPlaceLetterForLetter) {
+    Table t;
+    std::uint64_t h = 0xcbf29ce484222325ULL;
+    for (int i = 1; i <= 775; ++i) {
+        for (const char c : t.gs.WordList.at(static_cast<std::size_t>(i)) + "\n") {
+            h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
+        }
+    }
+    EXPECT_EQ(h, 0xca150887e1ebcd5fULL);
+    // A few entries spelled out, so that a failure points somewhere.
+    const std::pair<int, const char*> entries[] = {
+        {2, "AARDAPPEL"}, {100, "NYLONKOUS"}, {250, "KINDERARTS"}, {400, "VIERMILJOEN"}, {600, "METEROPNEMER"},
+    };
+    for (const auto& [i, w] : entries) {
+        EXPECT_EQ(t.gs.WordList.at(static_cast<std::size_t>(i)), w) << "entry " << i;
     }
 }
 

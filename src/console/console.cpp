@@ -74,8 +74,12 @@ bool Console::Check(bool ok, const Where& where) {
 
 void Console::Step() {
     if (!timeoutEnabled_ || inHandler_ || !timeoutHandler_) return;
-    if (Tick() < timeoutDue_) return;
-    timeoutDue_ += timeoutPeriod_;
+    const std::int64_t now = Tick();
+    if (now < timeoutDue_) return;
+    // The count reloads every time it runs out, from the moment it ran out;
+    // run-outs that came while the program was inside one operation make
+    // one run of the handler, not one each.
+    timeoutDue_ += ((now - timeoutDue_) / timeoutPeriod_ + 1) * timeoutPeriod_;
     inHandler_ = true;
     try {
         timeoutHandler_();
@@ -345,7 +349,9 @@ void Console::TimeoutArm(double periodSeconds, std::function<void()> handler, Wh
     timeoutPeriod_ = SecondsToTicks(periodSeconds);
     timeoutHandler_ = std::move(handler);
     timeoutRemaining_ = timeoutPeriod_;
-    timeoutEnabled_ = false;
+    // Arming never enables, nor disables: an event that is enabled stays so
+    // and counts a full period from now.
+    if (timeoutEnabled_) timeoutDue_ = Tick() + timeoutPeriod_;
     timeoutArmed_ = true;
 }
 

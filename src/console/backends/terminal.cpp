@@ -1,12 +1,550 @@
-// Placeholder until the terminal backend lands.
+// The terminal backend.
 #include "console/backends/terminal.h"
 
+#include <curses.h>
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <clocale>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <cwchar>
+#include <deque>
+#include <stdexcept>
+
+#include "console/backends/terminal_clock.h"
+#include "console/backends/terminal_keys.h"
+#include "console/backends/terminal_render.h"
+#include "console/backends/terminal_signals.h"
+#include "console/console.h"
+
 namespace lj {
+namespace {
+
+using namespace term;
+
+// Half a blink cycle: the PC's text blinks 16 frames on, 16 off at 70 Hz.
+constexpr std::int64_t kBlinkHalfNs = 16LL * 1'000'000'000 / 70;
+// The longest single sleep. Waking now and then lets the clock find out that
+// the process was stopped from outside (SIGSTOP cannot be caught), and costs
+// nothing measurable.
+constexpr std::int64_t kMaxSleepNs = 250'000'000;
+
+std::int64_t MonoNs() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<std::int64_t>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+}
+
+// Standard error moved into an unlinked temporary file while the game holds
+// the terminal, so that no library message lands on the game's screen.
+class StderrAway {
+public:
+    StderrAway() {
+        if (!isatty(STDERR_FILENO)) return;  // a file or pipe can take the messages
+        char path[] = "/tmp/letterjagt-stderr-XXXXXX";
+        log_ = mkostemp(path, O_CLOEXEC);
+        if (log_ >= 0) {
+            unlink(path);
+        } else {
+            log_ = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        }
+        if (log_ < 0) return;
+        saved_ = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+        if (saved_ < 0 || dup2(log_, STDERR_FILENO) < 0) {
+            close(log_);
+            log_ = -1;
+        }
+    }
+    ~StderrAway() {
+        if (saved_ >= 0) {
+            dup2(saved_, STDERR_FILENO);
+            close(saved_);
+        }
+        if (log_ >= 0) close(log_);
+    }
+    StderrAway(const StderrAway&) = delete;
+    StderrAway& operator=(const StderrAway&) = delete;
+    int saved() const { return log_ >= 0 ? saved_ : -1; }
+    int log() const { return log_; }
+
+private:
+    int saved_ = -1;
+    int log_ = -1;
+};
+
+// The terminal's modes as found, put back at the end whatever happened.
+class ModesGuard {
+public:
+    ModesGuard() { saved_ = tcgetattr(STDIN_FILENO, &modes_) == 0; }
+    ~ModesGuard() {
+        if (saved_) tcsetattr(STDIN_FILENO, TCSANOW, &modes_);
+    }
+    ModesGuard(const ModesGuard&) = delete;
+    ModesGuard& operator=(const ModesGuard&) = delete;
+    bool saved() const { return saved_; }
+    const struct termios& modes() const { return modes_; }
+
+private:
+    struct termios modes_ {};
+    bool saved_ = false;
+};
+
+// The curses screen: endwin() and delscreen() when it goes.
+class CursesScreen {
+public:
+    CursesScreen() = default;
+    ~CursesScreen() { Close(); }
+    CursesScreen(const CursesScreen&) = delete;
+    CursesScreen& operator=(const CursesScreen&) = delete;
+    bool Open() {
+        use_tioctl(TRUE);
+        screen_ = newterm(nullptr, stdout, stdin);
+        return screen_ != nullptr;
+    }
+    void Close() {
+        if (screen_ == nullptr) return;
+        curs_set(1);
+        endwin();
+        delscreen(screen_);
+        screen_ = nullptr;
+    }
+
+private:
+    SCREEN* screen_ = nullptr;
+};
+
+// A terminfo string without its padding ($<5>), to be written directly.
+std::string Capability(const char* name) {
+    const char* s = tigetstr(name);
+    if (s == nullptr || s == reinterpret_cast<char*>(-1)) return {};
+    std::string out;
+    for (const char* p = s; *p != '\0'; ++p) {
+        if (p[0] == '$' && p[1] == '<') {
+            const char* close = std::strchr(p, '>');
+            if (close != nullptr) {
+                p = close;
+                continue;
+            }
+        }
+        out += *p;
+    }
+    return out;
+}
+
+class TerminalBackend final : public Backend {
+public:
+    explicit TerminalBackend(const TerminalOptions& options);
+    ~TerminalBackend() override;
+    TerminalBackend(const TerminalBackend&) = delete;
+    TerminalBackend& operator=(const TerminalBackend&) = delete;
+
+    Units Now() override { return clock_.At(MonoNs()); }
+    std::int64_t TickOfDayAtStart() override { return tickOfDayAtStart_; }
+    bool Monochrome() override { return mode_ == ColourMode::Monochrome; }
+    void Present(const ScreenImage& screen) override;
+    void ReadKeys(std::vector<std::string>& out) override;
+    void WaitUntil(Units deadline) override;
+
+private:
+    void HandleSignals();
+    void ReadInput();
+    void FlushEscape(std::int64_t now);
+    void Deliver(std::vector<std::string>& decoded);
+    void Suspend();
+    void Continued();
+    void CheckSize();
+    void Repaint();
+    void DrawNotice();
+    void Render(bool full);
+    void PutCell(int index, const Cell& cell, bool blinkShown);
+    short PairFor(int fg, int bg);
+    bool BlinkShown(std::int64_t now) const { return ((now - startNs_) / kBlinkHalfNs) % 2 == 0; }
+    std::int64_t NextBlink(std::int64_t now) const { return startNs_ + ((now - startNs_) / kBlinkHalfNs + 1) * kBlinkHalfNs; }
+
+    // Given back in the reverse order: the screen, the signals, standard
+    // error, the modes.
+    ModesGuard modes_;
+    StderrAway stderrAway_;
+    SignalRelay relay_;
+    CursesScreen curses_;
+    CrashRestore restore_;
+
+    ColourMode mode_ = ColourMode::Monochrome;
+    std::array<std::array<short, 8>, 16> pairs_{};
+    short nextPair_ = 1;
+    std::array<wchar_t, 256> glyphChar_{};
+    std::array<attr_t, 256> glyphAttr_{};
+
+    KeyDecoder decoder_;
+    std::int64_t escDelayNs_ = 0;
+    std::int64_t lastInputNs_ = 0;
+    bool inputOpen_ = true;
+    std::deque<std::string> keys_;
+    std::vector<std::string> decoded_;
+
+    std::int64_t startNs_ = 0;
+    TerminalClock clock_{0};
+    std::int64_t tickOfDayAtStart_ = 0;
+    std::int64_t lastAwakeNs_ = 0;
+
+    ScreenImage image_;
+    bool anyBlinking_ = false;
+    std::array<Cell, kCells> shown_{};
+    bool shownBlinkOn_ = true;
+    bool tooSmall_ = false;
+    int rows_ = 0;
+    int columns_ = 0;
+    int top_ = 0;
+    int left_ = 0;
+    int cursorState_ = -1;  // what curs_set was last told
+    bool ownStop_ = false;  // Suspend has handled the coming SIGCONT
+};
+
+TerminalBackend::TerminalBackend(const TerminalOptions& options) {
+    std::setlocale(LC_CTYPE, "");
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) throw std::runtime_error("standard input and output must be a terminal");
+    const char* termName = std::getenv("TERM");
+    if (termName == nullptr || *termName == '\0') throw std::runtime_error("TERM is not set, so the terminal type is unknown");
+    if (!modes_.saved()) throw std::runtime_error("cannot read the terminal's modes");
+
+    if (!curses_.Open()) throw std::runtime_error(std::string("unknown terminal type '") + termName + "'");
+    if (Capability("cup").empty()) throw std::runtime_error(std::string("the terminal type '") + termName + "' cannot place the cursor");
+    raw();
+    noecho();
+    nonl();
+    intrflush(stdscr, FALSE);
+    idlok(stdscr, FALSE);
+    scrollok(stdscr, FALSE);
+    leaveok(stdscr, FALSE);
+
+    const char* noColor = std::getenv("NO_COLOR");
+    const bool mono = options.forceMonochrome || (noColor != nullptr && *noColor != '\0') || !has_colors();
+    if (!mono && start_color() == OK) {
+        // The cells outside the 80x25 screen and the size notice keep the
+        // terminal's own colours; every game cell names its pair.
+        use_default_colors();
+        mode_ = (COLORS >= 16 && COLOR_PAIRS > 16 * 8) ? ColourMode::Sixteen : ColourMode::Eight;
+    }
+
+    // Glyphs: Unicode where the locale can show it in one cell, line drawing
+    // and ASCII elsewhere.
+    const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    const auto glyphs = GlyphTable([utf8](char32_t u) {
+        const auto w = static_cast<wchar_t>(u);
+        if (wcwidth(w) != 1) return false;
+        if (utf8) return true;
+        char buffer[MB_LEN_MAX];
+        std::mbstate_t state{};
+        return wcrtomb(buffer, w, &state) == 1;
+    });
+    for (std::size_t c = 0; c < glyphs.size(); ++c) {
+        glyphChar_[c] = static_cast<wchar_t>(glyphs[c].ch);
+        if (glyphs[c].acs) {
+            const chtype acs = NCURSES_ACS(static_cast<unsigned char>(glyphs[c].ch));
+            glyphChar_[c] = static_cast<wchar_t>(acs & A_CHARTEXT);
+            glyphAttr_[c] = acs & A_ALTCHARSET;
+            if (glyphChar_[c] == 0) glyphChar_[c] = L'?';
+        }
+    }
+
+    KeyDecoder::Options keyOptions;
+    keyOptions.utf8 = utf8;
+    if (!utf8) {
+        for (int b = 0x80; b < 0x100; ++b) {
+            const wint_t w = btowc(b);
+            keyOptions.high[static_cast<std::size_t>(b - 0x80)] = w == WEOF ? 0 : static_cast<char32_t>(w);
+        }
+    }
+    decoder_ = KeyDecoder(TerminfoKeys(), keyOptions);
+    escDelayNs_ = static_cast<std::int64_t>(EscDelayMs()) * 1'000'000;
+
+    // The clock: now is 0; the time of day gives the tick of the day.
+    timespec wall{};
+    clock_gettime(CLOCK_REALTIME, &wall);
+    startNs_ = MonoNs();
+    clock_ = TerminalClock(startNs_);
+    lastAwakeNs_ = startNs_;
+    std::tm local{};
+    const std::time_t seconds = wall.tv_sec;
+    localtime_r(&seconds, &local);
+    const std::int64_t secondsOfDay = local.tm_hour * 3600 + local.tm_min * 60 + std::min(local.tm_sec, 59);
+    tickOfDayAtStart_ = TickOfDay(secondsOfDay * 1'000'000'000 + wall.tv_nsec);
+
+    // What a crash writes to give the terminal back.
+    restore_.ttyFd = STDOUT_FILENO;
+    restore_.bytes = Capability("sgr0") + (mode_ != ColourMode::Monochrome ? Capability("op") : "") + Capability("cnorm") +
+                     Capability("rmcup");
+    restore_.modes = modes_.modes();
+    restore_.stderrSaved = stderrAway_.saved();
+    restore_.stderrLog = stderrAway_.log();
+    relay_.Arm(restore_);
+
+    CheckSize();
+}
+
+TerminalBackend::~TerminalBackend() {
+    relay_.Disarm();
+    curses_.Close();
+}
+
+// ---------------------------------------------------------------- drawing
+
+short TerminalBackend::PairFor(int fg, int bg) {
+    short& pair = pairs_[static_cast<std::size_t>(fg)][static_cast<std::size_t>(bg)];
+    if (pair == 0 && nextPair_ < COLOR_PAIRS) {
+        pair = nextPair_++;
+        init_pair(pair, static_cast<short>(fg), static_cast<short>(bg));
+    }
+    return pair;
+}
+
+void TerminalBackend::PutCell(int index, const Cell& cell, bool blinkShown) {
+    const Style style = StyleFor(cell.attr, mode_, blinkShown);
+    wchar_t text[2] = {style.blank ? L' ' : glyphChar_[cell.ch], L'\0'};
+    attr_t attrs = style.blank ? 0 : glyphAttr_[cell.ch];
+    if (style.bold) attrs |= A_BOLD;
+    if (style.reverse) attrs |= A_REVERSE;
+    if (style.underline && !style.blank) attrs |= A_UNDERLINE;
+    short pair = 0;
+    if (mode_ != ColourMode::Monochrome) {
+        // A blank needs only its background; fg == bg pairs are never made.
+        const int fg = style.fg == style.bg ? (style.bg == 7 ? 0 : 7) : style.fg;
+        pair = PairFor(fg, style.bg);
+    }
+    cchar_t cc{};
+    setcchar(&cc, text, attrs, pair, nullptr);
+    mvwadd_wchnstr(stdscr, top_ + index / kColumns, left_ + index % kColumns, &cc, 1);
+}
+
+void TerminalBackend::Render(bool full) {
+    if (tooSmall_) return;
+    const bool blinkShown = BlinkShown(MonoNs());
+    for (int i = 0; i < kCells; ++i) {
+        const Cell& cell = image_.cells[static_cast<std::size_t>(i)];
+        const Cell& was = shown_[static_cast<std::size_t>(i)];
+        if (!full && cell == was && !(Blinking(cell.attr) && blinkShown != shownBlinkOn_)) continue;
+        PutCell(i, cell, blinkShown);
+    }
+    shown_ = image_.cells;
+    shownBlinkOn_ = blinkShown;
+    const int wanted = image_.cursorVisible ? 1 : 0;
+    if (wanted != cursorState_) {
+        curs_set(wanted);
+        cursorState_ = wanted;
+    }
+    // A hidden cursor may stay wherever the last change left it.
+    leaveok(stdscr, wanted == 0);
+    wmove(stdscr, top_ + image_.cursorRow - 1, left_ + image_.cursorColumn - 1);
+    wnoutrefresh(stdscr);
+    doupdate();
+}
+
+void TerminalBackend::Repaint() {
+    werase(stdscr);
+    clearok(curscr, TRUE);
+    Render(true);
+}
+
+void TerminalBackend::DrawNotice() {
+    werase(stdscr);
+    const std::string lines[] = {
+        "Het venster is te klein voor LETTERJAGT.",
+        "Nodig: 80 x 25, nu: " + std::to_string(columns_) + " x " + std::to_string(rows_) + ".",
+        "Het spel staat stil tot het venster groot genoeg is.",
+    };
+    const int count = std::min(3, rows_);
+    const int first = std::max(0, (rows_ - count) / 2);
+    for (int k = 0; k < count; ++k) {
+        const std::string& text = lines[k];
+        const int length = std::min(static_cast<int>(text.size()), columns_);
+        mvwaddnstr(stdscr, first + k, std::max(0, (columns_ - length) / 2), text.c_str(), length);
+    }
+    if (cursorState_ != 0) {
+        curs_set(0);
+        cursorState_ = 0;
+    }
+    clearok(curscr, TRUE);
+    wnoutrefresh(stdscr);
+    doupdate();
+}
+
+void TerminalBackend::CheckSize() {
+    winsize ws{};
+    int rows = LINES;
+    int columns = COLS;
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+        rows = ws.ws_row;
+        columns = ws.ws_col;
+    }
+    if (rows != LINES || columns != COLS) resizeterm(rows, columns);
+    rows_ = rows;
+    columns_ = columns;
+    const std::int64_t now = MonoNs();
+    tooSmall_ = rows < kRows || columns < kColumns;
+    if (tooSmall_) {
+        clock_.Hold(kHoldTooSmall, now);
+        keys_.clear();
+        DrawNotice();
+    } else {
+        clock_.Release(kHoldTooSmall, now);
+        top_ = (rows - kRows) / 2;
+        left_ = (columns - kColumns) / 2;
+        Repaint();
+    }
+}
+
+void TerminalBackend::Present(const ScreenImage& screen) {
+    image_ = screen;
+    anyBlinking_ = std::any_of(image_.cells.begin(), image_.cells.end(), [](const Cell& c) { return Blinking(c.attr); });
+    Render(false);
+}
+
+// ---------------------------------------------------------------- signals
+
+void TerminalBackend::HandleSignals() {
+    for (const int sig : relay_.Take()) {
+        switch (sig) {
+            case SIGINT: throw ProgramEnd(128 + SIGINT, "");
+            case SIGTERM: throw ProgramEnd(128 + SIGTERM, "");
+            case SIGHUP: throw ProgramEnd(128 + SIGHUP, "");
+            case SIGWINCH: CheckSize(); break;
+            case SIGTSTP: Suspend(); break;
+            case SIGCONT: Continued(); break;
+            default: break;
+        }
+    }
+}
+
+void TerminalBackend::Suspend() {
+    clock_.Hold(kHoldSuspended, MonoNs());
+    relay_.Disarm();
+    if (cursorState_ != 1) curs_set(1);
+    cursorState_ = -1;
+    endwin();
+    relay_.StopProcess();
+    // Continued: take the terminal again (the next update restores the
+    // program's modes and the alternate screen) and paint it whole.
+    relay_.Arm(restore_);
+    lastAwakeNs_ = MonoNs();
+    clock_.Release(kHoldSuspended, lastAwakeNs_);
+    reset_prog_mode();
+    ownStop_ = true;
+    CheckSize();
+}
+
+void TerminalBackend::Continued() {
+    if (ownStop_) {  // the continue of our own Ctrl+Z: Suspend has repainted
+        ownStop_ = false;
+        return;
+    }
+    // Stopped from outside (SIGSTOP): the time since the process was last
+    // seen awake was spent stopped, so the clock skips it. The shell may
+    // have changed the modes meanwhile.
+    const std::int64_t now = MonoNs();
+    if (!clock_.Held()) clock_.Skip(now - lastAwakeNs_);
+    lastAwakeNs_ = now;
+    reset_prog_mode();
+    cursorState_ = -1;
+    CheckSize();
+}
+
+// ---------------------------------------------------------------- keys
+
+void TerminalBackend::Deliver(std::vector<std::string>& decoded) {
+    for (auto& k : decoded) {
+        if (k == "\x03") throw ProgramEnd(128 + SIGINT, "");  // Ctrl+C: raw mode sends it as a byte
+        if (k == "\x1a") {  // Ctrl+Z
+            Suspend();
+            continue;
+        }
+        if (!tooSmall_) keys_.push_back(std::move(k));  // nobody plays blind
+    }
+    decoded.clear();
+}
+
+void TerminalBackend::ReadInput() {
+    char buffer[4096];
+    while (inputOpen_) {
+        pollfd p{STDIN_FILENO, POLLIN, 0};
+        if (poll(&p, 1, 0) <= 0) return;
+        if ((p.revents & POLLIN) == 0) {
+            inputOpen_ = false;  // hung up: nothing more will come
+            return;
+        }
+        const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
+        if (n <= 0) {
+            inputOpen_ = false;
+            return;
+        }
+        lastInputNs_ = MonoNs();
+        decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)), decoded_);
+        Deliver(decoded_);
+        if (static_cast<std::size_t>(n) < sizeof buffer) return;
+    }
+}
+
+void TerminalBackend::FlushEscape(std::int64_t now) {
+    if (!decoder_.Pending() || now - lastInputNs_ < escDelayNs_) return;
+    decoder_.Flush(decoded_);
+    Deliver(decoded_);
+}
+
+void TerminalBackend::ReadKeys(std::vector<std::string>& out) {
+    lastAwakeNs_ = MonoNs();
+    HandleSignals();
+    ReadInput();
+    FlushEscape(MonoNs());
+    while (!keys_.empty()) {
+        out.push_back(std::move(keys_.front()));
+        keys_.pop_front();
+    }
+}
+
+void TerminalBackend::WaitUntil(Units deadline) {
+    for (;;) {
+        HandleSignals();
+        if (!keys_.empty()) return;
+        const std::int64_t now = MonoNs();
+        lastAwakeNs_ = now;
+        FlushEscape(now);
+        if (!keys_.empty()) return;
+        if (anyBlinking_ && !tooSmall_ && BlinkShown(now) != shownBlinkOn_) Render(false);
+        if (!clock_.Held() && clock_.At(now) >= deadline) return;
+
+        std::int64_t wake = now + kMaxSleepNs;
+        if (!clock_.Held()) wake = std::min(wake, clock_.WhenReaches(deadline));
+        if (anyBlinking_ && !tooSmall_) wake = std::min(wake, NextBlink(now));
+        if (decoder_.Pending()) wake = std::min(wake, lastInputNs_ + escDelayNs_);
+        const std::int64_t sleep = std::max<std::int64_t>(0, wake - now);
+        const timespec timeout{static_cast<time_t>(sleep / 1'000'000'000), static_cast<long>(sleep % 1'000'000'000)};
+        pollfd fds[2] = {{relay_.Fd(), POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
+        const int ready = ppoll(fds, inputOpen_ ? 2 : 1, &timeout, nullptr);
+        if (ready > 0 && inputOpen_ && fds[1].revents != 0) {
+            if (fds[1].revents & POLLIN) ReadInput();
+            else inputOpen_ = false;
+        }
+    }
+}
+
+}  // namespace
 
 std::unique_ptr<Backend> OpenTerminal(const TerminalOptions& options, std::string& error) {
-    (void)options;
-    error = "the terminal backend is not built yet";
-    return nullptr;
+    try {
+        return std::make_unique<TerminalBackend>(options);
+    } catch (const std::exception& e) {
+        error = e.what();
+        return nullptr;
+    }
 }
 
 }  // namespace lj

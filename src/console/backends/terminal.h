@@ -1,6 +1,14 @@
 // The terminal backend: the game in the player's own terminal, through
 // ncursesw. Opening it takes over the terminal (alternate screen, raw keys,
-// hidden cursor); destroying it gives the terminal back exactly as it was.
+// hidden cursor, standard error moved away from the screen); destroying it
+// gives the terminal back exactly as it was.
+//
+// It draws the 80x25 cells centred in a larger terminal; in a smaller one it
+// shows a notice instead and holds the clock still until the terminal is
+// large enough again. Blinking cells blink at the PC's rate, done here. Keys
+// arrive as the PC's keys (see terminal_keys.h). Ctrl+C, SIGTERM and SIGHUP
+// end the program (ProgramEnd with status 130, 143 or 129, thrown from a
+// wait or a key read); Ctrl+Z suspends it with the terminal restored.
 #pragma once
 
 #include <memory>
@@ -11,6 +19,7 @@
 namespace lj {
 
 struct TerminalOptions {
+    // Draw in monochrome attributes even on a colour terminal.
     bool forceMonochrome = false;
 };
 

@@ -1,0 +1,108 @@
+// The real game in a real terminal, driven through its menus: the search
+// clock (CPU, bytes per step, its 1200 ticks against the wall clock), the
+// answer field and the abort prompt (CPU while they wait).
+#include <cstdio>
+
+#ifdef LJ_HAVE_VTERM
+#include "terminal_bench.h"
+
+namespace {
+
+using namespace lj::bench;
+
+// The number in the value box (rows 22-24, columns 59-78), or -1.
+int Value(const lj::e2e::Screen& screen) {
+    const std::string text = screen.Text(22, 58, 20);
+    int value = -1;
+    for (const char c : text) {
+        if (c >= '0' && c <= '9') value = (value < 0 ? 0 : value * 10) + (c - '0');
+    }
+    return value;
+}
+
+void Report(const char* what, double cpu, double seconds, std::size_t bytes) {
+    std::printf("%s: %.3f s CPU in %.1f s = %.3f%% of a core; %zu bytes sent\n", what, cpu, seconds, 100.0 * cpu / seconds, bytes);
+}
+
+}  // namespace
+
+int main() {
+    const double tick = 65536.0 / 1193182.0;
+    Game game;
+    if (!game.UntilText("Kies een mogelijkheid")) return std::puts("no main menu"), 1;
+    game.pty.Write("1");
+    if (!game.UntilText("Kies het aantal spelers")) return std::puts("no player-count menu"), 1;
+    game.pty.Write("1");
+    if (!game.UntilText("Kies het spelniveau")) return std::puts("no level menu"), 1;
+    game.pty.Write("1");
+    if (!game.Until([&] { return Value(game.screen) == 30; }, 10000)) return std::puts("no search clock"), 1;
+
+    // The search clock, from 30 to its end.
+    struct Step {
+        int value;
+        std::int64_t at;
+        std::size_t bytes;
+    };
+    std::vector<Step> steps{{30, NowNs(), 0}};
+    const double cpu0 = CpuSeconds(game.pty.pid());
+    std::size_t bytes = 0;
+    const std::int64_t start = NowNs();
+    game.Until([&] { return steps.back().value == 0; }, 80'000, [&](const std::string& out, std::int64_t at) {
+        bytes += out.size();
+        const int v = Value(game.screen);
+        if (v >= 0 && v != steps.back().value) steps.push_back({v, at, out.size()});
+    });
+    const double searchSeconds = static_cast<double>(NowNs() - start) / 1e9;
+    Report("search clock (30 to 0)", CpuSeconds(game.pty.pid()) - cpu0, searchSeconds, bytes);
+    std::vector<double> stepBytes;
+    std::vector<double> stepTicks;
+    for (std::size_t i = 1; i < steps.size(); ++i) {
+        stepBytes.push_back(static_cast<double>(steps[i].bytes));
+        stepTicks.push_back(static_cast<double>(steps[i].at - steps[i - 1].at) / 1e9 / tick);
+    }
+    std::printf("search clock steps: %zu, each %.2f ticks median (%.2f .. %.2f); bytes per step median %.0f, max %.0f\n",
+                steps.size() - 1, Percentile(stepTicks, 0.5), Percentile(stepTicks, 0.0), Percentile(stepTicks, 1.0),
+                Percentile(stepBytes, 0.5), Percentile(stepBytes, 1.0));
+    if (steps.size() > 1) {
+        const double wall = static_cast<double>(steps.back().at - steps.front().at) / 1e9;
+        const double ideal = static_cast<double>(steps.size() - 1) * 40 * tick;
+        std::printf("search clock %d to %d: %.4f s of wall time for %zu x 40 = %zu ticks (%.4f s): off by %.3f ticks\n",
+                    steps.front().value, steps.back().value, wall, steps.size() - 1, (steps.size() - 1) * 40, ideal,
+                    (wall - ideal) / tick);
+    }
+
+    // The answer field: the next round, player 1 presses his key at once.
+    if (!game.Until([&] { return Value(game.screen) == 30; }, 30'000)) return std::puts("no second round"), 1;
+    game.Idle(300);
+    game.pty.Write("1");
+    game.Idle(500);
+    {
+        const double c0 = CpuSeconds(game.pty.pid());
+        std::size_t b = 0;
+        game.Idle(20'000, [&](const std::string& out, std::int64_t) { b += out.size(); });
+        Report("answer field (20 s of its 25)", CpuSeconds(game.pty.pid()) - c0, 20.0, b);
+    }
+
+    // The abort prompt: Esc in the round after.
+    if (!game.Until([&] { return Value(game.screen) == 30; }, 40'000)) return std::puts("no third round"), 1;
+    game.Idle(300);
+    game.pty.Write("\x1b");
+    if (!game.UntilText("Spel afbreken")) return std::puts("no abort prompt"), 1;
+    {
+        const double c0 = CpuSeconds(game.pty.pid());
+        std::size_t b = 0;
+        game.Idle(30'000, [&](const std::string& out, std::int64_t) { b += out.size(); });
+        Report("abort prompt", CpuSeconds(game.pty.pid()) - c0, 30.0, b);
+    }
+    game.pty.Write("j");
+    if (!game.UntilText("Kies een mogelijkheid")) return std::puts("the game did not end"), 1;
+    game.pty.Write("9");
+    game.pty.WaitExit(5000);
+    return 0;
+}
+#else
+int main() {
+    std::puts("bench_terminal_game needs libvterm (libvterm-dev)");
+    return 0;
+}
+#endif

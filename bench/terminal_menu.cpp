@@ -1,0 +1,69 @@
+// The waiting main menu in a real terminal: CPU used over 30 s, and the time
+// from a key to the screen's answer.
+#include <sys/resource.h>
+
+#include <cstdio>
+
+#ifdef LJ_HAVE_VTERM
+#include "terminal_bench.h"
+
+int main() {
+    using namespace lj::bench;
+    const std::string prompt = "Kies een mogelijkheid";
+    Game game;
+    if (!game.UntilText(prompt)) {
+        std::puts("the main menu did not appear");
+        return 1;
+    }
+
+    // Idle CPU: the menu waits for a key for 30 s.
+    constexpr int kIdleMs = 30'000;
+    const double cpu0 = CpuSeconds(game.pty.pid());
+    std::size_t bytes = 0;
+    game.Idle(kIdleMs, [&](const std::string& out, std::int64_t) { bytes += out.size(); });
+    const double idleCpu = CpuSeconds(game.pty.pid()) - cpu0;
+    std::printf("main menu idle: %.3f s CPU in %d s = %.3f%% of a core; %zu bytes sent\n", idleCpu, kIdleMs / 1000,
+                100.0 * idleCpu / (kIdleMs / 1000.0), bytes);
+
+    // Key to screen: "1" opens the player-count menu, Esc goes back.
+    std::vector<double> first;
+    std::vector<double> complete;
+    for (int i = 0; i < 50; ++i) {
+        const std::int64_t sent = NowNs();
+        game.pty.Write("1");
+        std::int64_t firstAt = 0;
+        std::int64_t lastAt = 0;
+        game.Until([&] { return game.screen.Contains("Kies het aantal spelers"); }, 5000, [&](const std::string&, std::int64_t at) {
+            if (firstAt == 0) firstAt = at;
+            lastAt = at;
+        });
+        if (firstAt == 0) {
+            std::puts("the player-count menu did not appear");
+            return 1;
+        }
+        first.push_back(static_cast<double>(firstAt - sent) / 1e6);
+        complete.push_back(static_cast<double>(lastAt - sent) / 1e6);
+        game.pty.Write("\x1b");
+        game.UntilText(prompt);
+        game.Idle(20);  // let the title screen finish drawing
+    }
+    std::printf("key to screen (\"1\" -> player-count menu, 50 times): first byte median %.3f ms, p95 %.3f ms, max %.3f ms; "
+                "whole screen median %.3f ms, max %.3f ms\n",
+                Percentile(first, 0.5), Percentile(first, 0.95), Percentile(first, 1.0), Percentile(complete, 0.5),
+                Percentile(complete, 1.0));
+
+    game.pty.Write("9");
+    const int status = game.pty.WaitExit(5000);
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const double total = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    std::printf("whole run: %.3f s CPU (getrusage of the child), exit status %d\n", total, WEXITSTATUS(status));
+    return 0;
+}
+#else
+int main() {
+    std::puts("bench_terminal_menu needs libvterm (libvterm-dev)");
+    return 0;
+}
+#endif

@@ -1,0 +1,58 @@
+// Clock arithmetic of the real backends.
+#include "console/backends/terminal_clock.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace lj::term {
+namespace {
+
+// One unit is 65536 / (1193182 * 32) s, so units = ns * 596591 / 1.024e12
+// (the fraction in lowest terms). Splitting ns by the denominator keeps the
+// products far from overflowing.
+constexpr std::int64_t kNum = 596591;
+constexpr std::int64_t kDen = 1'024'000'000'000;
+
+}  // namespace
+
+Units UnitsFromNs(std::int64_t ns) {
+    if (ns < 0) return -((-ns * kNum + kDen - 1) / kDen);  // only ever a few ns early
+    return (ns / kDen) * kNum + (ns % kDen) * kNum / kDen;
+}
+
+std::int64_t NsFromUnits(Units units) {
+    if (units <= 0) return 0;
+    // Decades ahead is "never": further on, nanoseconds would overflow.
+    constexpr Units kLimit = (INT64_MAX / 4 / kDen) * kNum;
+    if (units > kLimit) return INT64_MAX / 4;
+    // Smallest ns with ns * kNum >= units * kDen.
+    const std::int64_t q = units / kNum;
+    const std::int64_t r = units % kNum;
+    return q * kDen + (r * kDen + kNum - 1) / kNum;
+}
+
+std::int64_t TickOfDay(std::int64_t nsOfDay) {
+    // The BIOS day ends 2.7 ticks before the real one: those stay on its
+    // last tick rather than starting the next day early.
+    return std::min(TickOf(UnitsFromNs(nsOfDay)), kTicksPerDay - 1);
+}
+
+Units TerminalClock::At(std::int64_t nowNs) const {
+    const std::int64_t until = reasons_ != 0 ? heldSince_ : nowNs;
+    return UnitsFromNs(std::max<std::int64_t>(0, until - start_ - heldTotal_));
+}
+
+std::int64_t TerminalClock::WhenReaches(Units units) const { return start_ + heldTotal_ + NsFromUnits(units); }
+
+void TerminalClock::Hold(HoldReason reason, std::int64_t nowNs) {
+    if (reasons_ == 0) heldSince_ = nowNs;
+    reasons_ |= reason;
+}
+
+void TerminalClock::Release(HoldReason reason, std::int64_t nowNs) {
+    if ((reasons_ & reason) == 0) return;
+    reasons_ &= ~static_cast<unsigned>(reason);
+    if (reasons_ == 0) heldTotal_ += nowNs - heldSince_;
+}
+
+}  // namespace lj::term

@@ -1,0 +1,48 @@
+// The clock of the real backends: monotonic nanoseconds turned into 1/32
+// ticks of 65536/1193182 s with exact integer arithmetic, so that no
+// rounding accumulates, and a clock that can be held still (a terminal too
+// small to play in, a suspended process) so that nobody loses time.
+#pragma once
+
+#include <cstdint>
+
+#include "console/types.h"
+
+namespace lj::term {
+
+// Units elapsed after `ns` nanoseconds (rounded down). Exact for any
+// non-negative count up to centuries.
+Units UnitsFromNs(std::int64_t ns);
+// The first nanosecond at which UnitsFromNs reaches `units`.
+std::int64_t NsFromUnits(Units units);
+// The BIOS tick of the day at `nsOfDay` nanoseconds after midnight.
+std::int64_t TickOfDay(std::int64_t nsOfDay);
+
+// Why the clock stands still; the reasons add up.
+enum HoldReason : unsigned { kHoldTooSmall = 1, kHoldSuspended = 2 };
+
+class TerminalClock {
+public:
+    explicit TerminalClock(std::int64_t startNs) : start_(startNs) {}
+
+    // The clock reading at monotonic time `nowNs`.
+    Units At(std::int64_t nowNs) const;
+    // The monotonic time at which the clock reaches `units`, as long as it
+    // is not held meanwhile.
+    std::int64_t WhenReaches(Units units) const;
+
+    void Hold(HoldReason reason, std::int64_t nowNs);
+    void Release(HoldReason reason, std::int64_t nowNs);
+    bool Held() const { return reasons_ != 0; }
+    // The process was stopped for `ns` without knowing it beforehand: the
+    // clock skips that time.
+    void Skip(std::int64_t ns) { heldTotal_ += ns > 0 ? ns : 0; }
+
+private:
+    std::int64_t start_;
+    std::int64_t heldTotal_ = 0;  // time spent held, before the current hold
+    std::int64_t heldSince_ = 0;
+    unsigned reasons_ = 0;
+};
+
+}  // namespace lj::term

@@ -1,0 +1,207 @@
+// Signal handlers of the terminal backend.
+#include "console/backends/terminal_signals.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <system_error>
+
+namespace lj::term {
+namespace {
+
+// A handler can reach nothing but globals, so this is the backend's one
+// piece of global state: the pipe the relay writes to and what a fatal
+// signal needs to restore the terminal. It is written only while no
+// handler can run on it (Arm/Disarm block the signals around the change).
+struct HandlerState {
+    int pipeRead = -1;
+    int pipeWrite = -1;
+    volatile sig_atomic_t armed = 0;
+    volatile sig_atomic_t ending = 0;  // a Ctrl+C/SIGTERM/SIGHUP is being handled
+    int ttyFd = -1;
+    char bytes[512] = {};
+    std::size_t length = 0;
+    struct termios modes {};
+    int stderrSaved = -1;
+    int stderrLog = -1;
+    bool atExitRegistered = false;
+    alignas(16) char altStack[64 * 1024] = {};
+};
+HandlerState g;
+
+constexpr int kRelayed[] = {SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGTSTP, SIGCONT};
+constexpr int kFatal[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS, SIGQUIT};
+
+void WriteAll(int fd, const char* data, std::size_t length) {
+    while (length > 0) {
+        const ssize_t n = write(fd, data, length);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        data += n;
+        length -= static_cast<std::size_t>(n);
+    }
+}
+
+// Async-signal-safe: gives the terminal back once.
+void RestoreNow(bool replayLog) {
+    if (!g.armed) return;
+    g.armed = 0;
+    WriteAll(g.ttyFd, g.bytes, g.length);
+    tcsetattr(g.ttyFd, TCSANOW, &g.modes);
+    if (g.stderrSaved >= 0) {
+        if (replayLog && g.stderrLog >= 0 && lseek(g.stderrLog, 0, SEEK_SET) == 0) {
+            char buffer[1024];
+            ssize_t n = 0;
+            while ((n = read(g.stderrLog, buffer, sizeof buffer)) > 0) WriteAll(g.stderrSaved, buffer, static_cast<std::size_t>(n));
+        }
+        dup2(g.stderrSaved, STDERR_FILENO);
+    }
+}
+
+void Relay(int sig) {
+    const int savedErrno = errno;
+    if (sig == SIGINT || sig == SIGTERM || sig == SIGHUP) {
+        if (g.ending) {
+            RestoreNow(false);
+            _exit(128 + sig);
+        }
+        g.ending = 1;
+    }
+    const auto byte = static_cast<unsigned char>(sig);
+    if (g.pipeWrite >= 0) {
+        [[maybe_unused]] const ssize_t n = write(g.pipeWrite, &byte, 1);
+    }
+    errno = savedErrno;
+}
+
+void Fatal(int sig) {
+    RestoreNow(true);
+    // SA_RESETHAND has put the default action back: die of the signal.
+    raise(sig);
+}
+
+// A library that calls exit() while the game holds the terminal must not
+// leave it in raw mode on the alternate screen.
+void RestoreAtExit() { RestoreNow(false); }
+
+void Throw(const char* what) { throw std::system_error(errno, std::generic_category(), what); }
+
+}  // namespace
+
+SignalRelay::SignalRelay() {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) Throw("pipe");
+    g.pipeRead = fds[0];
+    g.pipeWrite = fds[1];
+    g.ending = 0;
+    if (!g.atExitRegistered) g.atExitRegistered = std::atexit(RestoreAtExit) == 0;
+
+    stack_t stack{};
+    stack.ss_sp = g.altStack;
+    stack.ss_size = sizeof g.altStack;
+    sigaltstack(&stack, &oldStack_);
+
+    for (const int sig : kRelayed) {
+        struct sigaction old {};
+        sigaction(sig, nullptr, &old);
+        // A signal ignored when we started (nohup, a background job) stays so.
+        if (old.sa_handler == SIG_IGN && sig != SIGWINCH && sig != SIGCONT) continue;
+        struct sigaction act {};
+        act.sa_handler = Relay;
+        sigemptyset(&act.sa_mask);
+        act.sa_flags = SA_RESTART;
+        sigaction(sig, &act, &old);
+        saved_.push_back({sig, old});
+    }
+    for (const int sig : kFatal) {
+        struct sigaction act {};
+        act.sa_handler = Fatal;
+        sigemptyset(&act.sa_mask);
+        act.sa_flags = SA_RESETHAND | SA_ONSTACK;
+        struct sigaction old {};
+        sigaction(sig, &act, &old);
+        saved_.push_back({sig, old});
+    }
+}
+
+SignalRelay::~SignalRelay() {
+    Disarm();
+    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) sigaction(it->sig, &it->action, nullptr);
+    sigaltstack(&oldStack_, nullptr);
+    close(g.pipeRead);
+    close(g.pipeWrite);
+    g.pipeRead = g.pipeWrite = -1;
+}
+
+int SignalRelay::Fd() const { return g.pipeRead; }
+
+std::vector<int> SignalRelay::Take() {
+    std::vector<int> out;
+    unsigned char buffer[64];
+    ssize_t n = 0;
+    while ((n = read(g.pipeRead, buffer, sizeof buffer)) > 0) out.insert(out.end(), buffer, buffer + n);
+    return out;
+}
+
+namespace {
+
+// Blocks every signal while the handlers' data changes.
+class BlockSignals {
+public:
+    BlockSignals() {
+        sigset_t all;
+        sigfillset(&all);
+        sigprocmask(SIG_BLOCK, &all, &old_);
+    }
+    ~BlockSignals() { sigprocmask(SIG_SETMASK, &old_, nullptr); }
+    BlockSignals(const BlockSignals&) = delete;
+    BlockSignals& operator=(const BlockSignals&) = delete;
+
+private:
+    sigset_t old_{};
+};
+
+}  // namespace
+
+void SignalRelay::Arm(const CrashRestore& restore) {
+    const BlockSignals block;
+    g.ttyFd = restore.ttyFd;
+    g.length = std::min(restore.bytes.size(), sizeof g.bytes);
+    std::memcpy(g.bytes, restore.bytes.data(), g.length);
+    g.modes = restore.modes;
+    g.stderrSaved = restore.stderrSaved;
+    g.stderrLog = restore.stderrLog;
+    g.armed = 1;
+}
+
+void SignalRelay::Disarm() {
+    const BlockSignals block;
+    g.armed = 0;
+}
+
+void SignalRelay::StopProcess() {
+    struct sigaction dfl {};
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
+    struct sigaction ours {};
+    sigaction(SIGTSTP, &dfl, &ours);
+    if (ours.sa_handler == SIG_IGN) {  // started with stopping switched off
+        sigaction(SIGTSTP, &ours, nullptr);
+        return;
+    }
+    sigset_t tstp;
+    sigemptyset(&tstp);
+    sigaddset(&tstp, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
+    // The whole process group stops, as it would for a Ctrl+Z the terminal
+    // turned into a signal: a parent in it (make, a script) stops too, so
+    // that the shell takes the terminal back.
+    kill(0, SIGTSTP);
+    sigaction(SIGTSTP, &ours, nullptr);
+}
+
+}  // namespace lj::term

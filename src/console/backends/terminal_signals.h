@@ -1,0 +1,62 @@
+// Signals while the game holds the terminal.
+//
+// The handlers do as little as a handler may: the signals that the program
+// answers (Ctrl+C, SIGTERM, SIGHUP, a resize, Ctrl+Z, a continue) are
+// written to a pipe that the backend reads in its wait, where it can do
+// everything safely. A crash (SIGSEGV, SIGABRT ...) cannot wait for that:
+// its handler gives the terminal back with a few async-signal-safe calls
+// (write, tcsetattr, dup2) from data prepared beforehand, then lets the
+// signal kill the process as it would have. A second Ctrl+C/SIGTERM/SIGHUP
+// while the first is still being handled does the same and exits at once,
+// so that a hung terminal can never keep the program alive.
+#pragma once
+
+#include <signal.h>
+#include <termios.h>
+
+#include <string>
+#include <vector>
+
+namespace lj::term {
+
+// What gives the terminal back when the process dies by a signal.
+struct CrashRestore {
+    int ttyFd = -1;
+    std::string bytes;        // written to ttyFd: attributes off, cursor on, main screen
+    struct termios modes {};  // the modes the terminal had
+    int stderrSaved = -1;     // the original standard error, if it was moved away
+    int stderrLog = -1;       // where library messages went meanwhile (replayed on a crash)
+};
+
+class SignalRelay {
+public:
+    // Installs the handlers; throws std::system_error when it cannot. Only
+    // one relay exists at a time.
+    SignalRelay();
+    ~SignalRelay();
+    SignalRelay(const SignalRelay&) = delete;
+    SignalRelay& operator=(const SignalRelay&) = delete;
+
+    // Readable when a signal has arrived.
+    int Fd() const;
+    // The signals that arrived since the last call, in order.
+    std::vector<int> Take();
+
+    // From now on a fatal signal restores the terminal this way first.
+    void Arm(const CrashRestore& restore);
+    void Disarm();
+
+    // Stops the process as Ctrl+Z does (unless its process group may not be
+    // stopped, as when no shell waits for it); returns once continued.
+    void StopProcess();
+
+private:
+    struct Saved {
+        int sig;
+        struct sigaction action;
+    };
+    std::vector<Saved> saved_;
+    stack_t oldStack_{};
+};
+
+}  // namespace lj::term

@@ -1,0 +1,203 @@
+// SDL2 audio for the speaker's stream.
+#include "sound/audio_device.h"
+
+#include <SDL.h>
+#include <dlfcn.h>
+#include <pthread.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstring>
+#include <span>
+
+namespace lj {
+namespace {
+
+// A device that stops taking samples for this long has failed.
+constexpr auto kStalled = std::chrono::milliseconds(250);
+// Ending never takes longer than this, whatever the device does.
+constexpr auto kLongestDrain = std::chrono::seconds(5);
+// After the last tone this many buffers more go to the device, so that the
+// tone has left the device's own buffers before it is closed.
+constexpr int kTailBuffers = 4;
+
+void DiscardLog(void*, int, SDL_LogPriority, const char*) {}
+
+void DiscardAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// libasound writes its complaints (no sound card, an unknown device)
+// straight to stderr. SDL loads it on demand; loading it first lets its
+// error handler be set, and the handle keeps it loaded, handler and all,
+// for as long as the device is open.
+void* QuietAlsa() {
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (alsa == nullptr) return nullptr;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&DiscardAlsaError);
+    return alsa;
+}
+
+// Signals a thread raises itself when it goes wrong; they must reach the
+// handler that gives the terminal back, whichever thread faults.
+constexpr int kFaultSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
+
+// Blocks the signals that come from outside (Ctrl+C, a resize, Ctrl+Z ...)
+// in this thread while it lives: the threads that the sound server's client
+// library starts inherit the mask, so those signals always reach the
+// program's own thread.
+
+class SignalsBlocked {
+public:
+    SignalsBlocked() {
+        sigset_t outside;
+        sigfillset(&outside);
+        for (const int fault : kFaultSignals) sigdelset(&outside, fault);
+        pthread_sigmask(SIG_BLOCK, &outside, &old_);
+    }
+    SignalsBlocked(const SignalsBlocked&) = delete;
+    SignalsBlocked& operator=(const SignalsBlocked&) = delete;
+    ~SignalsBlocked() { pthread_sigmask(SIG_SETMASK, &old_, nullptr); }
+
+private:
+    sigset_t old_;
+};
+
+}  // namespace
+
+std::unique_ptr<AudioOut> AudioOut::Open(const AudioConfig& config) {
+    auto out = std::make_unique<AudioOut>(Key{}, config);
+    if (!out->Open()) return nullptr;
+    return out;
+}
+
+AudioOut::AudioOut(Key, const AudioConfig& config) : config_(config) {}
+
+bool AudioOut::Open() {
+    // Whatever SDL or its drivers would say goes nowhere: the screen is the
+    // game's.
+    SDL_LogSetOutputFunction(DiscardLog, nullptr);
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "LETTERJAGT");
+    alsa_.reset(QuietAlsa());
+    SignalsBlocked blocked;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    subsystem_ = true;
+
+    SDL_AudioSpec want{};
+    want.freq = config_.sampleRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = static_cast<Uint16>(std::clamp(config_.bufferSamples, 64, 8192));
+    want.callback = &AudioOut::Callback;
+    want.userdata = this;
+    SDL_AudioSpec have{};
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+    if (device_ == 0) return false;
+    if (have.freq < 8000 || have.freq > 384000 || have.samples == 0) return false;
+    sampleRate_ = have.freq;
+    bufferSamples_ = have.samples;
+    // The device opens paused: the stream is in place before the first
+    // callback, and from then on only the callback touches it.
+    stream_.emplace(SpeakerStream::Config{
+        .sampleRate = sampleRate_,
+        .amplitude = std::clamp(config_.amplitude, 0, 32767),
+        .leadSamples = bufferSamples_ + bufferSamples_ / 2,
+        .toleranceSamples = bufferSamples_,
+    });
+    SDL_PauseAudioDevice(device_, 0);
+    return true;
+}
+
+AudioOut::~AudioOut() {
+    if (device_ != 0) SDL_CloseAudioDevice(device_);
+    if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void AudioOut::Schedule(const ToneEvent& tone) {
+    const std::uint32_t head = queueHead_.load(std::memory_order_relaxed);
+    if (head - queueTail_.load(std::memory_order_acquire) >= kQueueSize) {
+        ++dropped_;
+        return;
+    }
+    queue_[head % kQueueSize] = tone;
+    queueHead_.store(head + 1, std::memory_order_release);
+}
+
+void AudioOut::Callback(void* self, std::uint8_t* stream, int length) {
+    static_cast<AudioOut*>(self)->Render(stream, length);
+}
+
+void AudioOut::Render(std::uint8_t* bytes, int length) {
+    if (!faultsUnblocked_) {
+        // SDL starts its audio thread with every signal blocked, faults
+        // included; a fault here would then kill the process without the
+        // handler that gives the terminal back.
+        sigset_t faults;
+        sigemptyset(&faults);
+        for (const int fault : kFaultSignals) sigaddset(&faults, fault);
+        pthread_sigmask(SIG_UNBLOCK, &faults, nullptr);
+        faultsUnblocked_ = true;
+    }
+    SpeakerStream& stream = *stream_;
+    if (const Units cut = cut_.load(std::memory_order_acquire); cut != cutSeen_) {
+        stream.CutAt(cut);
+        cutSeen_ = cut;
+    }
+    std::uint32_t tail = queueTail_.load(std::memory_order_relaxed);
+    const std::uint32_t head = queueHead_.load(std::memory_order_acquire);
+    while (tail != head && stream.Add(queue_[tail % kQueueSize])) ++tail;
+
+    std::array<std::int16_t, 512> chunk;
+    auto left = static_cast<std::size_t>(std::max(length, 0)) / sizeof(std::int16_t);
+    while (left > 0) {
+        const std::size_t n = std::min(left, chunk.size());
+        stream.Render(std::span(chunk.data(), n));
+        std::memcpy(bytes, chunk.data(), n * sizeof(std::int16_t));
+        bytes += n * sizeof(std::int16_t);
+        left -= n;
+    }
+
+    position_.store(stream.Position(), std::memory_order_relaxed);
+    end_.store(stream.End(), std::memory_order_relaxed);
+    queueTail_.store(tail, std::memory_order_release);
+    progress_.notify_all();
+}
+
+void AudioOut::Drain(Units at) {
+    cut_.store(at, std::memory_order_release);
+    if (device_ == 0) return;
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    auto lastMove = start;
+    std::int64_t lastPosition = position_.load(std::memory_order_relaxed);
+    std::unique_lock lock(progressMutex_);
+    while (SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_PLAYING) {
+        const bool allTaken = queueTail_.load(std::memory_order_acquire) == queueHead_.load(std::memory_order_relaxed);
+        const std::int64_t position = position_.load(std::memory_order_relaxed);
+        if (allTaken && position >= end_.load(std::memory_order_relaxed) + kTailBuffers * bufferSamples_) return;
+        const auto now = Clock::now();
+        if (position != lastPosition) {
+            lastPosition = position;
+            lastMove = now;
+        }
+        if (now - lastMove > kStalled || now - start > kLongestDrain) return;
+        // The callback wakes us; the timeout only covers a wake-up missed
+        // between the test above and the wait.
+        progress_.wait_for(lock, std::chrono::milliseconds(20));
+    }
+}
+
+void AudioOut::Unload::operator()(void* library) const { dlclose(library); }
+
+AudioOut::Hold::Hold(AudioOut& out) : out_(out) {
+    if (out_.device_ != 0) SDL_LockAudioDevice(out_.device_);
+}
+
+AudioOut::Hold::~Hold() {
+    if (out_.device_ != 0) SDL_UnlockAudioDevice(out_.device_);
+}
+
+}  // namespace lj

@@ -1,0 +1,53 @@
+// Sound for any backend: a decorator that passes every call through to the
+// backend it wraps and plays the tones the console schedules on the audio
+// device. The console keeps the tone queue by the clock, so the program's
+// timing is the same with a device, without one, and when one fails.
+#pragma once
+
+#include <memory>
+
+#include "console/backend.h"
+#include "sound/audio_device.h"
+
+namespace lj {
+
+struct SoundOptions {
+    bool mute = false;
+    int volume = 40;  // 0 (silent) .. 100
+    int sampleRate = 48000;
+    int bufferSamples = 256;
+};
+
+// The square wave's amplitude (of 32767) at volume 0..100: half scale at
+// 100, so the default of 40 is a moderate -14 dB.
+int AmplitudeOf(int volume);
+
+class SoundBackend final : public Backend {
+public:
+    // Opens the audio device unless muted; without one it stays silent.
+    SoundBackend(std::unique_ptr<Backend> inner, const SoundOptions& options);
+    ~SoundBackend() override;
+
+    // The device, or nullptr when there is none.
+    AudioOut* Audio() { return audio_.get(); }
+    Backend& Inner() { return *inner_; }
+
+    Units Now() override { return inner_->Now(); }
+    std::int64_t TickOfDayAtStart() override { return inner_->TickOfDayAtStart(); }
+    bool Monochrome() override { return inner_->Monochrome(); }
+    void Present(const ScreenImage& screen) override { inner_->Present(screen); }
+    void ReadKeys(std::vector<std::string>& out) override { inner_->ReadKeys(out); }
+    void WaitUntil(Units deadline) override { inner_->WaitUntil(deadline); }
+    void ToneScheduled(const ToneEvent& tone) override;
+    void Finish() override;
+
+private:
+    std::unique_ptr<Backend> inner_;
+    std::unique_ptr<AudioOut> audio_;
+};
+
+// `inner` with sound (silent when there is no device); `inner` itself when
+// muted.
+std::unique_ptr<Backend> WithSound(std::unique_ptr<Backend> inner, const SoundOptions& options);
+
+}  // namespace lj
