@@ -66,7 +66,7 @@ public:
     std::string Text(int row, int column = 0, int length = -1) const {
         if (length < 0) length = columns_ - column;
         std::string out;
-        for (int c = column; c < column + length && c < columns_; ++c) AppendUtf8(out, At(row, c).ch);
+        for (int c = column; c < column + length && c < columns_; ++c) cp437::AppendUtf8(out, At(row, c).ch);
         return out;
     }
     bool Contains(std::string_view utf8) const {
@@ -86,24 +86,6 @@ public:
     std::size_t bytes() const { return bytes_; }
     int rows() const { return rows_; }
     int columns() const { return columns_; }
-
-    static void AppendUtf8(std::string& out, char32_t u) {
-        if (u < 0x80) {
-            out += static_cast<char>(u);
-        } else if (u < 0x800) {
-            out += static_cast<char>(0xC0 | (u >> 6));
-            out += static_cast<char>(0x80 | (u & 0x3F));
-        } else if (u < 0x10000) {
-            out += static_cast<char>(0xE0 | (u >> 12));
-            out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (u & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (u >> 18));
-            out += static_cast<char>(0x80 | ((u >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (u & 0x3F));
-        }
-    }
 
 private:
     static int SetTermProp(VTermProp prop, VTermValue* value, void* user) {

@@ -44,6 +44,8 @@ constexpr std::array<char32_t, 128> kHigh = {
     U'\u00B0', U'\u2219', U'\u00B7', U'\u221A', U'\u207F', U'\u00B2', U'\u25A0', U'\u00A0',
 };
 
+}  // namespace
+
 void AppendUtf8(std::string& out, char32_t u) {
     if (u < 0x80) {
         out += static_cast<char>(u);
@@ -61,8 +63,6 @@ void AppendUtf8(std::string& out, char32_t u) {
         out += static_cast<char>(0x80 | (u & 0x3F));
     }
 }
-
-}  // namespace
 
 char32_t ToUnicode(std::uint8_t c) {
     if (c < 0x20) return kLow[c];
