@@ -169,6 +169,22 @@ TEST(LineEditorTest, TheFieldStartsBlankWithTheCursorOnItsFirstCellAndTypeAheadI
     EXPECT_EQ(RowText(t.con.Image(), kRow, kOrigin, 12), "OK       XXX");
 }
 
+TEST(LineEditorTest, TheFieldTakesTheCallersColoursAndLeavesThemCurrent) {
+    Table t;
+    t.con.SetColours(14, 1);
+    t.con.SetCursor(kRow, kOrigin, Cursor::Hidden);
+    t.backend.At(1, "ab" + key::Backspace + key::Home + key::Ins + key::Enter);
+    std::string text;
+    EditLine(t.con, t.gs, text, 9, "");
+    EXPECT_EQ(text, " A       ");
+    EXPECT_EQ(RowText(t.con.Image(), kRow, kOrigin, 9), " A       ");
+    EXPECT_TRUE(RowAttr(t.con.Image(), kRow, kOrigin, 9, 0x1E));
+    EXPECT_EQ(t.con.Image().at(kRow, kOrigin + 9), (Cell{' ', 0x07}));
+    t.con.SetCursor(1, 1);
+    t.con.PutText("x");
+    EXPECT_EQ(t.con.CellAttr(1, 1), 0x1E);
+}
+
 TEST(LineEditorTest, EscOpensThePromptNGoesOnWhereItStoodJReturnsTheTextUnpadded) {
     const auto promptOpen = HeadlessBackend::RowContains(13, "Spel afbreken? (J/N)");
     for (const bool abandon : {false, true}) {
@@ -199,9 +215,9 @@ TEST(LineEditorTest, EscOpensThePromptNGoesOnWhereItStoodJReturnsTheTextUnpadded
 }
 
 TEST(LineEditorTest, AnswerTimedOutEndsTheEntryAsIfEnterWasPressed) {
-    // Becoming set while the editor runs: the key that arrived with the
-    // tick is still typed (the handler runs at the step after), the key read
-    // once the flag is set is dropped, and the text is padded as usual.
+    // Becoming set while the editor waits: the key read in the poll that
+    // reached the tick the time ran out is dropped, the ones after it stay
+    // unread, and the text is padded as usual.
     {
         Table t;
         t.con.SetCursor(kRow, kOrigin, Cursor::Hidden);
@@ -212,10 +228,10 @@ TEST(LineEditorTest, AnswerTimedOutEndsTheEntryAsIfEnterWasPressed) {
         std::string text;
         EditLine(t.con, t.gs, text, 9, "");
         t.con.TimeoutDisable();
-        EXPECT_EQ(text, "ABC      ");
+        EXPECT_EQ(text, "AB       ");
         EXPECT_EQ(t.con.Tick(), 18);
-        EXPECT_EQ(EditorTones(t.backend), 4);
-        EXPECT_EQ(t.con.PollKey(), "");
+        EXPECT_EQ(EditorTones(t.backend), 3);
+        EXPECT_EQ(t.con.PollKey(), "d");
         EXPECT_FALSE(t.con.Image().cursorVisible);
     }
     // Set while nothing is typed: the entry ends in the tick it fires.

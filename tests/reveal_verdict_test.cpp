@@ -102,6 +102,8 @@ TEST(RevealTest, FromTheFirstLetterAlongEachDirectionOneLetterEvery5Ticks) {
             EXPECT_EQ(t.con.Image().at(cells[i].first, cells[i].second), (Cell{static_cast<std::uint8_t>('A' + i), kRevealed})) << i;
         }
         EXPECT_EQ(RevealedCells(first), 1);
+        EXPECT_FALSE(first.cursorVisible);
+        EXPECT_FALSE(t.con.Image().cursorVisible);
         EXPECT_EQ(first.at(cells[0].first, cells[0].second).ch, 'A');
         std::vector<ToneAt> beeps;
         for (int i = 0; i < 9; ++i) beeps.push_back({5.0 * i, 600, 32});

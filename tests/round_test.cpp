@@ -85,6 +85,20 @@ std::vector<double> AlarmStarts(const HeadlessBackend& backend) {
     return out;
 }
 
+// The colours a cell written now would get: those left current.
+int CurrentAttr(Console& con) {
+    con.SetCursor(25, 1, Cursor::Hidden);
+    con.PutText(" ");
+    return con.CellAttr(25, 1);
+}
+
+// Alarms heard by a minute later: no new one once the answer time was stopped.
+std::size_t AlarmsAMinuteLater(Table& t) {
+    t.con.Pause(60);
+    t.con.PollKey();  // a step boundary long after the time would have run out again
+    return AlarmStarts(t.backend).size();
+}
+
 // The screen as the program last showed it, captured when the keys are delivered.
 HeadlessBackend::KeySource Capture(const HeadlessBackend& backend, ScreenImage& into, std::string keys = "") {
     return [&backend, &into, keys] {
@@ -106,6 +120,7 @@ TEST(SearchTest, NobodyPressesTheClockSteps40TicksAndTakes1200TicksToThe0) {
     ScreenImage before15, at15;
     t.backend.After(599, Capture(t.backend, before15));
     t.backend.After(2, Capture(t.backend, at15));
+    t.gs.Buzzer = 2;  // left over from an earlier round
     RunSearch(t.con, t.gs);
 
     EXPECT_EQ(t.con.Tick(), 1200);
@@ -134,6 +149,7 @@ TEST(SearchTest, NobodyPressesTheClockSteps40TicksAndTakes1200TicksToThe0) {
     EXPECT_EQ(RowText(at15, 23, 68, 2), "15");
     EXPECT_EQ(at15.at(r1, c1).attr, 0x9F);
     EXPECT_EQ(at15.at(r2, c2).attr, 0x1F);
+    EXPECT_FALSE(at15.cursorVisible);
     // At the end both blink, each on its letter of the word.
     const auto& s = t.con.Image();
     EXPECT_EQ(s.at(r1, c1), (Cell{static_cast<std::uint8_t>(t.gs.HiddenWord[t.gs.FirstHintIndex - 1]), 0x9F}));
@@ -257,6 +273,7 @@ TEST(AnswerTest, HowTheTypedAnswerIsJudged) {
             const std::string word = t.gs.HiddenWord;
             ASSERT_EQ(word.size(), length);
             t.gs.AnswerCorrect = !c.correct;
+            t.gs.AnswerTimedOut = true;  // left over from an earlier round
             t.backend.At(10, "1");
             t.backend.At(20, c.typed(word) + key::Enter);
             RunSearch(t.con, t.gs);
@@ -271,6 +288,9 @@ TEST(AnswerTest, HowTheTypedAnswerIsJudged) {
             if (c.correct) {
                 EXPECT_EQ(RowText(s, 21, 28, static_cast<int>(length)), word);
             }
+            // The field's colours stay current, and the answer time is stopped.
+            EXPECT_EQ(CurrentAttr(t.con), 0x70);
+            EXPECT_EQ(AlarmsAMinuteLater(t), 0u);
         }
     }
 }
@@ -321,6 +341,32 @@ TEST(AnswerTest, TimeUpWithTheWholeWordTypedButNotConfirmed) {
     const auto editorTones = TonesOfHz(t.backend, 100);
     ASSERT_EQ(editorTones.size(), word.size() + 1);
     EXPECT_EQ(editorTones.back().tick, 465 + 15 * 0.5);
+    // The time-out text's colours stay current, and the alarm does not come again.
+    EXPECT_EQ(CurrentAttr(t.con), 0x0F);
+    EXPECT_EQ(AlarmsAMinuteLater(t), 1u);
+}
+
+TEST(AnswerTest, EnterInTheLastTickCountsEnterAsTheTimeRunsOutIsLate) {
+    // The key at tick 10 starts the 455 ticks: they run out at tick 465.
+    struct Case {
+        std::int64_t enter;
+        bool timedOut;
+        std::int64_t end;
+    };
+    for (const Case& c : std::vector<Case>{{464, false, 464}, {465, true, 465 + 18}}) {
+        SCOPED_TRACE("Enter at tick " + std::to_string(c.enter));
+        Table t;
+        Prepare(t, 1);
+        t.backend.At(10, "1");
+        t.backend.At(20, t.gs.HiddenWord);
+        t.backend.At(c.enter, key::Enter);
+        RunSearch(t.con, t.gs);
+        EXPECT_EQ(t.gs.AnswerTimedOut, c.timedOut);
+        EXPECT_EQ(t.gs.AnswerCorrect, !c.timedOut);
+        EXPECT_EQ(AlarmStarts(t.backend), c.timedOut ? std::vector<double>{465} : std::vector<double>{});
+        EXPECT_EQ(RowText(t.con.Image(), 23, 20, 25), c.timedOut ? kTimeUpText : std::string(25, ' '));
+        EXPECT_EQ(t.con.Tick(), c.end);
+    }
 }
 
 // ---------------------------------------------------------------- aborts

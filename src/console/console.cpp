@@ -247,18 +247,26 @@ std::string Console::PollKey(Where where) {
     Step();
     (void)where;
     PumpKeys();
+    bool waited = false;
     if (typeAhead_.empty() && emptyPolls_ > 0) {
         // A run of empty polls: nothing can change before input arrives or
         // the next tick begins, so wait for whichever comes first.
         WaitFor(StartOfTick(Tick() + 1));
+        waited = true;
     }
+    std::string k;
     if (typeAhead_.empty()) {
         ++emptyPolls_;
-        return {};
+    } else {
+        Busy();
+        k = std::move(typeAhead_.front());
+        typeAhead_.pop_front();
     }
-    Busy();
-    std::string k = std::move(typeAhead_.front());
-    typeAhead_.pop_front();
+    // The wait may have reached the tick at which the timeout event falls
+    // due. Its handler runs here, at the boundary after this poll, so that
+    // the caller's very next step sees what it did: a key that arrives with
+    // the end of the answer time is too late, not typed.
+    if (waited) Step();
     return k;
 }
 
