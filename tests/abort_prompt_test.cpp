@@ -16,8 +16,8 @@ using test::RowAttr;
 using test::RowText;
 using test::Table;
 using test::TonesOf;
-
-constexpr Units kClick = 64;  // KeyClick: 200 Hz for 2 ticks
+using test::Clicks;
+using test::kAbortPrompt;
 
 // Every character code and every attribute byte, blinking ones included.
 void FillWithEverything(Console& con) {
@@ -29,14 +29,6 @@ void FillWithEverything(Console& con) {
     con.WriteCells(cells);
 }
 
-int ClicksIn(const HeadlessBackend& backend) {
-    int n = 0;
-    for (const auto& t : TonesOf(backend)) n += (t.hz == 200 && t.length == kClick);
-    return n;
-}
-
-const auto kPromptOpen = HeadlessBackend::RowContains(13, "Spel afbreken? (J/N)");
-
 TEST(AbortPromptTest, JAbandonsNKeepsBothInEitherCase) {
     struct Case {
         std::string answer;
@@ -44,11 +36,11 @@ TEST(AbortPromptTest, JAbandonsNKeepsBothInEitherCase) {
     };
     for (const Case& c : std::vector<Case>{{"J", true}, {"j", true}, {"N", false}, {"n", false}}) {
         Table t;
-        t.backend.When(kPromptOpen, c.answer, 3);
+        t.backend.When(kAbortPrompt, c.answer, 3);
         AskAbort(t.con, t.gs);
         EXPECT_EQ(t.gs.AbortRequested, c.abandons) << c.answer;
         EXPECT_EQ(t.con.Tick(), 3) << c.answer;
-        EXPECT_EQ(ClicksIn(t.backend), 0) << c.answer;
+        EXPECT_EQ(Clicks(t.backend), 0) << c.answer;
     }
 }
 
@@ -67,7 +59,7 @@ TEST(AbortPromptTest, NPutsBackEveryCellButTheProbeAndTheCursorStaysHidden) {
     AskAbort(t.con, t.gs);
 
     EXPECT_FALSE(t.gs.AbortRequested);
-    EXPECT_EQ(ClicksIn(t.backend), 6);
+    EXPECT_EQ(Clicks(t.backend), 6);
     EXPECT_EQ(t.con.Tick(), 10);
 
     ScreenImage expected = before;
@@ -85,7 +77,7 @@ TEST(AbortPromptTest, ThePromptBoxInWhiteOnCyan) {
     Table t;
     FillWithEverything(t.con);
     ScreenImage open;
-    t.backend.When(kPromptOpen, HeadlessBackend::KeySource([&] {
+    t.backend.When(kAbortPrompt, HeadlessBackend::KeySource([&] {
                        open = t.backend.Presented();
                        return std::string("N");
                    }));
@@ -122,7 +114,7 @@ TEST(AbortPromptTest, ColoursComeBackAndABlinkingForegroundWithoutItsBlink) {
     for (const Case& c : cases) {
         Table t;
         t.con.SetColours(c.foreground, c.background);
-        t.backend.When(kPromptOpen, "n");
+        t.backend.When(kAbortPrompt, "n");
         AskAbort(t.con, t.gs);
         t.con.SetCursor(1, 1);
         t.con.PutText("x");

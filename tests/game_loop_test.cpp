@@ -38,7 +38,7 @@ struct GameTable : Table {
         backend.When(kLegend, std::string(1, static_cast<char>('0' + who)), delay);
         switch (outcome) {
             case Outcome::Correct:
-                backend.When(kAnswerBox, [this] { return SmallLetters(gs.HiddenWord) + key::Enter; }, 3);
+                backend.When(kAnswerBox, [this] { return test::SmallLetters(gs.HiddenWord) + key::Enter; }, 3);
                 break;
             case Outcome::Wrong:
                 backend.When(kAnswerBox, [this] { return gs.HiddenWord.substr(0, 4) + key::Enter; }, 3);
@@ -49,10 +49,6 @@ struct GameTable : Table {
             case Outcome::Nobody:
                 break;
         }
-    }
-    static std::string SmallLetters(std::string s) {
-        for (char& c : s) c = static_cast<char>(c - 'A' + 'a');
-        return s;
     }
     // With `lastGameScreen`, every game screen presented until the results
     // appear is kept there: the last one shows how the last round ended.
@@ -202,7 +198,7 @@ TEST(GameLoopTest, EscInThePauseWithNGoesOnWithThePause) {
     GameTable t(2, 1, 1);
     t.Round(1, Outcome::Correct);
     t.backend.When(kVerdictDone("G O E D"), key::Esc, 20);
-    t.backend.When(HeadlessBackend::RowContains(13, "Spel afbreken? (J/N)"), "n", 50);
+    t.backend.When(test::kAbortPrompt, "n", 50);
     t.PressAKeyOnTheResults();
     PlayGame(t.con, t.gs);
     EXPECT_FALSE(t.gs.AbortRequested);
@@ -214,7 +210,7 @@ TEST(GameLoopTest, EscInThePauseWithJLeavesWithTheRoundsPointsAdded) {
     GameTable t(2, 1, 3);
     t.Round(2, Outcome::Correct);
     t.backend.When(kVerdictDone("G O E D"), key::Esc, 20);
-    t.backend.When(HeadlessBackend::RowContains(13, "Spel afbreken? (J/N)"), "J", 5);
+    t.backend.When(test::kAbortPrompt, "J", 5);
     PlayGame(t.con, t.gs);
     EXPECT_TRUE(t.gs.AbortRequested);
     EXPECT_EQ(t.gs.Score[2], 30);
@@ -227,7 +223,7 @@ TEST(GameLoopTest, AbandoningInTheRevealAfterALateAnswerAddsNoPoints) {
     GameTable t(2, 1, 1);
     t.Round(1, Outcome::Late);
     t.backend.When(HeadlessBackend::RowContains(23, "UW TIJD IS OM"), key::Esc, 25);
-    t.backend.When(HeadlessBackend::RowContains(13, "Spel afbreken? (J/N)"), "j", 5);
+    t.backend.When(test::kAbortPrompt, "j", 5);
     PlayGame(t.con, t.gs);
     EXPECT_TRUE(t.gs.AbortRequested);
     EXPECT_TRUE(t.gs.AnswerTimedOut);
@@ -239,7 +235,7 @@ TEST(GameLoopTest, TheNextGameStartsFromZeroAfterAnAbandonedOne) {
     GameTable t(2, 1, 2);
     t.Round(2, Outcome::Correct);
     t.backend.When(kVerdictDone("G O E D"), key::Esc, 20);
-    t.backend.When(HeadlessBackend::RowContains(13, "Spel afbreken? (J/N)"), "j", 5);
+    t.backend.When(test::kAbortPrompt, "j", 5);
     PlayGame(t.con, t.gs);
     ASSERT_TRUE(t.gs.AbortRequested);
     ASSERT_EQ(t.gs.Score[2], 30);
@@ -303,7 +299,7 @@ TEST(GameLoopTest, ThePauseBetweenRoundsReadsOneKeyPerHalfSecond) {
             return k;
         });
         if (c.promptStep != 0) {
-            t.backend.When(HeadlessBackend::RowContains(13, "Spel afbreken? (J/N)"), [&] {
+            t.backend.When(test::kAbortPrompt, [&] {
                 promptAt = t.backend.NowTick() - kPromptOpen;
                 return std::string("n");
             }, kPromptOpen);
@@ -332,7 +328,7 @@ TEST(GameLoopTest, AbandoningInTheRevealWhenNobodyPressedShowsNoVerdict) {
     GameTable t(2, 1, 1);
     const auto clockAtZero = [](const ScreenImage& s) { return RowText(s, 23, 68, 2) == " 0"; };
     t.backend.When(clockAtZero, key::Esc, 2);
-    t.backend.When(HeadlessBackend::RowContains(13, "Spel afbreken? (J/N)"), "J", 3);
+    t.backend.When(test::kAbortPrompt, "J", 3);
     PlayGame(t.con, t.gs);
     EXPECT_TRUE(t.gs.AbortRequested);
     EXPECT_EQ(t.gs.Buzzer, 0);
@@ -351,7 +347,7 @@ TEST(GameLoopTest, EveryGameSeedsTheGeneratorFromTheClock) {
     t.con.Pause(1);
     for (int i = 0; i < 5; ++i) t.con.Random();  // whatever came before does not count
     const double seconds = t.con.ClockSeconds();
-    t.backend.When(kLegend, key::Esc, 1).When(HeadlessBackend::RowContains(13, "Spel afbreken? (J/N)"), "j", 1);
+    t.backend.When(kLegend, key::Esc, 1).When(test::kAbortPrompt, "j", 1);
     PlayGame(t.con, t.gs);
     ASSERT_TRUE(t.gs.AbortRequested);
 
@@ -406,7 +402,7 @@ TEST(GameLoopTest, JLeavesTheGameAtOnceWhereverThePromptOpened) {
         if (c.who != 0) t.Round(c.who, c.outcome);
         std::size_t tonesAtJ = 0;
         t.backend.When(c.when, key::Esc, 2);
-        t.backend.When(HeadlessBackend::RowContains(13, "Spel afbreken? (J/N)"), [&] {
+        t.backend.When(test::kAbortPrompt, [&] {
             tonesAtJ = t.backend.Tones().size();
             return std::string("J");
         }, 3);

@@ -186,7 +186,7 @@ TEST(LineEditorTest, TheFieldTakesTheCallersColoursAndLeavesThemCurrent) {
 }
 
 TEST(LineEditorTest, EscOpensThePromptNGoesOnWhereItStoodJReturnsTheTextUnpadded) {
-    const auto promptOpen = HeadlessBackend::RowContains(13, "Spel afbreken? (J/N)");
+    const auto promptOpen = test::kAbortPrompt;
     for (const bool abandon : {false, true}) {
         Table t;
         t.con.SetColours(0, 7);

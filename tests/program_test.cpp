@@ -90,7 +90,7 @@ TEST(ProgramTest, AGivenUpChoiceOrAnAbandonedGameIsForgottenAtTheNextPass) {
         .When(countMenu, "2")
         .When(levelMenu, "3")
         .When(HeadlessBackend::RowContains(18, "DRUK OP DE VOLGENDE TOETS"), key::Esc, 5)
-        .When(HeadlessBackend::RowContains(13, "Spel afbreken? (J/N)"), "J", 5)
+        .When(test::kAbortPrompt, "J", 5)
         .When(Capture(afterGame), "1")
         .When(countMenu, "1")
         .When(levelMenu, key::Esc)

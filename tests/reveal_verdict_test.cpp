@@ -24,33 +24,12 @@ using test::RowText;
 using test::Table;
 using test::ToneAt;
 using test::TonesOf;
+using test::kAbortPrompt;
+using test::PrepareRound;
+using test::SmallLetters;
+using test::TonesOfHz;
 
-const auto kPromptOpen = HeadlessBackend::RowContains(13, "Spel afbreken? (J/N)");
 constexpr int kRevealed = 0x70;  // black on light grey
-
-void Prepare(Table& t, int players, int level = 1, double seed = 42) {
-    t.gs.PlayerCount = players;
-    t.gs.Level = level;
-    t.con.SetColours(15, 0);
-    t.con.ClearScreen();
-    DrawGameScreen(t.con, t.gs);
-    t.con.SeedRandom(seed);
-    ChooseWord(t.con, t.gs);
-    BuildGrid(t.con, t.gs);
-}
-
-std::string Small(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
-}
-
-std::vector<ToneAt> TonesOfHz(const HeadlessBackend& backend, int hz) {
-    std::vector<ToneAt> out;
-    for (const auto& t : TonesOf(backend)) {
-        if (t.hz == hz) out.push_back(t);
-    }
-    return out;
-}
 
 HeadlessBackend::KeySource Capture(const HeadlessBackend& backend, ScreenImage& into, std::string keys = "") {
     return [&backend, &into, keys] {
@@ -115,7 +94,7 @@ TEST(RevealTest, KeysAreConsumedOnePerLetterAndEscOpensThePrompt) {
     // Other keys: one taken after each letter, no effect, no sound.
     {
         Table t;
-        Prepare(t, 1);
+        PrepareRound(t, 1);
         const std::size_t length = t.gs.HiddenWord.size();
         t.backend.At(0, std::string(length + 2, 'x'));
         RevealWord(t.con, t.gs);
@@ -128,7 +107,7 @@ TEST(RevealTest, KeysAreConsumedOnePerLetterAndEscOpensThePrompt) {
     for (const bool abandon : {false, true}) {
         SCOPED_TRACE(abandon ? "J" : "N");
         Table t;
-        Prepare(t, 1);
+        PrepareRound(t, 1);
         const int length = static_cast<int>(t.gs.HiddenWord.size());
         t.backend.At(7, key::Esc);
         t.backend.At(20, abandon ? "J" : "N");
@@ -147,7 +126,7 @@ TEST(RevealTest, KeysAreConsumedOnePerLetterAndEscOpensThePrompt) {
 
 TEST(VerdictTest, NobodyPressesTheHintsAreCoveredAndTheSweepOutlastsTheDisplay) {
     Table t;
-    Prepare(t, 2);
+    PrepareRound(t, 2);
     const int length = static_cast<int>(t.gs.HiddenWord.size());
     const std::int64_t sweepStart = 1200 + 5 * length;
     t.backend.At(sweepStart + 5, key::Esc);  // typed while the sweep is queued: left for the game loop
@@ -195,7 +174,7 @@ struct Played {
 Played PlayAnswer(Table& t, bool right) {
     const std::string word = t.gs.HiddenWord;
     t.backend.At(10, "1");
-    t.backend.At(20, (right ? Small(word) : std::string("fout")) + key::Enter);
+    t.backend.At(20, (right ? SmallLetters(word) : std::string("fout")) + key::Enter);
     return {20 + 5 * static_cast<std::int64_t>(word.size()) + 9};
 }
 
@@ -208,7 +187,7 @@ TEST(VerdictTest, GoedAndFoutLetterByLetterWithTheirTones) {
     for (const Case& c : std::vector<Case>{{true, "GOED", 750, 500}, {false, "FOUT", 350, 200}}) {
         SCOPED_TRACE(c.letters);
         Table t;
-        Prepare(t, 1);
+        PrepareRound(t, 1);
         const std::string word = t.gs.HiddenWord;
         const auto played = PlayAnswer(t, c.right);
         RunSearch(t.con, t.gs);
@@ -264,10 +243,10 @@ TEST(VerdictTest, KeysDuringTheLettersOneTakenPerLetterEscOpensThePrompt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Table t;
-        Prepare(t, 1);
+        PrepareRound(t, 1);
         const auto played = PlayAnswer(t, true);
         t.backend.At(played.lettersStart + c.at, c.keys);
-        if (!c.answer.empty()) t.backend.When(kPromptOpen, c.answer, 50);
+        if (!c.answer.empty()) t.backend.When(kAbortPrompt, c.answer, 50);
         RunSearch(t.con, t.gs);
         ShowCorrect(t.con, t.gs);
         EXPECT_EQ(t.gs.AbortRequested, c.answer == "J");

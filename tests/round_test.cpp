@@ -23,48 +23,19 @@ using test::RowText;
 using test::Table;
 using test::ToneAt;
 using test::TonesOf;
+using test::Clicks;
+using test::kAbortPrompt;
+using test::PrepareRound;
+using test::SmallLetters;
+using test::TonesOfHz;
 
-const auto kPromptOpen = HeadlessBackend::RowContains(13, "Spel afbreken? (J/N)");
 const std::string kTimeUpText = "   UW TIJD IS OM         ";
-
-// The game screen drawn and a word hidden, as the game loop leaves it
-// before RunSearch. `word` empty: the word the seed chooses.
-void Prepare(Table& t, int players, const std::string& word = "", int level = 1, double seed = 42) {
-    t.gs.PlayerCount = players;
-    t.gs.Level = level;
-    t.con.SetColours(15, 0);
-    t.con.ClearScreen();
-    DrawGameScreen(t.con, t.gs);
-    t.con.SeedRandom(seed);
-    ChooseWord(t.con, t.gs);
-    if (!word.empty()) t.gs.HiddenWord = word;
-    BuildGrid(t.con, t.gs);
-}
 
 std::string FirstWordOfLength(const GameState& gs, std::size_t length) {
     for (std::size_t i = 1; i < gs.WordList.size(); ++i) {
         if (gs.WordList[i].size() == length) return gs.WordList[i];
     }
     return {};
-}
-
-std::string Small(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
-}
-
-std::vector<ToneAt> TonesOfHz(const HeadlessBackend& backend, int hz) {
-    std::vector<ToneAt> out;
-    for (const auto& t : TonesOf(backend)) {
-        if (t.hz == hz) out.push_back(t);
-    }
-    return out;
-}
-
-int Clicks(const HeadlessBackend& backend) {
-    int n = 0;
-    for (const auto& t : TonesOf(backend)) n += (t.hz == 200 && t.length == 64);
-    return n;
 }
 
 // The alarm of AnswerTimeUp: fifteen half-tick tones.
@@ -116,7 +87,7 @@ ScreenImage WithProbeCell(ScreenImage s) {
 
 TEST(SearchTest, NobodyPressesTheClockSteps40TicksAndTakes1200TicksToThe0) {
     Table t;
-    Prepare(t, 2);
+    PrepareRound(t, 2);
     ScreenImage before15, at15;
     t.backend.After(599, Capture(t.backend, before15));
     t.backend.After(2, Capture(t.backend, at15));
@@ -159,7 +130,7 @@ TEST(SearchTest, NobodyPressesTheClockSteps40TicksAndTakes1200TicksToThe0) {
 TEST(SearchTest, TheFieldAndTheLegendForEachPlayerCount) {
     for (const int players : {1, 2, 3}) {
         Table t;
-        Prepare(t, players, "", 2 * players - 1, 7);  // widths 12, 24 and 36
+        PrepareRound(t, players, 2 * players - 1, 7);  // widths 12, 24 and 36
         ScreenImage shown;
         t.backend.After(1, Capture(t.backend, shown, "1"));
         t.backend.After(1, key::Enter);
@@ -191,7 +162,7 @@ TEST(SearchTest, PlayerKeysInTheTableOrderAndKeyClickForEverythingElse) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.players) + " players, key " + std::to_string(static_cast<unsigned char>(c.key.back())));
         Table t;
-        Prepare(t, c.players);
+        PrepareRound(t, c.players);
         t.backend.At(10, c.key);
         t.backend.At(30, "1");  // player 1 when the key did not buzz, else typed in the field
         t.backend.At(60, key::Enter);
@@ -222,7 +193,7 @@ TEST(SearchTest, TheValueAtStakeIsTheOneShownWhenTheKeyIsTaken) {
     for (const Case& c : cases) {
         SCOPED_TRACE("key at tick " + std::to_string(c.tick));
         Table t;
-        Prepare(t, 1);
+        PrepareRound(t, 1);
         t.backend.At(c.tick, "1");
         t.backend.After(3, key::Enter);
         RunSearch(t.con, t.gs);
@@ -237,7 +208,7 @@ TEST(SearchTest, TheValueAtStakeIsTheOneShownWhenTheKeyIsTaken) {
 
 TEST(SearchTest, AKeyTypedBeforeTheLegendStoodThereDoesNotBuzz) {
     Table t;
-    Prepare(t, 3);
+    PrepareRound(t, 3);
     t.backend.At(0, "1 2" + key::Enter + "3");
     t.backend.At(80, "2");
     t.backend.After(2, key::Enter);
@@ -256,7 +227,7 @@ TEST(AnswerTest, HowTheTypedAnswerIsJudged) {
         bool correct;
     };
     const std::vector<Case> cases = {
-        {"small letters", [](const std::string& w) { return Small(w); }, true},
+        {"small letters", [](const std::string& w) { return SmallLetters(w); }, true},
         {"capitals", [](const std::string& w) { return w; }, true},
         {"more than fits", [](const std::string& w) { return w + "XYZ"; }, true},
         {"only the first letters", [](const std::string& w) { return w.substr(0, 4); }, false},
@@ -269,7 +240,7 @@ TEST(AnswerTest, HowTheTypedAnswerIsJudged) {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name + ", " + std::to_string(length) + " letters");
             Table t;
-            Prepare(t, 1, FirstWordOfLength(t.gs, length));
+            PrepareRound(t, 1, 1, 42, FirstWordOfLength(t.gs, length));
             const std::string word = t.gs.HiddenWord;
             ASSERT_EQ(word.size(), length);
             t.gs.AnswerCorrect = !c.correct;
@@ -297,7 +268,7 @@ TEST(AnswerTest, HowTheTypedAnswerIsJudged) {
 
 TEST(AnswerTest, TheAnswerBoxAndThePlayersBeeps) {
     Table t;
-    Prepare(t, 3);
+    PrepareRound(t, 3);
     ScreenImage box;
     t.backend.At(10, "3");
     t.backend.After(5, Capture(t.backend, box, "ab"));
@@ -319,11 +290,11 @@ TEST(AnswerTest, TheAnswerBoxAndThePlayersBeeps) {
 
 TEST(AnswerTest, TimeUpWithTheWholeWordTypedButNotConfirmed) {
     Table t;
-    Prepare(t, 2);
+    PrepareRound(t, 2);
     const std::string word = t.gs.HiddenWord;
     ScreenImage timeUp;
     t.backend.At(10, "2");
-    t.backend.At(20, Small(word));
+    t.backend.At(20, SmallLetters(word));
     t.backend.After(450, Capture(t.backend, timeUp));  // tick 470
     RunSearch(t.con, t.gs);
 
@@ -356,7 +327,7 @@ TEST(AnswerTest, EnterInTheLastTickCountsEnterAsTheTimeRunsOutIsLate) {
     for (const Case& c : std::vector<Case>{{464, false, 464}, {465, true, 465 + 18}}) {
         SCOPED_TRACE("Enter at tick " + std::to_string(c.enter));
         Table t;
-        Prepare(t, 1);
+        PrepareRound(t, 1);
         t.backend.At(10, "1");
         t.backend.At(20, t.gs.HiddenWord);
         t.backend.At(c.enter, key::Enter);
@@ -375,9 +346,9 @@ TEST(AbortTest, EscWhileTheLegendDiscardsTypeAhead) {
     for (const bool abandon : {false, true}) {
         SCOPED_TRACE(abandon ? "J" : "N");
         Table t;
-        Prepare(t, 1);
+        PrepareRound(t, 1);
         t.backend.At(0, "1" + key::Esc + "1");
-        t.backend.When(kPromptOpen, abandon ? "J" : "N", 50);
+        t.backend.When(kAbortPrompt, abandon ? "J" : "N", 50);
         RunSearch(t.con, t.gs);
         EXPECT_EQ(t.gs.AbortRequested, abandon);
         EXPECT_EQ(t.gs.Buzzer, 0);  // neither "1" buzzed
@@ -397,7 +368,7 @@ TEST(AbortTest, EscDuringTheClockNLosesNoTimeJLeavesAtOnce) {
     for (const bool abandon : {false, true}) {
         SCOPED_TRACE(abandon ? "J" : "N");
         Table t;
-        Prepare(t, 1);
+        PrepareRound(t, 1);
         ScreenImage before, after;
         t.backend.After(99, Capture(t.backend, before));
         t.backend.At(100, key::Esc);
@@ -427,11 +398,11 @@ TEST(AbortTest, EscInTheAnswerFieldTheAnswerTimeKeepsRunning) {
     // N before the time is up: the entry goes on, the time counted from the key.
     {
         Table t;
-        Prepare(t, 1);
+        PrepareRound(t, 1);
         const std::string word = t.gs.HiddenWord;
         t.backend.At(10, "1");
         t.backend.At(20, word.substr(0, 2) + key::Esc);
-        t.backend.When(kPromptOpen, "N", 200);
+        t.backend.When(kAbortPrompt, "N", 200);
         t.backend.After(5, word.substr(2) + key::Enter);
         RunSearch(t.con, t.gs);
         EXPECT_FALSE(t.gs.AbortRequested);
@@ -443,11 +414,11 @@ TEST(AbortTest, EscInTheAnswerFieldTheAnswerTimeKeepsRunning) {
     // every 25 seconds, and the time-out shows once the prompt is closed.
     {
         Table t;
-        Prepare(t, 1);
+        PrepareRound(t, 1);
         const std::string word = t.gs.HiddenWord;
         ScreenImage after;
         t.backend.At(10, "1");
-        t.backend.At(20, Small(word) + key::Esc);
+        t.backend.At(20, SmallLetters(word) + key::Esc);
         t.backend.At(1000, "n");
         t.backend.After(5, Capture(t.backend, after));
         RunSearch(t.con, t.gs);
@@ -464,7 +435,7 @@ TEST(AbortTest, EscInTheAnswerFieldTheAnswerTimeKeepsRunning) {
     // answer time stops.
     {
         Table t;
-        Prepare(t, 1);
+        PrepareRound(t, 1);
         ScreenImage before;
         t.gs.AnswerCorrect = true;
         t.backend.At(10, "1");
@@ -501,7 +472,7 @@ TEST(AbortTest, EscAfterTheEntryOpensThePromptOnceMore) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Table t;
-        Prepare(t, 1);
+        PrepareRound(t, 1);
         const std::string word = t.gs.HiddenWord;
         t.backend.At(10, "1");
         if (c.timeOut) {
@@ -510,7 +481,7 @@ TEST(AbortTest, EscAfterTheEntryOpensThePromptOnceMore) {
         } else {
             t.backend.At(20, word + key::Enter + c.key);
         }
-        if (!c.answer.empty()) t.backend.When(kPromptOpen, c.answer, 10);
+        if (!c.answer.empty()) t.backend.When(kAbortPrompt, c.answer, 10);
         RunSearch(t.con, t.gs);
         EXPECT_EQ(t.gs.AbortRequested, c.answer == "J");
         // The judgement came before the prompt.

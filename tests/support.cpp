@@ -6,8 +6,10 @@
 #include <sstream>
 
 #include "console/screen_dump.h"
+#include "game/letter_field.h"
 #include "game/program.h"
 #include "game/word_list.h"
+#include "screens/game_screen.h"
 
 namespace lj::test {
 
@@ -55,6 +57,39 @@ std::vector<ToneAt> TonesOf(const HeadlessBackend& backend) {
     std::vector<ToneAt> out;
     for (const auto& t : backend.Tones()) out.push_back({static_cast<double>(t.start) / kUnitsPerTick, t.hz, t.length});
     return out;
+}
+
+std::vector<ToneAt> TonesOfHz(const HeadlessBackend& backend, int hz) {
+    std::vector<ToneAt> out;
+    for (const auto& t : TonesOf(backend)) {
+        if (t.hz == hz) out.push_back(t);
+    }
+    return out;
+}
+
+int Clicks(const HeadlessBackend& backend) {
+    int n = 0;
+    for (const auto& t : backend.Tones()) n += (t.hz == 200 && t.length == 2 * kUnitsPerTick);
+    return n;
+}
+
+std::string SmallLetters(std::string s) {
+    for (char& c : s) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return s;
+}
+
+void PrepareRound(Table& t, int players, int level, double seed, const std::string& word) {
+    t.gs.PlayerCount = players;
+    t.gs.Level = level;
+    t.con.SetColours(15, 0);
+    t.con.ClearScreen();
+    DrawGameScreen(t.con, t.gs);
+    t.con.SeedRandom(seed);
+    ChooseWord(t.con, t.gs);
+    if (!word.empty()) t.gs.HiddenWord = word;
+    BuildGrid(t.con, t.gs);
 }
 
 }  // namespace lj::test

@@ -40,5 +40,19 @@ struct ToneAt {
 };
 std::ostream& operator<<(std::ostream& out, const ToneAt& t);
 std::vector<ToneAt> TonesOf(const HeadlessBackend& backend);
+// Only the tones of one frequency.
+std::vector<ToneAt> TonesOfHz(const HeadlessBackend& backend, int hz);
+// How many KeyClicks (200 Hz for 2 ticks) were played.
+int Clicks(const HeadlessBackend& backend);
+
+// The abort prompt stands on the screen.
+inline const HeadlessBackend::ScreenTest kAbortPrompt = HeadlessBackend::RowContains(13, "Spel afbreken? (J/N)");
+
+// a-z for A-Z: how a player may type the word.
+std::string SmallLetters(std::string s);
+
+// The game screen drawn and a word hidden, as the game loop leaves it just
+// before the search: `word` empty takes the word the seed chooses.
+void PrepareRound(Table& t, int players, int level = 1, double seed = 42, const std::string& word = "");
 
 }  // namespace lj::test
