@@ -1,10 +1,11 @@
 // The command line, the choice of backend and the exit status.
 //
-// Exit status: 0 after choice 9; 2 for a bad command line or when standard
-// input or output is not a terminal; 128 + the signal for Ctrl+C (130),
-// SIGTERM (143) and SIGHUP (129); 1 or 3 when the program had to end at
-// once (damaged storage, a fault before or inside the error trap), with a
-// message on standard error once the terminal is given back.
+// Exit status: 0 after choice 9; 2 for a bad command line, when standard
+// input or output is not a terminal, or (--window) when no window can be
+// opened; 128 + the signal for Ctrl+C (130), SIGTERM (143) and SIGHUP (129);
+// 130 too when the player closes the window; 1 or 3 when the program had to
+// end at once (damaged storage, a fault before or inside the error trap),
+// with a message on standard error once the terminal is given back.
 #include <unistd.h>
 
 #include <charconv>
@@ -17,6 +18,7 @@
 #include <string_view>
 
 #include "console/backends/terminal.h"
+#include "console/backends/window.h"
 #include "console/console.h"
 #include "game/game_state.h"
 #include "game/program.h"
@@ -26,6 +28,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: letterjagt [options]\n"
+    "  --window     play in a window of its own instead of this terminal\n"
     "  --mono       draw in black and white, as on a monochrome display\n"
     "  --mute       play no sound\n"
     "  --volume N   loudness of the sound, 0 (none) to 100 (default 40)\n"
@@ -33,6 +36,8 @@ constexpr const char* kUsage =
 
 struct Options {
     lj::TerminalOptions terminal;
+    lj::WindowOptions window;
+    bool inWindow = false;
     lj::SoundOptions sound;
 };
 
@@ -48,6 +53,11 @@ bool ParseArguments(int argc, char** argv, Options& options, int& status) {
         }
         if (arg == "--mono") {
             options.terminal.forceMonochrome = true;
+            options.window.forceMonochrome = true;
+            continue;
+        }
+        if (arg == "--window") {
+            options.inWindow = true;
             continue;
         }
         if (arg == "--mute") {
@@ -81,7 +91,7 @@ int main(int argc, char** argv) {
     int status = 0;
     if (!ParseArguments(argc, argv, options, status)) return status;
 
-    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    if (!options.inWindow && (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))) {
         std::fputs("letterjagt: standard input and output must be a terminal (the game is played in one)\n", stderr);
         return 2;
     }
@@ -89,7 +99,8 @@ int main(int argc, char** argv) {
     std::string message;
     {
         std::string error;
-        std::unique_ptr<lj::Backend> backend = lj::OpenTerminal(options.terminal, error);
+        std::unique_ptr<lj::Backend> backend =
+            options.inWindow ? lj::OpenWindow(options.window, error) : lj::OpenTerminal(options.terminal, error);
         if (!backend) {
             std::fprintf(stderr, "letterjagt: %s\n", error.c_str());
             return 2;
