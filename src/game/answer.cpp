@@ -6,6 +6,7 @@
 
 #include "console/keys.h"
 #include "screens/abort_prompt.h"
+#include "screens/boxes.h"
 #include "screens/line_editor.h"
 
 namespace lj {
@@ -13,25 +14,20 @@ namespace {
 
 constexpr double kAnswerSeconds = 25;
 
-std::string BoxRow(const std::string& inside) { return "\xBA" + inside + "\xBA"; }
-
 void DrawAnswerBox(Console& con) {
     const std::string blank(53, ' ');
     const std::string rows[8] = {
-        "\xC9" + std::string(53, '\xCD') + "\xBB",
-        BoxRow(blank),
-        BoxRow(std::string(22, ' ') + "Speler" + std::string(25, ' ')),
-        BoxRow(blank),
-        BoxRow(std::string(17, ' ') + "Woord:" + std::string(30, ' ')),
-        BoxRow(blank),
-        BoxRow(blank),
-        "\xC8" + std::string(53, '\xCD') + "\xBC",
+        box::Top(55),
+        box::Row(blank),
+        box::Row(std::string(22, ' ') + "Speler" + std::string(25, ' ')),
+        box::Row(blank),
+        box::Row(std::string(17, ' ') + "Woord:" + std::string(30, ' ')),
+        box::Row(blank),
+        box::Row(blank),
+        box::Bottom(55),
     };
     con.SetColours(7, 0);
-    for (int i = 0; i < 8; ++i) {
-        con.SetCursor(17 + i, 3, Cursor::Hidden);
-        con.PutText(rows[i]);
-    }
+    for (int i = 0; i < 8; ++i) PutAt(con, 17 + i, 3, rows[i]);
 }
 
 }  // namespace

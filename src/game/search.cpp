@@ -10,14 +10,13 @@
 #include "game/main_menu.h"
 #include "game/reveal.h"
 #include "screens/abort_prompt.h"
+#include "screens/boxes.h"
 
 namespace lj {
 namespace {
 
 // One step of the clock is this many polls of one tick each.
 constexpr int kPollsPerStep = 40;
-
-std::string LegendRow(const std::string& inside) { return "\xBA" + inside + "\xBA"; }
 
 // Acts on one key read during the search: sets Buzzer for a player's own
 // key, opens the abort prompt on Esc, clicks for everything else.
@@ -49,20 +48,17 @@ void ActOnKey(Console& con, GameState& gs, const std::string& k) {
 void ShowKeyLegend(Console& con, GameState& gs) {
     const std::string blank(53, ' ');
     const std::string rows[8] = {
-        "\xC9" + std::string(53, '\xCD') + "\xBB",
-        LegendRow("   DRUK OP DE VOLGENDE TOETS ALS U HET WOORD WEET:   "),
-        LegendRow(blank),
-        LegendRow("               Speler 1: [1] of [SPATIE]             "),
-        LegendRow(gs.PlayerCount >= 2 ? "               Speler 2: [2] of [ENTER]              " : blank),
-        LegendRow(gs.PlayerCount == 3 ? "               Speler 3: [3] of [TAB]                " : blank),
-        LegendRow(blank),
-        "\xC8" + std::string(53, '\xCD') + "\xBC",
+        box::Top(55),
+        box::Row("   DRUK OP DE VOLGENDE TOETS ALS U HET WOORD WEET:   "),
+        box::Row(blank),
+        box::Row("               Speler 1: [1] of [SPATIE]             "),
+        box::Row(gs.PlayerCount >= 2 ? "               Speler 2: [2] of [ENTER]              " : blank),
+        box::Row(gs.PlayerCount == 3 ? "               Speler 3: [3] of [TAB]                " : blank),
+        box::Row(blank),
+        box::Bottom(55),
     };
     con.SetColours(7, 0);
-    for (int i = 0; i < 8; ++i) {
-        con.SetCursor(17 + i, 3, Cursor::Hidden);
-        con.PutText(rows[i]);
-    }
+    for (int i = 0; i < 8; ++i) PutAt(con, 17 + i, 3, rows[i]);
     // A player key typed before the legend stood there does not buzz.
     for (std::string k = con.PollKey(); !k.empty(); k = con.PollKey()) {
         if (k == key::Esc) {

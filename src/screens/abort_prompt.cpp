@@ -8,6 +8,7 @@
 
 #include "console/keys.h"
 #include "game/main_menu.h"
+#include "screens/boxes.h"
 
 namespace lj {
 namespace {
@@ -19,11 +20,7 @@ constexpr int kProbeColumn = 79;
 
 // The prompt box, rows 11 to 15 from column 27, in code page 437.
 const std::array<std::string, 5> kPromptBox = {
-    "\xC9" + std::string(24, '\xCD') + "\xBB",
-    "\xBA" + std::string(24, ' ') + "\xBA",
-    "\xBA  Spel afbreken? (J/N)  \xBA",
-    "\xBA" + std::string(24, ' ') + "\xBA",
-    "\xC8" + std::string(24, '\xCD') + "\xBC",
+    box::Top(26), box::Middle(26), box::Row("  Spel afbreken? (J/N)  "), box::Middle(26), box::Bottom(26),
 };
 
 }  // namespace

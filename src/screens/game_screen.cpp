@@ -5,25 +5,16 @@
 #include <string>
 
 #include "game/main_menu.h"
+#include "screens/boxes.h"
 
 namespace lj {
 namespace {
 
-// A double-line box, `width` cells wide, as three row strings.
-std::string BoxTop(int width) { return "\xC9" + std::string(static_cast<std::size_t>(width - 2), '\xCD') + "\xBB"; }
-std::string BoxMiddle(int width) { return "\xBA" + std::string(static_cast<std::size_t>(width - 2), ' ') + "\xBA"; }
-std::string BoxBottom(int width) { return "\xC8" + std::string(static_cast<std::size_t>(width - 2), '\xCD') + "\xBC"; }
-
-void PutAt(Console& con, int row, int column, const std::string& text) {
-    con.SetCursor(row, column, Cursor::Hidden);
-    con.PutText(text);
-}
-
 // Top at `top`, middle rows down to `bottom` - 1, bottom at `bottom`.
 void DrawBox(Console& con, int top, int bottom, int column, int width) {
-    PutAt(con, top, column, BoxTop(width));
-    for (int r = top + 1; r < bottom; ++r) PutAt(con, r, column, BoxMiddle(width));
-    PutAt(con, bottom, column, BoxBottom(width));
+    PutAt(con, top, column, box::Top(width));
+    for (int r = top + 1; r < bottom; ++r) PutAt(con, r, column, box::Middle(width));
+    PutAt(con, bottom, column, box::Bottom(width));
 }
 
 }  // namespace
