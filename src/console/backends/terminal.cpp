@@ -38,12 +38,6 @@ constexpr std::int64_t kBlinkHalfNs = 16LL * 1'000'000'000 / 70;
 // nothing measurable.
 constexpr std::int64_t kMaxSleepNs = 250'000'000;
 
-std::int64_t MonoNs() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<std::int64_t>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
-}
-
 // Standard error moved into an unlinked temporary file while the game holds
 // the terminal, so that no library message lands on the game's screen.
 class StderrAway {
@@ -268,16 +262,10 @@ TerminalBackend::TerminalBackend(const TerminalOptions& options) {
     escDelayNs_ = static_cast<std::int64_t>(EscDelayMs()) * 1'000'000;
 
     // The clock: now is 0; the time of day gives the tick of the day.
-    timespec wall{};
-    clock_gettime(CLOCK_REALTIME, &wall);
     startNs_ = MonoNs();
     clock_ = TerminalClock(startNs_);
     lastAwakeNs_ = startNs_;
-    std::tm local{};
-    const std::time_t seconds = wall.tv_sec;
-    localtime_r(&seconds, &local);
-    const std::int64_t secondsOfDay = local.tm_hour * 3600 + local.tm_min * 60 + std::min(local.tm_sec, 59);
-    tickOfDayAtStart_ = TickOfDay(secondsOfDay * 1'000'000'000 + wall.tv_nsec);
+    tickOfDayAtStart_ = TickOfDayNow();
 
     // What a crash writes to give the terminal back.
     restore_.ttyFd = STDOUT_FILENO;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <ctime>
 
 namespace lj::term {
 namespace {
@@ -35,6 +36,23 @@ std::int64_t TickOfDay(std::int64_t nsOfDay) {
     // The BIOS day ends 2.7 ticks before the real one: those stay on its
     // last tick rather than starting the next day early.
     return std::min(TickOf(UnitsFromNs(nsOfDay)), kTicksPerDay - 1);
+}
+
+std::int64_t MonoNs() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<std::int64_t>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+}
+
+std::int64_t TickOfDayNow() {
+    timespec wall{};
+    clock_gettime(CLOCK_REALTIME, &wall);
+    std::tm local{};
+    const std::time_t seconds = wall.tv_sec;
+    localtime_r(&seconds, &local);
+    // A leap second (tm_sec 60) counts as the last second of its minute.
+    const std::int64_t secondsOfDay = local.tm_hour * 3600 + local.tm_min * 60 + std::min(local.tm_sec, 59);
+    return TickOfDay(secondsOfDay * 1'000'000'000 + wall.tv_nsec);
 }
 
 Units TerminalClock::At(std::int64_t nowNs) const {

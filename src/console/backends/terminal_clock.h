@@ -18,6 +18,11 @@ std::int64_t NsFromUnits(Units units);
 // The BIOS tick of the day at `nsOfDay` nanoseconds after midnight.
 std::int64_t TickOfDay(std::int64_t nsOfDay);
 
+// CLOCK_MONOTONIC in nanoseconds.
+std::int64_t MonoNs();
+// The BIOS tick of the day now, from the local time of day.
+std::int64_t TickOfDayNow();
+
 // Why the clock stands still; the reasons add up.
 enum HoldReason : unsigned { kHoldTooSmall = 1, kHoldSuspended = 2 };
 

@@ -23,7 +23,9 @@
 namespace lj {
 namespace {
 
+using term::MonoNs;
 using term::TerminalClock;
+using term::TickOfDayNow;
 using win::Layout;
 using win::Picture;
 
@@ -45,23 +47,7 @@ constexpr int kBaseHeight = 400;
 // Ctrl+C in the terminal.
 constexpr int kClosedStatus = 128 + SIGINT;
 
-std::int64_t MonoNs() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<std::int64_t>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
-}
-
 // The BIOS tick of the day now, from the local time.
-std::int64_t TickOfDayNow() {
-    timespec wall{};
-    clock_gettime(CLOCK_REALTIME, &wall);
-    std::tm local{};
-    const std::time_t seconds = wall.tv_sec;
-    localtime_r(&seconds, &local);
-    const std::int64_t secondsOfDay = local.tm_hour * 3600 + local.tm_min * 60 + std::min(local.tm_sec, 59);
-    return term::TickOfDay(secondsOfDay * 1'000'000'000 + wall.tv_nsec);
-}
-
 void DiscardLog(void*, int, SDL_LogPriority, const char*) {}
 
 // Standard error sent nowhere for a moment: the display libraries that SDL
