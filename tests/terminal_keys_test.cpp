@@ -12,12 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "console/backends/key_decoder.h"
 #include "console/backends/terminal_keys.h"
 #include "console/keys.h"
 
 namespace lj::term {
 namespace {
 
+using namespace rt;
 using lj::key::Extended;
 
 // The key table of a terminal type from the terminfo database, or nothing

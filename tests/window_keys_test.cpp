@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "console/backends/terminal_keys.h"
+#include "console/backends/key_decoder.h"
 #include "console/backends/window_keys.h"
 #include "console/keys.h"
 
@@ -160,7 +160,7 @@ TEST(WindowKeys, EveryKeyWithEveryModifierIsAValidKey) {
                 if (combo & (1u << b)) mod = static_cast<Uint16>(mod | mods[b]);
             }
             for (const auto& k : Map({Down(sym, mod)})) {
-                EXPECT_TRUE(term::IsValidKey(k)) << "sym " << sym << " mod " << mod << " gave " << Printable({k});
+                EXPECT_TRUE(rt::IsValidKey(k)) << "sym " << sym << " mod " << mod << " gave " << Printable({k});
             }
         }
     }

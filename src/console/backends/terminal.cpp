@@ -20,16 +20,17 @@
 #include <deque>
 #include <stdexcept>
 
-#include "console/backends/terminal_clock.h"
+#include "console/backends/realtime_clock.h"
 #include "console/backends/terminal_keys.h"
 #include "console/backends/terminal_render.h"
-#include "console/backends/terminal_signals.h"
+#include "console/backends/realtime_signals.h"
 #include "console/console.h"
 
 namespace lj {
 namespace {
 
 using namespace term;
+using namespace rt;
 
 // Half a blink cycle: the PC's text blinks 16 frames on, 16 off at 70 Hz.
 constexpr std::int64_t kBlinkHalfNs = 16LL * 1'000'000'000 / 70;
@@ -186,7 +187,7 @@ private:
     std::vector<std::string> decoded_;
 
     std::int64_t startNs_ = 0;
-    TerminalClock clock_{0};
+    RealtimeClock clock_{0};
     std::int64_t tickOfDayAtStart_ = 0;
     std::int64_t lastAwakeNs_ = 0;
 
@@ -263,7 +264,7 @@ TerminalBackend::TerminalBackend(const TerminalOptions& options) {
 
     // The clock: now is 0; the time of day gives the tick of the day.
     startNs_ = MonoNs();
-    clock_ = TerminalClock(startNs_);
+    clock_ = RealtimeClock(startNs_);
     lastAwakeNs_ = startNs_;
     tickOfDayAtStart_ = TickOfDayNow();
 

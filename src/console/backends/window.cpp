@@ -14,8 +14,8 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "console/backends/terminal_clock.h"
-#include "console/backends/terminal_signals.h"
+#include "console/backends/realtime_clock.h"
+#include "console/backends/realtime_signals.h"
 #include "console/backends/window_keys.h"
 #include "console/backends/window_render.h"
 #include "console/console.h"
@@ -23,9 +23,9 @@
 namespace lj {
 namespace {
 
-using term::MonoNs;
-using term::TerminalClock;
-using term::TickOfDayNow;
+using rt::MonoNs;
+using rt::RealtimeClock;
+using rt::TickOfDayNow;
 using win::Layout;
 using win::Picture;
 
@@ -141,7 +141,7 @@ struct WindowBackend::Impl {
     bool monochrome = false;
 
     // Made in this order and given back in the reverse one.
-    term::SignalRelay relay;
+    rt::SignalRelay relay;
     SdlVideo video;
     std::unique_ptr<win::Font> font;
     std::unique_ptr<SDL_Window, WindowDeleter> window;
@@ -151,7 +151,7 @@ struct WindowBackend::Impl {
     std::deque<std::string> keys;
 
     std::int64_t startNs = 0;
-    TerminalClock clock{0};
+    RealtimeClock clock{0};
     std::int64_t tickOfDayAtStart = 0;
     std::int64_t lastAwakeNs = 0;
     bool ownStop = false;  // Suspend has handled the coming SIGCONT
@@ -185,7 +185,7 @@ WindowBackend::Impl::Impl(const WindowOptions& options) : clockNs(options.clock)
     SDL_StartTextInput();
 
     startNs = ClockNs();
-    clock = TerminalClock(startNs);
+    clock = RealtimeClock(startNs);
     lastAwakeNs = startNs;
     tickOfDayAtStart = TickOfDayNow();
     Draw();
@@ -292,10 +292,10 @@ void WindowBackend::Impl::HandleSignals() {
 }
 
 void WindowBackend::Impl::Suspend() {
-    clock.Hold(term::kHoldSuspended, ClockNs());
+    clock.Hold(rt::kHoldSuspended, ClockNs());
     relay.StopProcess();
     lastAwakeNs = ClockNs();
-    clock.Release(term::kHoldSuspended, lastAwakeNs);
+    clock.Release(rt::kHoldSuspended, lastAwakeNs);
     ownStop = true;
     reblit = true;
 }

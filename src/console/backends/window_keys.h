@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "console/backends/terminal_keys.h"
+#include "console/backends/key_decoder.h"
 
 namespace lj::win {
 
@@ -33,7 +33,7 @@ private:
     void Text(const char* utf8, std::vector<std::string>& out);
     void Decode(const std::string& bytes, std::vector<std::string>& out);
 
-    term::KeyDecoder decoder_;
+    rt::KeyDecoder decoder_;
     // The last key press gave its key itself: the text it types as well
     // (Alt+A still types "a") is not a key of its own.
     bool dropText_ = false;

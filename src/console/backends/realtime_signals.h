@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-namespace lj::term {
+namespace lj::rt {
 
 // What gives the terminal back when the process dies by a signal.
 struct CrashRestore {
@@ -59,4 +59,4 @@ private:
     stack_t oldStack_{};
 };
 
-}  // namespace lj::term
+}  // namespace lj::rt

@@ -8,7 +8,7 @@
 
 #include "console/types.h"
 
-namespace lj::term {
+namespace lj::rt {
 
 // Units elapsed after `ns` nanoseconds (rounded down). Exact for any
 // non-negative count up to centuries.
@@ -26,9 +26,9 @@ std::int64_t TickOfDayNow();
 // Why the clock stands still; the reasons add up.
 enum HoldReason : unsigned { kHoldTooSmall = 1, kHoldSuspended = 2 };
 
-class TerminalClock {
+class RealtimeClock {
 public:
-    explicit TerminalClock(std::int64_t startNs) : start_(startNs) {}
+    explicit RealtimeClock(std::int64_t startNs) : start_(startNs) {}
 
     // The clock reading at monotonic time `nowNs`.
     Units At(std::int64_t nowNs) const;
@@ -50,4 +50,4 @@ private:
     unsigned reasons_ = 0;
 };
 
-}  // namespace lj::term
+}  // namespace lj::rt

@@ -2,14 +2,14 @@
 // ticks, and a clock that stands still while it is held.
 #include <gtest/gtest.h>
 
-#include "console/backends/terminal_clock.h"
+#include "console/backends/realtime_clock.h"
 
-namespace lj::term {
+namespace lj::rt {
 namespace {
 
 constexpr std::int64_t kSecond = 1'000'000'000;
 
-TEST(TerminalClock, ConversionIsExactAndDoesNotDrift) {
+TEST(RealtimeClock, ConversionIsExactAndDoesNotDrift) {
     // 1193182 ticks of 65536/1193182 s are exactly 65536 s.
     EXPECT_EQ(UnitsFromNs(65536 * kSecond), 1193182 * kUnitsPerTick);
     EXPECT_EQ(NsFromUnits(1193182 * kUnitsPerTick), 65536 * kSecond);
@@ -26,15 +26,15 @@ TEST(TerminalClock, ConversionIsExactAndDoesNotDrift) {
     EXPECT_GT(NsFromUnits(Units{1} << 60), 365LL * 86400 * kSecond * 50);  // no overflow: decades away
 }
 
-TEST(TerminalClock, TickOfDay) {
+TEST(RealtimeClock, TickOfDay) {
     EXPECT_EQ(TickOfDay(0), 0);
     EXPECT_EQ(TickOfDay(3600 * kSecond), 65543);  // 3600 * 18.2065 = 65543.3
     EXPECT_EQ(TickOfDay(86399 * kSecond + 999'999'999), kTicksPerDay - 1);
 }
 
-TEST(TerminalClock, StandsStillWhileHeld) {
+TEST(RealtimeClock, StandsStillWhileHeld) {
     const std::int64_t start = 1000 * kSecond;
-    TerminalClock clock(start);
+    RealtimeClock clock(start);
     EXPECT_EQ(clock.At(start), 0);
     EXPECT_EQ(clock.WhenReaches(32), start + NsFromUnits(32));
     clock.Hold(kHoldTooSmall, start + kSecond);
@@ -60,4 +60,4 @@ TEST(TerminalClock, StandsStillWhileHeld) {
 }
 
 }  // namespace
-}  // namespace lj::term
+}  // namespace lj::rt

@@ -1,5 +1,5 @@
-// Signal handlers of the terminal backend.
-#include "console/backends/terminal_signals.h"
+// Signal handlers of the real backends.
+#include "console/backends/realtime_signals.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -10,7 +10,7 @@
 #include <cstring>
 #include <system_error>
 
-namespace lj::term {
+namespace lj::rt {
 namespace {
 
 // A handler can reach nothing but globals, so this is the backend's one
@@ -204,4 +204,4 @@ void SignalRelay::StopProcess() {
     sigaction(SIGTSTP, &ours, nullptr);
 }
 
-}  // namespace lj::term
+}  // namespace lj::rt

@@ -1,11 +1,11 @@
 // Clock arithmetic of the real backends.
-#include "console/backends/terminal_clock.h"
+#include "console/backends/realtime_clock.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <ctime>
 
-namespace lj::term {
+namespace lj::rt {
 namespace {
 
 // One unit is 65536 / (1193182 * 32) s, so units = ns * 596591 / 1.024e12
@@ -55,22 +55,22 @@ std::int64_t TickOfDayNow() {
     return TickOfDay(secondsOfDay * 1'000'000'000 + wall.tv_nsec);
 }
 
-Units TerminalClock::At(std::int64_t nowNs) const {
+Units RealtimeClock::At(std::int64_t nowNs) const {
     const std::int64_t until = reasons_ != 0 ? heldSince_ : nowNs;
     return UnitsFromNs(std::max<std::int64_t>(0, until - start_ - heldTotal_));
 }
 
-std::int64_t TerminalClock::WhenReaches(Units units) const { return start_ + heldTotal_ + NsFromUnits(units); }
+std::int64_t RealtimeClock::WhenReaches(Units units) const { return start_ + heldTotal_ + NsFromUnits(units); }
 
-void TerminalClock::Hold(HoldReason reason, std::int64_t nowNs) {
+void RealtimeClock::Hold(HoldReason reason, std::int64_t nowNs) {
     if (reasons_ == 0) heldSince_ = nowNs;
     reasons_ |= reason;
 }
 
-void TerminalClock::Release(HoldReason reason, std::int64_t nowNs) {
+void RealtimeClock::Release(HoldReason reason, std::int64_t nowNs) {
     if ((reasons_ & reason) == 0) return;
     reasons_ &= ~static_cast<unsigned>(reason);
     if (reasons_ == 0) heldTotal_ += nowNs - heldSince_;
 }
 
-}  // namespace lj::term
+}  // namespace lj::rt
