@@ -1,0 +1,51 @@
+// The VGA text-mode picture: the console's 80x25 cells drawn as a VGA card
+// in 80x25 text mode draws them, 720x400 pixels of 9x16 cells, with the
+// glyphs of a code page 437 font and the 16-colour palette. No platform
+// libraries and no I/O: the window, the browser page, the screenshots and
+// the icons all draw with it, so they all show the same picture.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "console/types.h"
+#include "render/font.h"
+
+namespace lj::vga {
+
+constexpr int kCellWidth = 9;
+constexpr int kCellHeight = 16;
+constexpr int kWidth = kColumns * kCellWidth;   // 720
+constexpr int kHeight = kRows * kCellHeight;    // 400
+constexpr std::size_t kPixels = static_cast<std::size_t>(kWidth) * kHeight;
+
+// The 16 colours as 0xRRGGBB (brown is AA5500, the bright ones 55/FF).
+extern const std::array<std::uint32_t, 16> kPalette;
+
+// The moment of the blink cycles. A blinking character is shown in the
+// first half of its cycle of 32 frames at 70 Hz; the cursor in the first
+// half of its cycle of 16 frames.
+struct Phase {
+    bool blinkShown = true;
+    bool cursorShown = true;
+};
+
+// The phase at `frame` frames of 70 Hz since the display started.
+Phase PhaseAtFrame(std::int64_t frame);
+
+// How a display draws attribute bytes: the colour card's 16 colours, or a
+// monochrome display's normal, bright, underlined and reverse text.
+enum class Display { Colour, Monochrome };
+
+// One picture: kWidth x kHeight pixels, row by row, each 0xAABBGGRR in
+// memory order R, G, B, A (as canvases and SDL_PIXELFORMAT_ABGR8888 take it).
+using Picture = std::vector<std::uint32_t>;
+
+// Draws `screen` (its cells and cursor) into `out` (kPixels long). A pure
+// function of its arguments.
+void Render(const ScreenImage& screen, const Font& font, Phase phase, Display display, std::span<std::uint32_t> out);
+Picture Render(const ScreenImage& screen, const Font& font, Phase phase, Display display = Display::Colour);
+
+}  // namespace lj::vga
