@@ -160,7 +160,7 @@ private:
     void Repaint();
     void DrawNotice();
     void Render(bool full);
-    void PutCell(int index, const Cell& cell, bool blinkShown);
+    void PutCell(int index, const Cell& cell, const Style& style);
     short PairFor(int fg, int bg);
     bool BlinkShown(std::int64_t now) const { return ((now - startNs_) / kBlinkHalfNs) % 2 == 0; }
     std::int64_t NextBlink(std::int64_t now) const { return startNs_ + ((now - startNs_) / kBlinkHalfNs + 1) * kBlinkHalfNs; }
@@ -194,6 +194,8 @@ private:
     ScreenImage image_;
     bool anyBlinking_ = false;
     std::array<Cell, kCells> shown_{};
+    std::array<Style, kCells> styles_{};
+    std::array<bool, kCells> spaces_{};
     bool shownBlinkOn_ = true;
     bool tooSmall_ = false;
     int rows_ = 0;
@@ -296,8 +298,7 @@ short TerminalBackend::PairFor(int fg, int bg) {
     return pair;
 }
 
-void TerminalBackend::PutCell(int index, const Cell& cell, bool blinkShown) {
-    const Style style = StyleFor(cell.attr, mode_, blinkShown);
+void TerminalBackend::PutCell(int index, const Cell& cell, const Style& style) {
     wchar_t text[2] = {style.blank ? L' ' : glyphChar_[cell.ch], L'\0'};
     attr_t attrs = style.blank ? 0 : glyphAttr_[cell.ch];
     if (style.bold) attrs |= A_BOLD;
@@ -317,11 +318,17 @@ void TerminalBackend::PutCell(int index, const Cell& cell, bool blinkShown) {
 void TerminalBackend::Render(bool full) {
     if (tooSmall_) return;
     const bool blinkShown = BlinkShown(MonoNs());
+    for (std::size_t i = 0; i < image_.cells.size(); ++i) {
+        const Cell& cell = image_.cells[i];
+        styles_[i] = StyleFor(cell.attr, mode_, blinkShown);
+        spaces_[i] = glyphChar_[cell.ch] == L' ' && glyphAttr_[cell.ch] == 0;
+    }
+    ShareInvisibleForegrounds(styles_, spaces_, kColumns);
     for (int i = 0; i < kCells; ++i) {
         const Cell& cell = image_.cells[static_cast<std::size_t>(i)];
         const Cell& was = shown_[static_cast<std::size_t>(i)];
         if (!full && cell == was && !(Blinking(cell.attr) && blinkShown != shownBlinkOn_)) continue;
-        PutCell(i, cell, blinkShown);
+        PutCell(i, cell, styles_[static_cast<std::size_t>(i)]);
     }
     shown_ = image_.cells;
     shownBlinkOn_ = blinkShown;
