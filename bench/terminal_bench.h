@@ -146,17 +146,21 @@ struct Game : e2e::Session {
         int status = 0;
         while (waitpid(tracer, &status, WNOHANG) == 0) Idle(20);
         std::ifstream in(log);
-        std::string line;
-        double calls = -1;
-        while (std::getline(in, line)) {
+        if (!in) return -1;
+        // The summary's rows: % time, seconds, usecs/call, calls, [errors,]
+        // name. The wait that strace's attach interrupted comes back as
+        // restart_syscall: that one is strace's, not the program's.
+        double calls = 0;
+        for (std::string line; std::getline(in, line);) {
             std::istringstream f(line);
             std::vector<std::string> words;
             for (std::string w; f >> w;) words.push_back(w);
-            if (words.size() >= 5 && words.back() == "total") calls = std::stod(words[3]);
+            if (words.size() < 5 || words.back() == "total" || words.back() == "restart_syscall") continue;
+            if (words[3].find_first_not_of("0123456789") != std::string::npos) continue;
+            calls += std::stod(words[3]);
         }
         std::remove(log.c_str());
-        // strace's own attach and detach interrupt the wait once each.
-        return calls < 0 ? -1 : std::max(0.0, calls - 2) / (seconds + 0.3);
+        return calls / (seconds + 0.3);
     }
 };
 

@@ -34,9 +34,11 @@ using namespace rt;
 
 // Half a blink cycle: the PC's text blinks 16 frames on, 16 off at 70 Hz.
 constexpr std::int64_t kBlinkHalfNs = 16LL * 1'000'000'000 / 70;
-// The longest single sleep. Waking now and then lets the clock find out that
-// the process was stopped from outside (SIGSTOP cannot be caught), and costs
-// nothing measurable.
+// The longest sleep toward a deadline. A stop from outside (SIGSTOP) cannot
+// be caught, only the SIGCONT after it: the clock then skips the time since
+// the process was last awake, so while a deadline runs the process wakes
+// this often to keep that guess close. With nothing due the clock's reading
+// matters to nobody, and the process sleeps until input or a signal.
 constexpr std::int64_t kMaxSleepNs = 250'000'000;
 
 // Standard error moved into an unlinked temporary file while the game holds
@@ -151,7 +153,8 @@ public:
 
 private:
     void HandleSignals();
-    void ReadInput();
+    void ReadInput(bool ready);
+    void CheckInput();
     void FlushEscape(std::int64_t now);
     void Deliver(std::vector<std::string>& decoded);
     void Suspend();
@@ -183,6 +186,9 @@ private:
     std::int64_t escDelayNs_ = 0;
     std::int64_t lastInputNs_ = 0;
     bool inputOpen_ = true;
+    // The wait has just found nothing more to read: the next ReadKeys need
+    // not look again.
+    bool justChecked_ = false;
     std::deque<std::string> keys_;
     std::vector<std::string> decoded_;
 
@@ -467,15 +473,19 @@ void TerminalBackend::Deliver(std::vector<std::string>& decoded) {
     decoded.clear();
 }
 
-void TerminalBackend::ReadInput() {
+// Reads what standard input holds; `ready` when poll has just said so.
+void TerminalBackend::ReadInput(bool ready) {
     char buffer[4096];
     while (inputOpen_) {
-        pollfd p{STDIN_FILENO, POLLIN, 0};
-        if (poll(&p, 1, 0) <= 0) return;
-        if ((p.revents & POLLIN) == 0) {
-            inputOpen_ = false;  // hung up: nothing more will come
-            return;
+        if (!ready) {
+            pollfd p{STDIN_FILENO, POLLIN, 0};
+            if (poll(&p, 1, 0) <= 0) return;
+            if ((p.revents & POLLIN) == 0) {
+                inputOpen_ = false;  // hung up: nothing more will come
+                return;
+            }
         }
+        ready = false;
         const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
         if (n <= 0) {
@@ -489,6 +499,18 @@ void TerminalBackend::ReadInput() {
     }
 }
 
+// One look at the signal pipe and standard input together, reading only
+// what is there.
+void TerminalBackend::CheckInput() {
+    pollfd fds[2] = {{relay_.Fd(), POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
+    if (poll(fds, inputOpen_ ? 2 : 1, 0) <= 0) return;
+    if (fds[0].revents != 0) HandleSignals();
+    if (inputOpen_ && fds[1].revents != 0) {
+        if (fds[1].revents & POLLIN) ReadInput(true);
+        else inputOpen_ = false;
+    }
+}
+
 void TerminalBackend::FlushEscape(std::int64_t now) {
     if (!decoder_.Pending() || now - lastInputNs_ < escDelayNs_) return;
     decoder_.Flush(decoded_);
@@ -496,10 +518,11 @@ void TerminalBackend::FlushEscape(std::int64_t now) {
 }
 
 void TerminalBackend::ReadKeys(std::vector<std::string>& out) {
-    lastAwakeNs_ = MonoNs();
-    HandleSignals();
-    ReadInput();
-    FlushEscape(MonoNs());
+    const std::int64_t now = MonoNs();
+    lastAwakeNs_ = now;
+    if (!justChecked_) CheckInput();
+    justChecked_ = false;
+    FlushEscape(now);
     while (!keys_.empty()) {
         out.push_back(std::move(keys_.front()));
         keys_.pop_front();
@@ -507,28 +530,35 @@ void TerminalBackend::ReadKeys(std::vector<std::string>& out) {
 }
 
 void TerminalBackend::WaitUntil(Units deadline) {
+    justChecked_ = false;
     for (;;) {
-        HandleSignals();
         if (!keys_.empty()) return;
         const std::int64_t now = MonoNs();
         lastAwakeNs_ = now;
         FlushEscape(now);
         if (!keys_.empty()) return;
         if (anyBlinking_ && !tooSmall_ && BlinkShown(now) != shownBlinkOn_) Render(false);
-        if (!clock_.Held() && clock_.At(now) >= deadline) return;
+        const bool running = !clock_.Held() && deadline != kNoDeadline;
+        if (running && clock_.At(now) >= deadline) return;
 
-        std::int64_t wake = now + kMaxSleepNs;
-        if (!clock_.Held()) wake = std::min(wake, clock_.WhenReaches(deadline));
+        // Asleep until the deadline, the next blink, the end of an Esc's
+        // wait, or whatever arrives on the signal pipe or the keyboard.
+        std::int64_t wake = INT64_MAX;
+        if (running) wake = std::min(clock_.WhenReaches(deadline), now + kMaxSleepNs);
         if (anyBlinking_ && !tooSmall_) wake = std::min(wake, NextBlink(now));
         if (decoder_.Pending()) wake = std::min(wake, lastInputNs_ + escDelayNs_);
         const std::int64_t sleep = std::max<std::int64_t>(0, wake - now);
         const timespec timeout{static_cast<time_t>(sleep / 1'000'000'000), static_cast<long>(sleep % 1'000'000'000)};
         pollfd fds[2] = {{relay_.Fd(), POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
-        const int ready = ppoll(fds, inputOpen_ ? 2 : 1, &timeout, nullptr);
+        const int ready = ppoll(fds, inputOpen_ ? 2 : 1, wake == INT64_MAX ? nullptr : &timeout, nullptr);
+        if (ready > 0 && fds[0].revents != 0) HandleSignals();
         if (ready > 0 && inputOpen_ && fds[1].revents != 0) {
-            if (fds[1].revents & POLLIN) ReadInput();
+            if (fds[1].revents & POLLIN) ReadInput(true);
             else inputOpen_ = false;
         }
+        // What was there has been read; a key in the microseconds until the
+        // console's next look waits for the look after.
+        justChecked_ = true;
     }
 }
 
