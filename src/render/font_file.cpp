@@ -52,7 +52,7 @@ std::optional<Font> LoadFont(const std::string& path, std::string& error) {
     std::vector<std::uint8_t> bytes(kMaxBytes + 1);
     file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (file.bad()) {
-        error = path + ": cannot read";
+        error = path + ": cannot read: " + std::strerror(errno);
         return std::nullopt;
     }
     bytes.resize(static_cast<std::size_t>(file.gcount()));
