@@ -26,7 +26,7 @@ Bytes Psf1(std::uint8_t mode = 0x00, std::uint8_t height = 16) {
     Bytes b = {0x36, 0x04, mode, height};
     const std::size_t count = (mode & 1) ? 512 : 256;
     Glyphs(b, count, height);
-    if (mode & 2) {
+    if (mode & 6) {
         for (std::size_t g = 0; g < count; ++g) b.insert(b.end(), {static_cast<std::uint8_t>(g), 0x00, 0xFF, 0xFF});
     }
     return b;
@@ -118,6 +118,7 @@ TEST(FontTest, AnythingButSuchAFontIsAnErrorThatSaysWhy) {
         {"PSF1 cut in its glyphs", Cut(Psf1(), 1), "truncated"},
         {"PSF1 of 512 cut after 256 glyphs", Cut(Psf1(0x01), 16 * 256), "truncated"},
         {"PSF1 cut in its unicode table", Cut(Psf1(0x02), 2), "truncated"},
+        {"PSF1 with sequences cut in its table", Cut(Psf1(0x04), 2), "truncated"},
         {"PSF2 header cut off", Cut(Psf2(), Psf2().size() - 20), "truncated PSF header"},
         {"PSF2 of 8x8", Psf2(256, 8, 8), "8x8, not 8x16"},
         {"PSF2 of 16x16", Psf2(256, 16, 16), "16x16, not 8x16"},

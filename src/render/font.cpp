@@ -51,7 +51,7 @@ std::optional<Font> Psf1(std::span<const std::uint8_t> bytes, std::string& error
     }
     const std::size_t glyphs = (mode & 0x01) ? 512 : 256;
     const std::size_t end = kHeader + glyphs * kGlyphBytes;
-    const bool hasTable = (mode & 0x02) != 0;
+    const bool hasTable = (mode & 0x06) != 0;  // sequences imply the table
     if (bytes.size() < end || (hasTable && !TableComplete(bytes.subspan(end), glyphs, true))) {
         error = "truncated: the file ends before its " + std::to_string(glyphs) + " glyphs" + (hasTable ? " and their table" : "");
         return std::nullopt;
