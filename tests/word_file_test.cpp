@@ -174,7 +174,8 @@ TEST(WordFileTest, TwentyMessagesAndThenACountOfTheRest) {
         std::string bytes = "kerstboom\n";
         for (int i = 0; i < bad; ++i) bytes += "kat\n";
         const WordFile file = ParseWordFile("w.txt", bytes);
-        ASSERT_EQ(file.problems.size(), static_cast<std::size_t>(bad));
+        ASSERT_EQ(file.badLines, static_cast<std::size_t>(bad));
+        ASSERT_EQ(file.problems.size(), 20u);  // only those shown are kept
         const std::string report = WordFileReport("w.txt", file);
         std::vector<std::string> lines;
         for (std::size_t start = 0; start < report.size();) {

@@ -267,12 +267,14 @@ WordFile ParseWordFile(std::string_view name, std::string_view bytes) {
         if (line.ends_with('\r')) line.remove_suffix(1);
         WordLine read = ReadWordLine(line);
         if (read.kind == WordLine::Kind::Bad) {
-            file.problems.push_back(shownName + ":" + std::to_string(number) + ": " + read.reason);
+            if (++file.badLines <= kWordFileShownProblems) {
+                file.problems.push_back(shownName + ":" + std::to_string(number) + ": " + read.reason);
+            }
         } else if (read.kind == WordLine::Kind::Word && seen.insert(read.word).second) {
             file.words.push_back(std::move(read.word));
         }
     }
-    if (file.problems.empty() && file.words.empty()) {
+    if (file.badLines == 0 && file.words.empty()) {
         file.fault = shownName + ": no words in it (only blank lines and lines starting with #)";
     }
     return file;
@@ -314,10 +316,10 @@ WordFile ReadWordFile(const std::string& path) {
 
 std::string WordFileReport(std::string_view name, const WordFile& file) {
     if (!file.fault.empty()) return "letterjagt: " + file.fault + "\n";
-    if (file.problems.empty()) return {};
+    if (file.badLines == 0) return {};
     std::string report;
-    for (std::size_t i = 0; i < file.problems.size() && i < kWordFileShownProblems; ++i) report += file.problems[i] + "\n";
-    const std::size_t count = file.problems.size();
+    for (const std::string& problem : file.problems) report += problem + "\n";
+    const std::size_t count = file.badLines;
     if (count > kWordFileShownProblems) {
         const std::size_t rest = count - kWordFileShownProblems;
         report += "... and " + std::to_string(rest) + (rest == 1 ? " more line\n" : " more lines\n");

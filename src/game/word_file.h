@@ -26,7 +26,8 @@ WordLine ReadWordLine(std::string_view line);
 
 struct WordFile {
     std::vector<std::string> words;     // in the file's order, each once
-    std::vector<std::string> problems;  // one "NAME:LINE: reason" per bad line
+    std::vector<std::string> problems;  // "NAME:LINE: reason" for the first bad lines
+    std::size_t badLines = 0;           // all of them
     std::string fault;                  // "NAME: reason" when the file as a whole cannot be used
 };
 // The whole file's bytes; `name` is shown in the messages as it is given.
