@@ -43,7 +43,8 @@ double TimeToEnd(const std::string& arg, int& status) {
 int main() {
     const std::string menu = GoldenRows("main_menu_colour");
     std::vector<double> start;
-    long rss = 0, hwm = 0, libraries = 0;
+    long rss = 0, hwm = 0;
+    int libraries = 0;
     for (int i = 0; i < kRuns; ++i) {
         const std::int64_t t0 = NowNs();
         Game game;
@@ -59,8 +60,24 @@ int main() {
         game.Exit();
     }
     Print("start-up, exec to title screen drawn", start);
-    std::printf("terminal game in the main menu: %.1f MB resident (peak %.1f MB), %ld shared libraries\n", static_cast<double>(rss) / 1024,
+    std::printf("terminal game in the main menu: %.1f MB resident (peak %.1f MB), %d shared libraries\n", static_cast<double>(rss) / 1024,
                 static_cast<double>(hwm) / 1024, libraries);
+
+    // Once a tone has sounded, SDL's audio is in, with every library Debian's
+    // libSDL2 is linked with.
+    for (const char* driver : {"dummy", "none-at-all"}) {
+        lj::e2e::Spawn spawn;
+        spawn.env = {std::string("SDL_AUDIODRIVER=") + driver};
+        Game game(spawn);
+        if (!game.Until([&] { return ScreenRows(game.screen) == menu; }, 10'000)) return std::puts("no title screen"), 1;
+        game.Write("x");  // not a choice: a click
+        game.Idle(500);
+        std::printf("after the first tone (SDL_AUDIODRIVER=%s): %.1f MB resident (peak %.1f MB), %d shared libraries\n", driver,
+                    static_cast<double>(StatusKb(game.pty.pid(), "VmRSS")) / 1024, static_cast<double>(StatusKb(game.pty.pid(), "VmHWM")) / 1024,
+                    SharedLibraries(game.pty.pid()));
+        game.Write("9");
+        game.Exit();
+    }
 
     for (const char* arg : {"--help", "--version"}) {
         std::vector<double> ms;

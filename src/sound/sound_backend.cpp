@@ -24,10 +24,11 @@ SoundBackend::SoundBackend(std::unique_ptr<Backend> inner, const SoundOptions& o
         .onBuffer = nullptr,
         .sleepWhenSilent = true,
     });
-    if (!options.openInBackground) {
-        Opened();
-        return;
-    }
+    if (!options.openInBackground) Opened();
+}
+
+void SoundBackend::StartOpening() {
+    if (started_ || opener_.joinable()) return;
     // The opener starts with the signals from outside blocked, as the
     // threads it makes must have them: they are the program thread's.
     sigset_t outside;
@@ -58,21 +59,25 @@ AudioOut* SoundBackend::Audio() {
 // The device goes first: when the program ends by a failure, the sound
 // stops at once rather than after the terminal has been given back.
 SoundBackend::~SoundBackend() {
-    Opened();
+    if (opener_.joinable()) Opened();
     audio_.reset();
 }
 
 void SoundBackend::ToneScheduled(const ToneEvent& tone) {
     inner_->ToneScheduled(tone);
-    if (audio_) audio_->Schedule(tone);
+    if (!audio_) return;
+    audio_->Schedule(tone);
+    // The device is looked for with the first tone, on a thread of its own:
+    // until then a game in the terminal has no SDL in it at all.
+    StartOpening();
 }
 
 void SoundBackend::Finish() {
     // The console has waited for the queue by the clock; what the device
     // still holds is its own lead, a few milliseconds. Anything the console
     // chose not to wait for is not played either.
-    Opened();
-    if (audio_) audio_->Drain(inner_->Now());
+    if (opener_.joinable()) Opened();
+    if (started_ && audio_) audio_->Drain(inner_->Now());
     inner_->Finish();
 }
 

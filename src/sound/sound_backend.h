@@ -17,9 +17,10 @@ struct SoundOptions {
     int volume = 40;  // 0 (silent) .. 100
     int sampleRate = 48000;
     int bufferSamples = 256;
-    // Opens the device on a thread of its own, so that the program never
-    // waits for it (SDL's ALSA driver can take 100 ms when there is no sound
-    // card). Not next to another SDL user on the main thread (the window).
+    // Opens the device with the first tone, on a thread of its own, so that
+    // the program never waits for it (SDL's ALSA driver can take 100 ms
+    // when there is no sound card), nor loads SDL before it needs it. Off:
+    // at once, on this thread (next to another SDL user, the window).
     bool openInBackground = true;
 };
 
@@ -47,8 +48,9 @@ public:
     void Finish() override;
 
 private:
-    // Waits until the device has been looked for.
+    // Waits until the device has been looked for (looks now if need be).
     void Opened();
+    void StartOpening();
 
     std::unique_ptr<Backend> inner_;
     std::unique_ptr<AudioOut> audio_;
