@@ -134,6 +134,15 @@ bool AudioOut::Start() {
     SignalsBlocked blocked;
     if (sdl_->InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     subsystem_ = true;
+    // Without a device nothing of SDL's may stay behind: its ALSA driver's
+    // hot-plug thread, say, wakes ten times a second.
+    const auto fail = [this] {
+        if (device_ != 0) sdl_->CloseAudioDevice(device_);
+        device_ = 0;
+        sdl_->QuitSubSystem(SDL_INIT_AUDIO);
+        subsystem_ = false;
+        return false;
+    };
 
     SDL_AudioSpec want{};
     want.freq = config_.sampleRate;
@@ -144,8 +153,8 @@ bool AudioOut::Start() {
     want.userdata = this;
     SDL_AudioSpec have{};
     device_ = sdl_->OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
-    if (device_ == 0) return false;
-    if (have.freq < 8000 || have.freq > 384000 || have.samples == 0) return false;
+    if (device_ == 0) return fail();
+    if (have.freq < 8000 || have.freq > 384000 || have.samples == 0) return fail();
     sampleRate_ = have.freq;
     bufferSamples_ = have.samples;
     // The device opens paused: the stream is in place before the first
