@@ -50,7 +50,10 @@ int Measure(bool sleepWhenSilent) {
             if (i < buffers.size()) buffers[i] = {position, NowNs()};
             count.store(i + 1, std::memory_order_release);
         };
+        const std::int64_t t0 = NowNs();
         auto audio = lj::AudioOut::Open(config);
+        std::printf("sound_latency: opening the device took %.1f ms%s\n", static_cast<double>(NowNs() - t0) / 1e6,
+                    sleepWhenSilent ? "" : " (loading libSDL2 first: the first tone of a game waits this long)");
         if (!audio) {
             std::puts("sound_latency: the disk audio driver did not open");
             return 1;
