@@ -117,8 +117,8 @@ vga::Font ReadFont(const std::string& path) {
     return *font;
 }
 
-// The window's icon: a corner of the title screen's frame around the
-// game's initials, drawn by the renderer, on a transparent square.
+// The window's icon: the game's initials in a small frame of the title
+// screen's colours, drawn by the renderer, on a transparent square.
 void SetIcon(SDL_Window* window, const vga::Font& font) {
     constexpr int kIconColumns = 4;
     constexpr int kIconRows = 3;
