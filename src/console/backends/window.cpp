@@ -282,7 +282,10 @@ void WindowBackend::Impl::Draw(std::int64_t now) {
     }
     int w = 0;
     int h = 0;
-    if (SDL_GetRendererOutputSize(renderer.get(), &w, &h) != 0) return;  // tried again at the next change
+    if (SDL_GetRendererOutputSize(renderer.get(), &w, &h) != 0) {
+        reshow = false;  // tried again at the next change
+        return;
+    }
     box = win::PictureBox(w, h, aspect);
     const SDL_Rect target{box.x, box.y, box.w, box.h};
     SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 255);
