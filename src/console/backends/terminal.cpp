@@ -32,8 +32,6 @@ namespace {
 using namespace term;
 using namespace rt;
 
-// Half a blink cycle: the PC's text blinks 16 frames on, 16 off at 70 Hz.
-constexpr std::int64_t kBlinkHalfNs = 16LL * 1'000'000'000 / 70;
 // The longest sleep toward a deadline. A stop from outside (SIGSTOP) cannot
 // be caught, only the SIGCONT after it: the clock then skips the time since
 // the process was last awake, so while a deadline runs the process wakes
