@@ -555,8 +555,9 @@ void TerminalBackend::WaitUntil(Units deadline) {
             else inputOpen_ = false;
         }
         // What was there has been read; a key in the microseconds until the
-        // console's next look waits for the look after.
-        justChecked_ = true;
+        // console's next look waits for the look after. (Interrupted, the
+        // poll saw nothing: the next look must be a real one.)
+        justChecked_ = ready >= 0;
     }
 }
 
