@@ -3,6 +3,7 @@
 
 #include "game/main_menu.h"
 #include "game/program.h"
+#include "screens/title_screen.h"
 #include "support.h"
 
 namespace lj {

@@ -18,7 +18,7 @@
 #include "console/backends/realtime_signals.h"
 #include "console/backends/window_keys.h"
 #include "console/backends/window_render.h"
-#include "console/console.h"
+#include "console/program_end.h"
 
 namespace lj {
 namespace {
