@@ -96,6 +96,7 @@ TEST(LineEditorTest, KeysOfTheEditor) {
         {"", 12, full12 + key::Left + key::Del, "ABCDEFGHIJK", 12},
         // Ins: a blank at the cursor; the cursor stays on it
         {"", 12, key::Ins + key::Right + "B", " B", 3},
+        {"", 12, key::Ins + key::End + "B", " B", 3},  // the blank is there without Right typing one
         {"", 12, "ABC" + key::Left + key::Ins + "X", "ABXC", 4},
         {"", 12, "ABC" + key::Ins + "D", "ABCD", 5},  // just past the end: nothing
         {"", 12, full12 + key::Home + key::Ins, " ABCDEFGHIJK", 1},

@@ -24,6 +24,7 @@ using test::Table;
 using test::ToneAt;
 using test::TonesOf;
 using test::Clicks;
+using test::CurrentAttr;
 using test::kAbortPrompt;
 using test::PrepareRound;
 using test::SmallLetters;
@@ -54,13 +55,6 @@ std::vector<double> AlarmStarts(const HeadlessBackend& backend) {
         }
     }
     return out;
-}
-
-// The colours a cell written now would get: those left current.
-int CurrentAttr(Console& con) {
-    con.SetCursor(25, 1, Cursor::Hidden);
-    con.PutText(" ");
-    return con.CellAttr(25, 1);
 }
 
 // Alarms heard by a minute later: no new one once the answer time was stopped.

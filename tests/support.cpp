@@ -73,6 +73,12 @@ int Clicks(const HeadlessBackend& backend) {
     return n;
 }
 
+int CurrentAttr(Console& con) {
+    con.SetCursor(25, 1, Cursor::Hidden);
+    con.PutText(" ");
+    return con.CellAttr(25, 1);
+}
+
 std::string SmallLetters(std::string s) {
     for (char& c : s) {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');

@@ -48,6 +48,10 @@ int Clicks(const HeadlessBackend& backend);
 // The abort prompt stands on the screen.
 inline const HeadlessBackend::ScreenTest kAbortPrompt = HeadlessBackend::RowContains(13, "Spel afbreken? (J/N)");
 
+// The colours a cell written now would get: those left current. Writes a
+// blank at row 25, column 1 to find out.
+int CurrentAttr(Console& con);
+
 // a-z for A-Z: how a player may type the word.
 std::string SmallLetters(std::string s);
 

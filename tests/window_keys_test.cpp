@@ -121,6 +121,10 @@ TEST(WindowKeys, EventsGiveThePcKeys) {
         {"keypad 7 without", {Down(SDLK_KP_7)}, {key::Home}},
         {"keypad 4, 6, 0, period without", {Down(SDLK_KP_4), Down(SDLK_KP_6), Down(SDLK_KP_0), Down(SDLK_KP_PERIOD)},
          {key::Left, key::Right, key::Ins, key::Del}},
+        {"keypad 8, 2, 9, 3 without", {Down(SDLK_KP_8), Down(SDLK_KP_2), Down(SDLK_KP_9), Down(SDLK_KP_3)},
+         {key::Up, key::Down, key::PgUp, key::PgDn}},
+        {"keypad 8, 2, 9, 3 with Num Lock", {Down(SDLK_KP_8, KMOD_NUM), Text("8"), Down(SDLK_KP_2, KMOD_NUM), Text("2"),
+          Down(SDLK_KP_9, KMOD_NUM), Text("9"), Down(SDLK_KP_3, KMOD_NUM), Text("3")}, {"8", "2", "9", "3"}},
         {"Shift+keypad 1 types no digit besides End", {Down(SDLK_KP_1, KMOD_LSHIFT), Text("1")}, {key::End}},
         {"keypad 5 without Num Lock is nothing", {Down(SDLK_KP_5)}, {}},
         // Neither a key alone nor other events.
