@@ -2,6 +2,11 @@
 // ticks, and a clock that stands still while it is held.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+#include <string>
+
 #include "console/backends/realtime_clock.h"
 
 namespace lj::rt {
@@ -29,7 +34,38 @@ TEST(RealtimeClock, ConversionIsExactAndDoesNotDrift) {
 TEST(RealtimeClock, TickOfDay) {
     EXPECT_EQ(TickOfDay(0), 0);
     EXPECT_EQ(TickOfDay(3600 * kSecond), 65543);  // 3600 * 18.2065 = 65543.3
-    EXPECT_EQ(TickOfDay(86399 * kSecond + 999'999'999), kTicksPerDay - 1);
+    EXPECT_EQ(TickOfDay(43200 * kSecond), 786521);  // 43200 * 18.2065 = 786521.3
+    EXPECT_EQ(TickOfDay(86399 * kSecond + 999'999'999), 0x1800B0 - 1);  // the BIOS day has 0x1800B0 ticks
+}
+
+// The start of the real backends' clock in the day: the local time of day.
+// Taken in a zone where it is now about noon, so that the hours count, and
+// never Greenwich's own, so that the zone counts.
+TEST(RealtimeClock, TickOfDayNowIsTheLocalTimeOfDay) {
+    const char* saved = std::getenv("TZ");
+    const std::optional<std::string> before = saved ? std::optional<std::string>(saved) : std::nullopt;
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    const int offset = utc.tm_hour == 12 ? 1 : (12 - utc.tm_hour + 24) % 24;  // hours east of Greenwich
+    setenv("TZ", ("LJT-" + std::to_string(offset)).c_str(), 1);
+    tzset();
+    const std::int64_t first = std::time(nullptr);
+    const std::int64_t tick = TickOfDayNow();
+    const std::int64_t last = std::time(nullptr);
+    if (before) {
+        setenv("TZ", before->c_str(), 1);
+    } else {
+        unsetenv("TZ");
+    }
+    tzset();
+
+    const auto localSeconds = [offset](std::int64_t t) { return (t % 86400 + offset * 3600) % 86400; };
+    const std::int64_t low = localSeconds(first) * 1193182 / 65536;
+    const std::int64_t high = (localSeconds(last) + 1) * 1193182 / 65536;
+    EXPECT_GE(tick, low);
+    EXPECT_LE(tick, high);
+    EXPECT_GT(tick, 10 * 3600 * 18);  // about noon
 }
 
 TEST(RealtimeClock, StandsStillWhileHeld) {
