@@ -259,6 +259,42 @@ TEST(GameLoopTest, TheNextGameStartsFromZeroAfterAnAbandonedOne) {
     EXPECT_EQ(roundsSeen.front(), 1);
 }
 
+// An Esc typed ahead opens the prompt at the legend, before the clock runs:
+// over the new round's field, and over a value box blanked for the round.
+// In the first round it was typed before the game began, in the second it
+// is left over from the pause (one key per half second: the sixteenth).
+TEST(GameLoopTest, AnEscTypedAheadOpensThePromptOverTheNewFieldAndAnEmptyValueBox) {
+    for (const int round : {1, 2}) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        GameTable t(1, 1, 2);
+        if (round == 1) {
+            t.backend.At(0, key::Esc);
+        } else {
+            t.Round(1, Outcome::Correct);
+            t.backend.When(HeadlessBackend::RowContains(19, "Speler 1 .... 30"), std::string(15, 'a') + key::Esc);
+        }
+        t.backend.When(test::kAbortPrompt, "j", 2);
+        PlayGame(t.con, t.gs);
+        ASSERT_TRUE(t.gs.AbortRequested);
+        EXPECT_EQ(t.gs.RoundNumber, round);
+
+        // The screen under the prompt, as the prompt saved it.
+        ScreenImage under;
+        for (std::size_t i = 0; i < under.cells.size(); ++i) {
+            under.cells[i] = Cell{t.gs.ScreenSaveBuffer[2 * i], t.gs.ScreenSaveBuffer[2 * i + 1]};
+        }
+        EXPECT_TRUE(kLegend(under));
+        for (int row = 1; row <= kGridRows; ++row) {
+            for (int column = 1; column <= t.gs.GridWidth; ++column) {
+                const auto [r, c] = CellScreenPosition(t.gs, row, column);
+                ASSERT_EQ(under.at(r, c), (Cell{static_cast<std::uint8_t>(t.gs.Grid[row][column]), 0x1F})) << row << "," << column;
+            }
+        }
+        EXPECT_EQ(RowText(under, 23, 61, 16), std::string(16, ' '));
+        EXPECT_TRUE(test::RowAttr(under, 23, 61, 16, 0x0F));
+    }
+}
+
 TEST(GameLoopTest, KeysTypedInThePauseAreReadOnePerHalfSecondAndDropped) {
     GameTable t(1, 1, 2);
     t.Round(1, Outcome::Correct);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/answer.h"
+#include "game/game_loop.h"
 #include "game/letter_field.h"
 #include "game/search.h"
 #include "screens/game_screen.h"
@@ -121,14 +122,19 @@ TEST(SearchTest, NobodyPressesTheClockSteps40TicksAndTakes1200TicksToThe0) {
     EXPECT_EQ(s.at(r2, c2), (Cell{static_cast<std::uint8_t>(t.gs.HiddenWord[t.gs.SecondHintIndex - 1]), 0x9F}));
 }
 
+// Through the game loop, as the player sees it: the round's set-up blanks
+// the field area before the field is drawn.
 TEST(SearchTest, TheFieldAndTheLegendForEachPlayerCount) {
     for (const int players : {1, 2, 3}) {
         Table t;
-        PrepareRound(t, players, 2 * players - 1, 7);  // widths 12, 24 and 36
+        t.gs.PlayerCount = players;
+        t.gs.Level = 2 * players - 1;  // widths 12, 24 and 36
+        t.gs.RoundsPerGame = 1;
         ScreenImage shown;
-        t.backend.After(1, Capture(t.backend, shown, "1"));
-        t.backend.After(1, key::Enter);
-        RunSearch(t.con, t.gs);
+        t.backend.When(HeadlessBackend::RowContains(18, "DRUK OP DE VOLGENDE TOETS"), Capture(t.backend, shown, key::Esc), 1)
+            .When(kAbortPrompt, "j");
+        PlayGame(t.con, t.gs);
+        ASSERT_TRUE(t.gs.AbortRequested);
         EXPECT_TRUE(MatchesGolden(shown, "search_" + std::to_string(players) + "_players"));
         for (int row = 1; row <= kGridRows; ++row) {
             for (int column = 1; column <= t.gs.GridWidth; ++column) {
