@@ -35,18 +35,21 @@ std::string RowText(const ScreenImage& screen, int row, int column, int length) 
 }
 
 ::testing::AssertionResult MatchesGolden(const ScreenImage& screen, const std::string& name) {
+    return MatchesGoldenText(DumpScreen(screen), name);
+}
+
+::testing::AssertionResult MatchesGoldenText(const std::string& actual, const std::string& name) {
     const std::string path = std::string(LJ_GOLDEN_DIR) + "/" + name + ".txt";
-    const std::string actual = DumpScreen(screen);
     if (const char* update = std::getenv("LJ_UPDATE_GOLDEN"); update && *update == '1') {
         std::ofstream(path, std::ios::binary) << actual;
         return ::testing::AssertionSuccess();
     }
     std::ifstream in(path, std::ios::binary);
-    if (!in) return ::testing::AssertionFailure() << "no golden screen " << path << " (LJ_UPDATE_GOLDEN=1 writes it); the screen is:\n" << actual;
+    if (!in) return ::testing::AssertionFailure() << "no golden file " << path << " (LJ_UPDATE_GOLDEN=1 writes it); it would hold:\n" << actual;
     std::stringstream expected;
     expected << in.rdbuf();
     if (expected.str() == actual) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "screen differs from " << path << "\n--- expected\n" << expected.str() << "--- actual\n" << actual;
+    return ::testing::AssertionFailure() << "differs from " << path << "\n--- expected\n" << expected.str() << "--- actual\n" << actual;
 }
 
 std::ostream& operator<<(std::ostream& out, const ToneAt& t) {

@@ -30,6 +30,8 @@ std::string RowText(const ScreenImage& screen, int row, int column = 1, int leng
 // Compares the screen with tests/golden/<name>.txt (see DumpScreen). Run the
 // tests with LJ_UPDATE_GOLDEN=1 to write the files anew, then read the diff.
 ::testing::AssertionResult MatchesGolden(const ScreenImage& screen, const std::string& name);
+// The same for any text: tests/golden/<name>.txt holds exactly `actual`.
+::testing::AssertionResult MatchesGoldenText(const std::string& actual, const std::string& name);
 
 // Tones as (start tick, Hz, length in 1/32 tick), for readable comparisons.
 struct ToneAt {
