@@ -299,12 +299,28 @@ TEST(GameLoopTest, KeysTypedInThePauseAreReadOnePerHalfSecondAndDropped) {
     GameTable t(1, 1, 2);
     t.Round(1, Outcome::Correct);
     // A stray player key in the pause must not buzz in the next round.
-    t.backend.When(kVerdictDone("G O E D"), "1111", 20);
-    t.Round(1, Outcome::Correct);
+    std::int64_t strayAt = -1, legendAt = -1;
+    t.backend.When(kVerdictDone("G O E D"), [&] {
+        strayAt = t.backend.NowTick();
+        return std::string("1111");
+    }, 20);
+    t.backend.When(kLegend, [&] {
+        legendAt = t.backend.NowTick() - 1;
+        return std::string("1");
+    }, 1);
+    t.backend.When(kAnswerBox, [&] { return test::SmallLetters(t.gs.HiddenWord) + key::Enter; }, 3);
     t.PressAKeyOnTheResults();
     PlayGame(t.con, t.gs);
     EXPECT_EQ(t.gs.Score[1], 60);
-    EXPECT_TRUE(t.backend.Tones().size() > 0);
+    // From the stray keys to the second legend not a sound but the clock's
+    // first tick: the keys are dropped silently.
+    std::vector<test::ToneAt> heard;
+    for (const auto& tone : test::TonesOf(t.backend)) {
+        if (tone.tick >= strayAt && tone.tick < legendAt + 1) heard.push_back(tone);
+    }
+    const double at = static_cast<double>(legendAt);
+    EXPECT_EQ(heard, (std::vector<test::ToneAt>{{at, 300, 10}, {at + 10.0 / 32, 500, 10}, {at + 20.0 / 32, 300, 10}}));
+    EXPECT_GE(legendAt, strayAt + 15 * 9 - 20) << "the whole pause lies between";
 }
 
 // The pause after the last round: 15 half seconds (9 ticks each), one key

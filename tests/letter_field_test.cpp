@@ -58,12 +58,14 @@ char At(const GameState& gs, int row, int column) {
     return ::testing::AssertionSuccess();
 }
 
-TEST(LetterFieldTest, DirectionSteps) {
-    const std::map<int, std::pair<int, int>> steps = {{1, {1, 0}},  {2, {1, 1}},   {3, {0, 1}},  {4, {-1, 1}},
-                                                      {5, {-1, 0}}, {6, {-1, -1}}, {7, {0, -1}}, {8, {1, -1}}};
-    for (const auto& [d, s] : steps) {
-        EXPECT_EQ(DirectionStep(d).column, s.first) << d;
-        EXPECT_EQ(DirectionStep(d).row, s.second) << d;
+// Direction 1 reads left to right; each further one turns an eighth of a
+// circle clockwise on the screen (rows grow downwards), to the next cell.
+TEST(LetterFieldTest, DirectionsTurnClockwiseFromLeftToRight) {
+    for (int d = 1; d <= 8; ++d) {
+        const Step2D s = DirectionStep(d);
+        EXPECT_TRUE(std::abs(s.column) <= 1 && std::abs(s.row) <= 1 && (s.column != 0 || s.row != 0)) << d;
+        const double degrees = std::atan2(s.row, s.column) * 180 / std::acos(-1.0);
+        EXPECT_NEAR(std::fmod(degrees + 360, 360), 45.0 * (d - 1), 1e-9) << d;
     }
 }
 

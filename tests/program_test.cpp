@@ -120,7 +120,7 @@ TEST(ProgramTest, KeysTypedQuicklyAreTakenInOrderAndTheRestStaysTypedAhead) {
     t.backend.At(10, "xy91");
     AskMenuChoice(t.con, t.gs);
     EXPECT_EQ(t.gs.MenuChoice, 9);
-    EXPECT_EQ(t.backend.Tones().size(), 2u);
+    EXPECT_EQ(TonesOf(t.backend), (std::vector<test::ToneAt>{{10, 200, 64}, {12, 200, 64}})) << "a KeyClick each for x and y";
     EXPECT_EQ(t.con.PollKey(), "1");
 }
 
