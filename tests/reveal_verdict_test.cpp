@@ -22,6 +22,7 @@ using test::MatchesGolden;
 using test::RowAttr;
 using test::RowText;
 using test::Table;
+using test::Capture;
 using test::ToneAt;
 using test::TonesOf;
 using test::kAbortPrompt;
@@ -30,13 +31,6 @@ using test::SmallLetters;
 using test::TonesOfHz;
 
 constexpr int kRevealed = 0x70;  // black on light grey
-
-HeadlessBackend::KeySource Capture(const HeadlessBackend& backend, ScreenImage& into, std::string keys = "") {
-    return [&backend, &into, keys] {
-        into = backend.Presented();
-        return keys;
-    };
-}
 
 // The screen cells of the word, from its first letter along its Direction.
 std::vector<std::pair<int, int>> WordCells(const GameState& gs) {

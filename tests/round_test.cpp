@@ -24,6 +24,7 @@ using test::RowText;
 using test::Table;
 using test::ToneAt;
 using test::TonesOf;
+using test::Capture;
 using test::Clicks;
 using test::CurrentAttr;
 using test::kAbortPrompt;
@@ -63,14 +64,6 @@ std::size_t AlarmsAMinuteLater(Table& t) {
     t.con.Pause(60);
     t.con.PollKey();  // a step boundary long after the time would have run out again
     return AlarmStarts(t.backend).size();
-}
-
-// The screen as the program last showed it, captured when the keys are delivered.
-HeadlessBackend::KeySource Capture(const HeadlessBackend& backend, ScreenImage& into, std::string keys = "") {
-    return [&backend, &into, keys] {
-        into = backend.Presented();
-        return keys;
-    };
 }
 
 ScreenImage WithProbeCell(ScreenImage s) {

@@ -76,6 +76,31 @@ int Clicks(const HeadlessBackend& backend) {
     return n;
 }
 
+HeadlessBackend::KeySource Capture(const HeadlessBackend& backend, ScreenImage& into, std::string keys) {
+    return [&backend, &into, keys = std::move(keys)] {
+        into = backend.Presented();
+        return keys;
+    };
+}
+
+std::string Printable(const std::vector<std::string>& keys) {
+    std::string out;
+    for (const auto& k : keys) {
+        if (!out.empty()) out += ' ';
+        if (key::IsExtended(k)) {
+            out += "<0," + std::to_string(static_cast<unsigned char>(k[1])) + ">";
+            continue;
+        }
+        for (const char c : k) {
+            const auto b = static_cast<unsigned char>(c);
+            out += b > 32 && b < 127 ? std::string(1, c) : "<" + std::to_string(b) + ">";
+        }
+    }
+    return out;
+}
+
+std::string PrintableRun(const std::string& run) { return Printable(key::Split(run)); }
+
 int CurrentAttr(Console& con) {
     con.SetCursor(25, 1, Cursor::Hidden);
     con.PutText(" ");

@@ -47,6 +47,17 @@ std::vector<ToneAt> TonesOfHz(const HeadlessBackend& backend, int hz);
 // How many KeyClicks (200 Hz for 2 ticks) were played.
 int Clicks(const HeadlessBackend& backend);
 
+// Keys for a script entry that first keeps the screen as the program last
+// showed it, at the moment the keys are delivered.
+HeadlessBackend::KeySource Capture(const HeadlessBackend& backend, ScreenImage& into, std::string keys = "");
+
+// Keys as a reader can tell them apart in a failure message: one per word,
+// printable characters as they are, other bytes as <n>, extended keys as
+// <0,n>.
+std::string Printable(const std::vector<std::string>& keys);
+// The same for a run of keys written back to back ("WOORD" + key::Enter).
+std::string PrintableRun(const std::string& run);
+
 // The abort prompt stands on the screen.
 inline const HeadlessBackend::ScreenTest kAbortPrompt = HeadlessBackend::RowContains(13, "Spel afbreken? (J/N)");
 

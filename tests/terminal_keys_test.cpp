@@ -1,5 +1,9 @@
 // The terminal's key decoder: byte sequences of several terminal types to
 // PC keys, and random bytes that must never give anything but valid keys.
+
+// Before term.h: its capability macros (tone, lines ...) would spoil these.
+#include "support.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -36,18 +40,7 @@ std::optional<std::vector<KeyBinding>> TableOf(const char* type) {
     return table;
 }
 
-std::string Printable(const std::vector<std::string>& keys) {
-    std::string out;
-    for (const auto& k : keys) {
-        if (!out.empty()) out += ' ';
-        if (k.size() == 2 && k[0] == '\0') {
-            out += "0," + std::to_string(static_cast<unsigned char>(k[1]));
-        } else {
-            for (const char c : k) out += std::to_string(static_cast<unsigned char>(c));
-        }
-    }
-    return out;
-}
+using test::Printable;
 
 std::vector<std::string> Decode(KeyDecoder& decoder, const std::string& bytes, bool flush = true) {
     std::vector<std::string> out;

@@ -11,6 +11,7 @@
 #include "console/backends/key_decoder.h"
 #include "console/backends/window_keys.h"
 #include "console/keys.h"
+#include "support.h"
 
 namespace lj::win {
 namespace {
@@ -33,18 +34,7 @@ SDL_Event Text(const char* utf8) {
     return e;
 }
 
-std::string Printable(const std::vector<std::string>& keys) {
-    std::string out;
-    for (const auto& k : keys) {
-        if (!out.empty()) out += ' ';
-        if (key::IsExtended(k)) {
-            out += "0," + std::to_string(static_cast<unsigned char>(k[1]));
-        } else {
-            for (const char c : k) out += std::to_string(static_cast<unsigned char>(c));
-        }
-    }
-    return out;
-}
+using test::Printable;
 
 std::vector<std::string> Map(const std::vector<SDL_Event>& events) {
     KeyMapper mapper;
