@@ -9,7 +9,7 @@
 #include "console/backends/headless.h"
 #include "console/console.h"
 #include "console/keys.h"
-#include "game/game_state.h"
+#include "state/game_state.h"
 
 namespace lj::test {
 

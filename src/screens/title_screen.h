@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "game/game_state.h"
+#include "state/game_state.h"
 
 namespace lj {
 
