@@ -1,5 +1,5 @@
-// The way to end the program at once from anywhere below main(): console
-// faults and the real backends' signals and window close throw it.
+// The ways to end the program at once from anywhere below main(): console
+// faults, the real backends' signals, and closing the window throw them.
 #pragma once
 
 #include <stdexcept>
@@ -17,6 +17,13 @@ public:
 
 private:
     int status_;
+};
+
+// Thrown by a backend when the player closes the program's window: the
+// program ends as after its last menu choice (the tones play out, status 0).
+class CloseRequested : public ProgramEnd {
+public:
+    CloseRequested() : ProgramEnd(0, "") {}
 };
 
 }  // namespace lj
