@@ -1,6 +1,7 @@
-// A round of the real binary in a pseudo-terminal, as players play it:
-// Space, Enter and Tab buzz for players 1, 2 and 3, the answer is typed in
-// small letters, and the verdict and the points follow.
+// The real binary in a pseudo-terminal, played through its keys: a round
+// as players play it (Space, Enter and Tab buzz for players 1, 2 and 3, the
+// answer is typed in small letters, the verdict and the points follow), and
+// the Esc delay the player may set with ESCDELAY.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -40,7 +41,7 @@ void StartGame(Session& s) {
     ASSERT_TRUE(s.UntilText("DRUK OP DE VOLGENDE TOETS")) << Rows(s.screen);
 }
 
-TEST(E2eRound, SpaceEnterAndTabBuzzAndTheTypedAnswerIsJudged) {
+TEST(E2ePlay, SpaceEnterAndTabBuzzAndTheTypedAnswerIsJudged) {
     const WordFile words;
     Spawn spawn;
     spawn.args = {"--mute", "--woorden", words.path.string()};
@@ -86,6 +87,36 @@ TEST(E2eRound, SpaceEnterAndTabBuzzAndTheTypedAnswerIsJudged) {
     ASSERT_TRUE(s.UntilText("Kies een mogelijkheid")) << Rows(s.screen);
     s.Write("9");
     EXPECT_EQ(s.Exit(), 0);
+}
+
+// The rest of a key's sequence a third of a second after its Esc: still
+// one key when ESCDELAY allows a second, Esc and three more keys when the
+// default 40 ms hold.
+TEST(E2ePlay, EscdelayIsHowLongAnEscWaitsForTheRestOfASequence) {
+    for (const bool longDelay : {true, false}) {
+        SCOPED_TRACE(longDelay ? "ESCDELAY=1000" : "no ESCDELAY");
+        Spawn spawn;
+        spawn.args = {"--mute"};
+        if (longDelay) spawn.env = {"ESCDELAY=1000"};
+        Session s(LJ_BINARY, spawn);
+        ASSERT_TRUE(s.UntilText("Kies een mogelijkheid")) << Rows(s.screen);
+        s.Write("2");
+        ASSERT_TRUE(s.UntilText("ALGEMEEN")) << Rows(s.screen);
+        s.Write("\x1b");
+        s.Idle(300);
+        s.Write("[6~");  // with the Esc: PgDn
+        if (longDelay) {
+            ASSERT_TRUE(s.UntilText("Hoe sneller de speler")) << Rows(s.screen);
+            s.Write("\x1b");
+        } else {
+            ASSERT_TRUE(s.UntilText("Kies een mogelijkheid")) << Rows(s.screen);
+            s.Idle(100);
+            EXPECT_FALSE(s.screen.Contains("Hoe sneller")) << Rows(s.screen);
+        }
+        ASSERT_TRUE(s.UntilText("Kies een mogelijkheid")) << Rows(s.screen);
+        s.Write("9");
+        EXPECT_EQ(s.Exit(), 0);
+    }
 }
 
 }  // namespace
