@@ -1,0 +1,194 @@
+// The page in a real browser: Debian's chromium, headless, driven through
+// playwright-core, opens build-web/letterjagt.html straight from disk and
+// plays: the title screen exactly as the renderer draws it, a round with
+// three players (Tab is player 3's key), the answer typed, the verdict, the
+// abort prompt opened and left, and choice 9 with the page's end message.
+// Also: a setting in the address the page does not understand.
+//   node page_test.mjs BUILD_DIR
+import { execFileSync, execSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { pathToFileURL } from 'node:url';
+import { chromium } from 'playwright-core';
+
+import { ScreenReader, kHeight, kWidth, loadFont } from './screen_reader.mjs';
+
+const buildDir = resolve(process.argv[2] ?? 'build-web');
+const pageUrl = pathToFileURL(join(buildDir, 'letterjagt.html')).href;
+const fontPath = process.env.LJ_FONT_FILE ?? '/usr/share/consolefonts/default8x16.psf.gz';
+
+function findChromium() {
+    for (const name of ['chromium', 'chromium-browser']) {
+        try {
+            return execSync(`command -v ${name}`, { encoding: 'utf8', shell: '/bin/sh' }).trim();
+        } catch {
+            // try the next name
+        }
+    }
+    throw new Error('no chromium on PATH (scripts/ensure-deps test installs it)');
+}
+
+// The picture of the title screen as the renderer makes it.
+function expectedTitle() {
+    const dir = mkdtempSync(join(tmpdir(), 'letterjagt-'));
+    try {
+        const out = join(dir, 'title.rgba');
+        execFileSync('node', [join(buildDir, 'title_picture.js'), out], { stdio: 'inherit' });
+        return readFileSync(out);
+    } finally {
+        rmSync(dir, { recursive: true, force: true });
+    }
+}
+
+let failures = 0;
+function check(ok, what) {
+    console.log(`${ok ? 'ok  ' : 'FAIL'}  ${what}`);
+    if (!ok) failures++;
+    return ok;
+}
+
+const reader = new ScreenReader(loadFont(fontPath));
+const title = expectedTitle();
+
+// Counts the tones the page starts and notes when it draws; before the
+// page's own script runs.
+function instrument() {
+    window.__draws = [];
+    const put = CanvasRenderingContext2D.prototype.putImageData;
+    CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+        window.__draws.push(performance.now());
+        return put.apply(this, args);
+    };
+    window.__oscillators = [];
+    const create = BaseAudioContext.prototype.createOscillator;
+    BaseAudioContext.prototype.createOscillator = function () {
+        const o = create.call(this);
+        window.__oscillators.push(o);
+        return o;
+    };
+}
+
+async function canvasBytes(page) {
+    const b64 = await page.evaluate(() => {
+        const data = document.getElementById('screen').getContext('2d').getImageData(0, 0, 720, 400).data;
+        let s = '';
+        for (let i = 0; i < data.length; i += 0x8000) s += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
+        return btoa(s);
+    });
+    return Buffer.from(b64, 'base64');
+}
+
+async function screenText(page) {
+    return reader.read(await canvasBytes(page));
+}
+
+// Waits until the screen satisfies `test` (given its rows of text); the
+// last screen read is printed when it never does.
+async function waitForScreen(page, what, test, timeoutMs = 10000) {
+    const end = Date.now() + timeoutMs;
+    let rows = [];
+    while (Date.now() < end) {
+        rows = await screenText(page);
+        if (test(rows)) return check(true, what);
+        await new Promise((r) => setTimeout(r, 50));
+    }
+    check(false, what);
+    console.log(rows.join('\n'));
+    return false;
+}
+const anywhere = (text) => (rows) => rows.some((r) => r.includes(text));
+
+function differingPixels(a, b) {
+    let n = 0;
+    for (let i = 0; i < kWidth * kHeight * 4; i += 4) {
+        if (a[i] !== b[i] || a[i + 1] !== b[i + 1] || a[i + 2] !== b[i + 2]) n++;
+    }
+    return n;
+}
+
+async function waitForTitle(page, what) {
+    const end = Date.now() + 10000;
+    let diff = -1;
+    while (Date.now() < end) {
+        diff = differingPixels(await canvasBytes(page), title);
+        if (diff === 0) return check(true, what);
+        await new Promise((r) => setTimeout(r, 50));
+    }
+    return check(false, `${what} (${diff} pixels differ)`);
+}
+
+const browser = await chromium.launch({
+    executablePath: findChromium(),
+    // As root (CI's containers) chromium runs only without its sandbox.
+    args: process.getuid?.() === 0 ? ['--no-sandbox'] : [],
+});
+try {
+    const context = await browser.newContext({ viewport: { width: 1024, height: 768 } });
+    await context.addInitScript(instrument);
+    const page = await context.newPage();
+    page.on('pageerror', (e) => check(false, `no error on the page: ${e.message}`));
+
+    await page.goto(pageUrl);
+    if (await waitForTitle(page, 'the canvas shows the title screen, pixel for pixel')) {
+        const drawn = await page.evaluate(() => window.__draws.at(-1));
+        console.log(`      title screen drawn ${drawn.toFixed(0)} ms after navigation start`);
+    }
+    check(await page.evaluate(() => document.activeElement.id === 'screen'), 'the canvas has the focus');
+    const style = await page.evaluate(() => {
+        const s = getComputedStyle(document.getElementById('screen'));
+        return { w: parseFloat(s.width), h: parseFloat(s.height), rendering: s.imageRendering };
+    });
+    check(style.rendering === 'pixelated', 'the picture is scaled pixelated');
+    check(Math.abs(style.w / style.h - 4 / 3) < 0.01 && style.h % 400 === 0, `4:3 at a whole scale (${style.w}x${style.h})`);
+
+    // A round with three players.
+    await page.keyboard.press('1');
+    await waitForScreen(page, 'the player-count menu', anywhere('Kies het aantal spelers'));
+    await page.keyboard.press('3');
+    await waitForScreen(page, 'the level menu', anywhere('Kies het spelniveau'));
+    await page.keyboard.press('1');
+    await waitForScreen(page, 'the search with the keys of three players', anywhere('Speler 3: [3] of [TAB]'));
+    check(await page.evaluate(() => window.__oscillators.length > 0 && window.__oscillators.every((o) => o.type === 'square')),
+        'the search clock sounds as square-wave oscillators');
+
+    await page.keyboard.press('Escape');
+    await waitForScreen(page, 'Esc opens the abort prompt', anywhere('Spel afbreken? (J/N)'));
+    await page.keyboard.press('n');
+    await waitForScreen(page, 'N leaves it and the search goes on', (rows) => !rows.some((r) => r.includes('Spel afbreken')) &&
+        rows.some((r) => r.includes('Speler 3: [3] of [TAB]')));
+
+    await page.keyboard.press('Tab');
+    await waitForScreen(page, 'Tab is player 3 buzzing in', anywhere('Speler 3 '));
+    check(await page.evaluate(() => document.activeElement.id === 'screen'), 'Tab left the focus where it was');
+    await page.keyboard.type('kwast');
+    await waitForScreen(page, 'the answer as typed', anywhere('KWAST'));
+    await page.keyboard.press('Enter');
+    await waitForScreen(page, 'the verdict', (rows) => rows.some((r) => /G O E D|F O U T/.test(r)), 15000);
+
+    // Abandon the game at the abort prompt: back to the title.
+    await page.keyboard.press('Escape');
+    await waitForScreen(page, 'Esc after the round opens the abort prompt', anywhere('Spel afbreken? (J/N)'));
+    await page.keyboard.press('j');
+    await waitForTitle(page, 'J ends the game: the title screen again');
+
+    await page.keyboard.press('9');
+    await page.waitForSelector('#ending:not([hidden])', { timeout: 10000 });
+    check(/afgelopen/.test(await page.textContent('#ending-text')), 'after 9 the page says the game has ended');
+    check((await screenText(page)).every((r) => r.trim() === ''), 'the screen was cleared');
+    await page.click('#again');
+    await waitForTitle(page, '"Opnieuw beginnen" starts the game again');
+
+    // A setting the page does not understand: a message, no game.
+    await page.goto(pageUrl + '?volume=loud');
+    await page.waitForSelector('#ending:not([hidden])', { timeout: 10000 });
+    check(/volume.*0 tot 100.*'loud'/.test(await page.textContent('#ending-text')), 'a bad volume in the address is a clear message');
+    await page.goto(pageUrl + '?mute&volume=100');
+    await waitForTitle(page, 'good settings in the address: the game starts');
+} finally {
+    await browser.close();
+}
+if (failures > 0) {
+    console.log(`${failures} check(s) failed`);
+    process.exit(1);
+}
