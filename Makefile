@@ -3,7 +3,7 @@
 #   make test   build and run every test (also under ASan + UBSan)
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run build test test-fast bench clean deps-run deps-test
+.PHONY: run build test test-fast bench clean deps-run deps-test web test-web deps-web
 
 run: build
 	./build/letterjagt $(ARGS)
@@ -19,6 +19,7 @@ test: deps-test
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
+	$(MAKE) test-web
 
 # Only the ordinary build's tests, for a quick round while working.
 test-fast: deps-test
@@ -31,6 +32,27 @@ bench: deps-test
 	cmake --build --preset default -j $(JOBS)
 	@for b in build/bench_*; do echo "== $$b"; $$b; done
 
+# The game as a web page (emscripten): build-web/letterjagt.html, one file.
+# Debian's emscripten finds its JavaScript modules only through NODE_PATH.
+WEB_ENV := NODE_PATH=/usr/share/nodejs
+
+web: deps-web
+	@$(WEB_ENV) emcmake cmake -S web -B build-web -DLJ_TESTS=OFF >/dev/null
+	@$(WEB_ENV) cmake --build build-web -j $(JOBS) --target letterjagt
+	@ls -l build-web/letterjagt.html
+
+# The platform-free tests under node, and the page in headless Chromium.
+test-web: deps-test tests/web/node_modules/.package-lock.json
+	$(WEB_ENV) emcmake cmake -S web -B build-web -DLJ_TESTS=ON -DLJ_WERROR=ON
+	$(WEB_ENV) cmake --build build-web -j $(JOBS)
+	ctest --test-dir build-web --output-on-failure -j $(JOBS)
+
+tests/web/node_modules/.package-lock.json: tests/web/package.json tests/web/package-lock.json
+	cd tests/web && npm ci --no-audit --no-fund
+
+deps-web:
+	@scripts/ensure-deps web
+
 deps-run:
 	@scripts/ensure-deps run
 
@@ -38,4 +60,4 @@ deps-test:
 	@scripts/ensure-deps test
 
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-web

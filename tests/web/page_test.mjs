@@ -120,8 +120,9 @@ async function waitForTitle(page, what) {
 
 const browser = await chromium.launch({
     executablePath: findChromium(),
-    // As root (CI's containers) chromium runs only without its sandbox.
-    args: process.getuid?.() === 0 ? ['--no-sandbox'] : [],
+    // Nothing in the background that would reach for the network.
+    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking', '--disable-component-update',
+        '--disable-sync'],
 });
 try {
     const context = await browser.newContext({ viewport: { width: 1024, height: 768 } });
