@@ -3,7 +3,7 @@
 #   make test   build and run every test (also under ASan + UBSan)
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run build test test-fast bench clean deps-run deps-test web test-web deps-web
+.PHONY: run build test test-fast bench clean deps-run deps-test web test-web bench-web deps-web
 
 run: build
 	./build/letterjagt $(ARGS)
@@ -46,6 +46,10 @@ test-web: deps-test tests/web/node_modules/.package-lock.json
 	$(WEB_ENV) emcmake cmake -S web -B build-web -DLJ_TESTS=ON -DLJ_WERROR=ON
 	$(WEB_ENV) cmake --build build-web -j $(JOBS)
 	ctest --test-dir build-web --output-on-failure -j $(JOBS)
+
+# The page's size, time to the title screen and idle CPU in headless Chromium.
+bench-web: web deps-test tests/web/node_modules/.package-lock.json
+	node bench/web_page.mjs build-web
 
 tests/web/node_modules/.package-lock.json: tests/web/package.json tests/web/package-lock.json
 	cd tests/web && npm ci --no-audit --no-fund

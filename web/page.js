@@ -80,6 +80,7 @@
         lj.audio = new Context();
         lj.gain = lj.audio.createGain();
         lj.gain.connect(lj.audio.destination);
+        lj.quietTimer = setTimeout(quiet, 1000);
     }
     lj.setSound = (wanted, gain) => {
         lj.soundWanted = wanted;

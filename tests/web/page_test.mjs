@@ -5,29 +5,18 @@
 // abort prompt opened and left, and choice 9 with the page's end message.
 // Also: a setting in the address the page does not understand.
 //   node page_test.mjs BUILD_DIR
-import { execFileSync, execSync } from 'node:child_process';
+import { execFileSync } from 'node:child_process';
+import { createServer } from 'node:http';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { chromium } from 'playwright-core';
-
+import { instrument, launch } from './browser.mjs';
 import { ScreenReader, kHeight, kWidth, loadFont } from './screen_reader.mjs';
 
 const buildDir = resolve(process.argv[2] ?? 'build-web');
 const pageUrl = pathToFileURL(join(buildDir, 'letterjagt.html')).href;
 const fontPath = process.env.LJ_FONT_FILE ?? '/usr/share/consolefonts/default8x16.psf.gz';
-
-function findChromium() {
-    for (const name of ['chromium', 'chromium-browser']) {
-        try {
-            return execSync(`command -v ${name}`, { encoding: 'utf8', shell: '/bin/sh' }).trim();
-        } catch {
-            // try the next name
-        }
-    }
-    throw new Error('no chromium on PATH (scripts/ensure-deps test installs it)');
-}
 
 // The picture of the title screen as the renderer makes it.
 function expectedTitle() {
@@ -50,24 +39,6 @@ function check(ok, what) {
 
 const reader = new ScreenReader(loadFont(fontPath));
 const title = expectedTitle();
-
-// Counts the tones the page starts and notes when it draws; before the
-// page's own script runs.
-function instrument() {
-    window.__draws = [];
-    const put = CanvasRenderingContext2D.prototype.putImageData;
-    CanvasRenderingContext2D.prototype.putImageData = function (...args) {
-        window.__draws.push(performance.now());
-        return put.apply(this, args);
-    };
-    window.__oscillators = [];
-    const create = BaseAudioContext.prototype.createOscillator;
-    BaseAudioContext.prototype.createOscillator = function () {
-        const o = create.call(this);
-        window.__oscillators.push(o);
-        return o;
-    };
-}
 
 async function canvasBytes(page) {
     const b64 = await page.evaluate(() => {
@@ -118,12 +89,7 @@ async function waitForTitle(page, what) {
     return check(false, `${what} (${diff} pixels differ)`);
 }
 
-const browser = await chromium.launch({
-    executablePath: findChromium(),
-    // Nothing in the background that would reach for the network.
-    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking', '--disable-component-update',
-        '--disable-sync'],
-});
+const browser = await launch();
 try {
     const context = await browser.newContext({ viewport: { width: 1024, height: 768 } });
     await context.addInitScript(instrument);
@@ -186,6 +152,23 @@ try {
     check(/volume.*0 tot 100.*'loud'/.test(await page.textContent('#ending-text')), 'a bad volume in the address is a clear message');
     await page.goto(pageUrl + '?mute&volume=100');
     await waitForTitle(page, 'good settings in the address: the game starts');
+
+    // The same file from a plain static server (on this machine only).
+    const html = readFileSync(join(buildDir, 'letterjagt.html'));
+    const server = createServer((req, res) => {
+        if (new URL(req.url, 'http://x').pathname !== '/letterjagt.html') {
+            res.writeHead(404).end();
+            return;
+        }
+        res.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8' }).end(html);
+    });
+    await new Promise((r) => server.listen(0, '127.0.0.1', r));
+    try {
+        await page.goto(`http://127.0.0.1:${server.address().port}/letterjagt.html`);
+        await waitForTitle(page, 'served by a static web server: the title screen');
+    } finally {
+        server.close();
+    }
 } finally {
     await browser.close();
 }

@@ -15,9 +15,9 @@ namespace {
 // 1 inflate (zlib or gzip framing by `format`: 0 zlib, 1 gzip). Returns the
 // length of the whole result (which may exceed outCap; only outCap bytes
 // are copied), or a zlib error code (< 0).
-EM_JS(double, lj_node_zlib, (int kind, int format, int level, const std::uint8_t* in, double inLen, std::uint8_t* out, double outCap), {
+EM_JS(double, lj_node_zlib, (int kind, int format, int level, const std::uint8_t* src, double srcLen, std::uint8_t* dst, double dstCap), {
     const zlib = require('zlib');
-    const input = Buffer.from(HEAPU8.subarray(in, in + inLen));
+    const input = Buffer.from(HEAPU8.subarray(src, src + srcLen));
     let result;
     try {
         if (kind === 0) {
@@ -28,7 +28,7 @@ EM_JS(double, lj_node_zlib, (int kind, int format, int level, const std::uint8_t
     } catch (e) {
         return typeof e.errno === 'number' && e.errno < 0 ? e.errno : -3;
     }
-    HEAPU8.set(result.subarray(0, Math.min(result.length, outCap)), out);
+    HEAPU8.set(result.subarray(0, Math.min(result.length, dstCap)), dst);
     return result.length;
 });
 
