@@ -119,6 +119,22 @@ try {
     check(await page.evaluate(() => window.__oscillators.length > 0 && window.__oscillators.every((o) => o.type === 'square')),
         'the search clock sounds as square-wave oscillators');
 
+    // A hidden page: the browser throttles its timers, and the clock holds
+    // (its visibility is faked here: a headless page is never hidden).
+    const points = async () => Number((await screenText(page))[22].slice(60, 76).trim());
+    const before = await points();
+    await page.evaluate(() => {
+        Object.defineProperty(document, 'hidden', { value: true, configurable: true });
+        document.dispatchEvent(new Event('visibilitychange'));
+    });
+    await page.waitForTimeout(5000);  // the points at stake would drop by two
+    await page.evaluate(() => {
+        Object.defineProperty(document, 'hidden', { value: false, configurable: true });
+        document.dispatchEvent(new Event('visibilitychange'));
+    });
+    const after = await points();
+    check(before - after <= 1, `the search clock held while the page was hidden (${before} before, ${after} after)`);
+
     await page.keyboard.press('Escape');
     await waitForScreen(page, 'Esc opens the abort prompt', anywhere('Spel afbreken? (J/N)'));
     await page.keyboard.press('n');
