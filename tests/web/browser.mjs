@@ -39,4 +39,14 @@ export function instrument() {
         window.__oscillators.push(o);
         return o;
     };
+    const start = AudioScheduledSourceNode.prototype.start;
+    AudioScheduledSourceNode.prototype.start = function (when = 0) {
+        if (this.startedAt === undefined) this.startedAt = when;
+        return start.call(this, when);
+    };
+    const stop = AudioScheduledSourceNode.prototype.stop;
+    AudioScheduledSourceNode.prototype.stop = function (when = 0) {
+        if (this.stoppedAt === undefined) this.stoppedAt = when;
+        return stop.call(this, when);
+    };
 }

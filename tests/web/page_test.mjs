@@ -116,8 +116,16 @@ try {
     await waitForScreen(page, 'the level menu', anywhere('Kies het spelniveau'));
     await page.keyboard.press('1');
     await waitForScreen(page, 'the search with the keys of three players', anywhere('Speler 3: [3] of [TAB]'));
-    check(await page.evaluate(() => window.__oscillators.length > 0 && window.__oscillators.every((o) => o.type === 'square')),
-        'the search clock sounds as square-wave oscillators');
+    const tones = await page.evaluate(() => window.__oscillators.map((o) => ({
+        type: o.type, hz: o.frequency.value, start: o.startedAt, stop: o.stoppedAt,
+    })));
+    check(tones.length > 0 && tones.every((t) => t.type === 'square'), 'the search clock sounds as square-wave oscillators');
+    // Its three tones a step (300, 500, 300 Hz) follow each other on the
+    // audio clock without a gap, each 0.3 tick long.
+    const step = tones.findIndex((t, i) => t.hz === 300 && tones[i + 1]?.hz === 500 && tones[i + 2]?.hz === 300);
+    const run = tones.slice(step, step + 3);
+    check(step >= 0 && run.every((t) => Math.abs(t.stop - t.start - 0.3 * 65536 / 1193182) < 0.002) &&
+        run[0].stop === run[1].start && run[1].stop === run[2].start, 'the search clock\'s tones play back to back');
 
     // A hidden page: the browser throttles its timers, and the clock holds
     // (its visibility is faked here: a headless page is never hidden).
