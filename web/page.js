@@ -110,7 +110,13 @@
         else lj.quietTimer = setTimeout(quiet, 1000);
     }
     lj.cutTones = (at) => {
-        for (const o of lj.tones.slice()) o.stop(at);
+        for (const o of lj.tones.slice()) {
+            try {
+                o.stop(at);
+            } catch (e) {
+                // it has ended already
+            }
+        }
     };
 
     // ---- the end of the program.

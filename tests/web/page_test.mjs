@@ -19,11 +19,11 @@ const pageUrl = pathToFileURL(join(buildDir, 'letterjagt.html')).href;
 const fontPath = process.env.LJ_FONT_FILE ?? '/usr/share/consolefonts/default8x16.psf.gz';
 
 // The picture of the title screen as the renderer makes it.
-function expectedTitle() {
+function expectedTitle(...options) {
     const dir = mkdtempSync(join(tmpdir(), 'letterjagt-'));
     try {
         const out = join(dir, 'title.rgba');
-        execFileSync('node', [join(buildDir, 'title_picture.js'), out], { stdio: 'inherit' });
+        execFileSync('node', [join(buildDir, 'title_picture.js'), ...options, out], { stdio: 'inherit' });
         return readFileSync(out);
     } finally {
         rmSync(dir, { recursive: true, force: true });
@@ -39,6 +39,7 @@ function check(ok, what) {
 
 const reader = new ScreenReader(loadFont(fontPath));
 const title = expectedTitle();
+const monoTitle = expectedTitle('--mono');
 
 async function canvasBytes(page) {
     const b64 = await page.evaluate(() => {
@@ -78,11 +79,11 @@ function differingPixels(a, b) {
     return n;
 }
 
-async function waitForTitle(page, what) {
+async function waitForTitle(page, what, picture = title) {
     const end = Date.now() + 10000;
     let diff = -1;
     while (Date.now() < end) {
-        diff = differingPixels(await canvasBytes(page), title);
+        diff = differingPixels(await canvasBytes(page), picture);
         if (diff === 0) return check(true, what);
         await new Promise((r) => setTimeout(r, 50));
     }
@@ -176,6 +177,8 @@ try {
     check(/volume.*0 tot 100.*'loud'/.test(await page.textContent('#ending-text')), 'a bad volume in the address is a clear message');
     await page.goto(pageUrl + '?mute&volume=100');
     await waitForTitle(page, 'good settings in the address: the game starts');
+    await page.goto(pageUrl + '?mono');
+    await waitForTitle(page, '?mono: the title screen of a monochrome display', monoTitle);
 
     // The same file from a plain static server (on this machine only).
     const html = readFileSync(join(buildDir, 'letterjagt.html'));
