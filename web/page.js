@@ -21,15 +21,17 @@
     Module.lj = lj;
     const wake = () => { if (lj.wake) lj.wake(); };
 
-    // ---- the picture: 720x400 shown as 4:3, the largest whole number of
-    // device pixels per picture row that fits, smaller only when it must.
+    // ---- the picture: 720x400 shown as 4:3, at a whole number of device
+    // pixels per picture row where that fills most of the window (every
+    // row then as thick as the next), else as large as the window allows.
     lj.draw = (image, y) => context.putImageData(image, 0, y);
     function layout() {
         const ratio = window.devicePixelRatio || 1;
         const width = document.documentElement.clientWidth;
         const height = document.documentElement.clientHeight;
-        const scale = Math.floor(Math.min(height * ratio / 400, width * ratio * 3 / 1600));
-        const h = scale >= 1 ? 400 * scale / ratio : Math.min(height, width * 3 / 4);
+        const fit = Math.min(height, width * 3 / 4);  // CSS pixels
+        const whole = Math.floor(fit * ratio / 400) * 400 / ratio;
+        const h = whole >= fit * 0.75 ? whole : fit;
         canvas.style.height = h + 'px';
         canvas.style.width = Math.round(h * 4 / 3 * ratio) / ratio + 'px';
     }

@@ -92,7 +92,7 @@ async function waitForTitle(page, what, picture = title) {
 
 const browser = await launch();
 try {
-    const context = await browser.newContext({ viewport: { width: 1024, height: 768 } });
+    const context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
     await context.addInitScript(instrument);
     const page = await context.newPage();
     page.on('pageerror', (e) => check(false, `no error on the page: ${e.message}`));
@@ -103,12 +103,18 @@ try {
         console.log(`      title screen drawn ${drawn.toFixed(0)} ms after navigation start`);
     }
     check(await page.evaluate(() => document.activeElement.id === 'screen'), 'the canvas has the focus');
-    const style = await page.evaluate(() => {
+    const shown = () => page.evaluate(() => {
         const s = getComputedStyle(document.getElementById('screen'));
         return { w: parseFloat(s.width), h: parseFloat(s.height), rendering: s.imageRendering };
     });
+    let style = await shown();
     check(style.rendering === 'pixelated', 'the picture is scaled pixelated');
-    check(Math.abs(style.w / style.h - 4 / 3) < 0.01 && style.h % 400 === 0, `4:3 at a whole scale (${style.w}x${style.h})`);
+    check(Math.abs(style.w / style.h - 4 / 3) < 0.01 && style.h === 800, `4:3 at twice the rows in 1280x900 (${style.w}x${style.h})`);
+    await page.setViewportSize({ width: 1000, height: 700 });
+    await page.waitForFunction(() => document.getElementById('screen').style.height !== '800px');
+    style = await shown();
+    check(Math.abs(style.w / style.h - 4 / 3) < 0.01 && style.h === 700, `4:3 filling a 1000x700 window (${style.w}x${style.h})`);
+    await page.setViewportSize({ width: 1280, height: 900 });
 
     // A round with three players.
     await page.keyboard.press('1');
