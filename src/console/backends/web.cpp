@@ -101,10 +101,6 @@ namespace {
 // The browser's monotonic clock (performance.now) in nanoseconds.
 std::int64_t PageNs() { return static_cast<std::int64_t>(emscripten_get_now() * 1e6); }
 
-// Frames of the VGA's 70 Hz since `ns`, and the moment a frame begins.
-std::int64_t FrameAt(std::int64_t ns) { return ns * 70 / 1'000'000'000; }
-std::int64_t NsOfFrame(std::int64_t frame) { return (frame * 1'000'000'000 + 69) / 70; }
-
 // A timer is never set further ahead than this: browsers take longer
 // delays as none at all.
 constexpr double kLongestTimerMs = 1e9;
@@ -157,9 +153,10 @@ public:
             if (!clock_.Held()) {
                 wake = std::min(wake, clock_.WhenReaches(deadline));
                 // Blinking is shown only to a visible page.
-                const std::int64_t frame = FrameAt(now - startNs_);
-                if (anyBlinking_) wake = std::min(wake, startNs_ + NsOfFrame((frame / 16 + 1) * 16));
-                if (image_.cursorVisible) wake = std::min(wake, startNs_ + NsOfFrame((frame / 8 + 1) * 8));
+                const std::int64_t frame = rt::FramesIn(now - startNs_);
+                const auto next = [&](std::int64_t half) { return startNs_ + rt::StartOfFrame((frame / half + 1) * half); };
+                if (anyBlinking_) wake = std::min(wake, next(rt::kBlinkHalfFrames));
+                if (image_.cursorVisible) wake = std::min(wake, next(rt::kCursorHalfFrames));
             }
             double ms = -1;
             if (wake != INT64_MAX) {
@@ -200,7 +197,7 @@ private:
     }
 
     void Draw(std::int64_t now) {
-        const vga::Phase phase = vga::PhaseAtFrame(FrameAt(now - startNs_));
+        const vga::Phase phase = vga::PhaseAtFrame(rt::FramesIn(now - startNs_));
         const bool blinkShown = anyBlinking_ ? phase.blinkShown : true;
         const bool cursorShown = image_.cursorVisible ? phase.cursorShown : true;
         if (drawn_ && image_ == shown_ && blinkShown == shownBlink_ && cursorShown == shownCursor_) return;
