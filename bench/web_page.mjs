@@ -23,6 +23,15 @@ const browser = await launch();
 try {
     const context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
     await context.addInitScript(instrument);
+    await context.addInitScript(() => {
+        // Every wait of the game is one timer (or none, waiting for a key).
+        window.__timers = 0;
+        const set = window.setTimeout;
+        window.setTimeout = function (...args) {
+            window.__timers++;
+            return set.apply(this, args);
+        };
+    });
     const page = await context.newPage();
 
     // The title screen is the first picture the page draws.
@@ -44,14 +53,16 @@ try {
         const thread0 = await metric('ThreadTime');
         const script0 = await metric('ScriptDuration');
         const draws0 = await page.evaluate(() => window.__draws.length);
+        const timers0 = await page.evaluate(() => window.__timers ?? 0);
         await page.waitForTimeout(seconds * 1000);
         const cpu = (await metric('ProcessTime')) - process0;
         const thread = (await metric('ThreadTime')) - thread0;
         const script = (await metric('ScriptDuration')) - script0;
         const draws = (await page.evaluate(() => window.__draws.length)) - draws0;
+        const timers = (await page.evaluate(() => window.__timers ?? 0)) - timers0;
         const share = (s) => `${(s * 1000).toFixed(0)} ms = ${(s / seconds * 100).toFixed(2)}%`;
         console.log(`${what}: renderer process CPU ${share(cpu)} of a core in ${seconds} s; main thread ${share(thread)} ` +
-            `(script ${(script * 1000).toFixed(1)} ms); ${draws} pictures drawn`);
+            `(script ${(script * 1000).toFixed(1)} ms); ${(timers / seconds).toFixed(1)} timers/s; ${draws} pictures drawn`);
     }
     await page.waitForTimeout(10000);
     await idle('main menu');
