@@ -157,7 +157,8 @@ try {
         rows.some((r) => r.includes('Speler 3: [3] of [TAB]')));
 
     await page.keyboard.press('Tab');
-    await waitForScreen(page, 'Tab is player 3 buzzing in', anywhere('Speler 3 '));
+    // The answer box names the player, centred (the scores say "Speler 3 ...." too).
+    await waitForScreen(page, 'Tab is player 3 buzzing in', (rows) => rows.some((r) => /\u2551 {10,}Speler 3 {10,}\u2551/.test(r)));
     check(await page.evaluate(() => document.activeElement.id === 'screen'), 'Tab left the focus where it was');
     await page.keyboard.type('kwast');
     await waitForScreen(page, 'the answer as typed', anywhere('KWAST'));
