@@ -2,6 +2,7 @@
 // ticks, and a clock that stands still while it is held.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <optional>
@@ -53,7 +54,8 @@ TEST(RealtimeClock, TickOfDay) {
 
 // The start of the real backends' clock in the day: the local time of day.
 // Taken in a zone where it is now about noon, so that the hours count, and
-// never Greenwich's own, so that the zone counts.
+// never Greenwich's own, so that the zone counts. (A C library that takes
+// no zone from TZ, as in the browser, is checked in its own zone.)
 TEST(RealtimeClock, TickOfDayNowIsTheLocalTimeOfDay) {
     const char* saved = std::getenv("TZ");
     const std::optional<std::string> before = saved ? std::optional<std::string>(saved) : std::nullopt;
@@ -63,9 +65,12 @@ TEST(RealtimeClock, TickOfDayNowIsTheLocalTimeOfDay) {
     const int offset = utc.tm_hour == 12 ? 1 : (12 - utc.tm_hour + 24) % 24;  // hours east of Greenwich
     setenv("TZ", ("LJT-" + std::to_string(offset)).c_str(), 1);
     tzset();
-    const std::int64_t first = std::time(nullptr);
+    const std::time_t first = std::time(nullptr);
     const std::int64_t tick = TickOfDayNow();
-    const std::int64_t last = std::time(nullptr);
+    const std::time_t last = std::time(nullptr);
+    std::tm atFirst{}, atLast{};
+    localtime_r(&first, &atFirst);
+    localtime_r(&last, &atLast);
     if (before) {
         setenv("TZ", before->c_str(), 1);
     } else {
@@ -73,12 +78,14 @@ TEST(RealtimeClock, TickOfDayNowIsTheLocalTimeOfDay) {
     }
     tzset();
 
-    const auto localSeconds = [offset](std::int64_t t) { return (t % 86400 + offset * 3600) % 86400; };
-    const std::int64_t low = localSeconds(first) * 1193182 / 65536;
-    const std::int64_t high = (localSeconds(last) + 1) * 1193182 / 65536;
-    EXPECT_GE(tick, low);
-    EXPECT_LE(tick, high);
-    EXPECT_GT(tick, 10 * 3600 * 18);  // about noon
+    const bool zoneTaken = atFirst.tm_hour == (utc.tm_hour + offset) % 24 || atLast.tm_hour == (utc.tm_hour + offset) % 24;
+    const auto secondsOfDay = [](const std::tm& t) { return std::int64_t{t.tm_hour} * 3600 + t.tm_min * 60 + std::min(t.tm_sec, 59); };
+    if (atLast.tm_mday != atFirst.tm_mday) GTEST_SKIP() << "midnight passed while the clock was read";
+    EXPECT_GE(tick, secondsOfDay(atFirst) * 1193182 / 65536);
+    EXPECT_LE(tick, (secondsOfDay(atLast) + 1) * 1193182 / 65536);
+    if (zoneTaken) {
+        EXPECT_GT(tick, 10 * 3600 * 18);  // about noon
+    }
 }
 
 TEST(RealtimeClock, StandsStillWhileHeld) {
