@@ -32,7 +32,8 @@ constexpr const char* kUsage =
     "  --mono       draw in black and white, as on a monochrome display\n"
     "  --mute       play no sound\n"
     "  --volume N   loudness of the sound, 0 (none) to 100 (default 40)\n"
-    "  --help       show this help\n";
+    "  --help       show this help\n"
+    "  --version    show the version\n";
 
 struct Options {
     lj::TerminalOptions terminal;
@@ -48,6 +49,11 @@ bool ParseArguments(int argc, char** argv, Options& options, int& status) {
         const std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") {
             std::fputs(kUsage, stdout);
+            status = 0;
+            return false;
+        }
+        if (arg == "--version") {
+            std::fputs("letterjagt " LJ_VERSION "\n", stdout);
             status = 0;
             return false;
         }
