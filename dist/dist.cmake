@@ -94,17 +94,18 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${LJ_HOMEPAGE}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "console-data")
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Dutch word-search quiz for one to three players
- Letterjagt (\"letter hunt\") hides a Dutch word of 9 to 12 letters in a
- field of random capitals. While the points at stake count down, the
- players search; at 15 and at 5 points a letter of the word starts to
- blink as a hint. The first to press his own key has 25 seconds to type
- the word: right, and he earns the points; wrong, and the others get them.
- After 10 rounds the results screen ranks the players.
- .
- The game is played on one keyboard and one 80x25 text screen, in a
- terminal or in a window of its own, in colour or monochrome, with the
- sound of a PC speaker.")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Dutch word-search quiz for one to three players")
+# CPack indents the lines and turns the empty one into " .".
+set(CPACK_PACKAGE_DESCRIPTION "Letterjagt (Dutch for letter hunt) hides a Dutch word of 9 to 12 letters
+in a field of random capitals. While the points at stake count down, the
+players search; at 15 and at 5 points a letter of the word starts to blink
+as a hint. The first to press his own key has 25 seconds to type the word:
+right, and he earns the points; wrong, and the others get them. After 10
+rounds the results screen ranks the players.
+
+The game is played on one keyboard and one 80x25 text screen, in a
+terminal or in a window of its own, in colour or monochrome, with the
+sound of a PC speaker.")
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 include(CPack)
