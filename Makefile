@@ -25,7 +25,7 @@ ifdef DEB_RULES_REQUIRES_ROOT
 DEPS_MODE := --check
 endif
 
-.PHONY: all build run test check test-fast bench install package screenshots clean deps-run deps-test
+.PHONY: all build run test check test-fast bench install package screenshots clean deps-run deps-test deps-check deps-package
 
 all: build
 
@@ -51,7 +51,7 @@ endif
 # The tests of the ordinary build, without the sanitizer build and without
 # the packaging checks (which make a .deb of their own): what a
 # distribution runs against the program it ships.
-check: deps-test
+check: deps-check
 	cmake --preset default -DLJ_TESTS=ON >/dev/null
 	cmake --build --preset default -j $(JOBS)
 	ctest --preset default -j $(JOBS) -LE package
@@ -89,6 +89,9 @@ deps-run:
 
 deps-test:
 	@scripts/ensure-deps $(DEPS_MODE) test
+
+deps-check:
+	@scripts/ensure-deps $(DEPS_MODE) check
 
 deps-package:
 	@scripts/ensure-deps $(DEPS_MODE) package
