@@ -117,4 +117,6 @@ if(LJ_TESTS AND NOT LJ_SANITIZE)
   add_test(NAME package
     COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/tests/package_test.sh" "${CMAKE_CURRENT_SOURCE_DIR}" "${CMAKE_BINARY_DIR}" "${PROJECT_VERSION}")
   set_tests_properties(package PROPERTIES LABELS package TIMEOUT 300)
+  add_test(NAME screenshots
+    COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/tests/screenshots_test.sh" $<TARGET_FILE:letterjagt_pictures> "${CMAKE_CURRENT_SOURCE_DIR}/docs/screenshots")
 endif()

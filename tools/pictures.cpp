@@ -273,9 +273,15 @@ Square Scale(const Square& from, int size) {
 // The icon at 128 pixels: the title's block letters L and J, white on the
 // title's blue, inside a border of its red shaded background.
 std::optional<Square> DrawIcon(const lj::vga::Font& font, std::string& error) {
-    const auto shots = PlayTheGame(error);
-    if (!shots) return std::nullopt;
-    const ScreenImage& title = shots->title;
+    HeadlessBackend backend;
+    lj::Console con(backend);
+    lj::GameState gs;
+    ScreenImage title;
+    backend.When(Keep(kMainMenu, title), "9");
+    if (lj::RunProgram(con, gs) != 0 || backend.Pending() != 0) {
+        error = "the title screen did not come up";
+        return std::nullopt;
+    }
     // The title's block letters stand on rows 5-9, L in columns 15-18 and J
     // in columns 45-48; the shading fills row 1.
     ScreenImage icon;
