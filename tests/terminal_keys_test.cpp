@@ -7,6 +7,7 @@
 #include <curses.h>
 #include <term.h>
 
+#include <algorithm>
 #include <optional>
 #include <random>
 #include <string>
@@ -283,6 +284,146 @@ TEST(TerminalKeys, RandomBytesGiveOnlyValidKeys) {
         EXPECT_FALSE(decoder.Pending());
         EXPECT_GT(produced, 10000u);
     }
+}
+
+
+// ---------------------------------------------------------------- hostile input
+//
+// What a terminal, a paste or a held key can send: Esc runs, reports and
+// strings that are no keys, sequences of any length.
+
+// Every report and string is dropped whole, whether it comes in one read or
+// byte by byte; what follows it is a key again.
+TEST(TerminalKeysHostile, ReportsAndStringsAreNeverKeys) {
+    const std::string longCsi = "\x1b[" + [] {
+        std::string p;
+        for (int i = 0; i < 100; ++i) p += "1;";
+        return p;
+    }() + "5A";
+    const std::vector<Case> cases = {
+        {"\x1b[M 9!x", K({"x"})},                 // X10 mouse: button, column, row are no keys
+        {"\x1b[M\xff\x80\x90x", K({"x"})},        // far columns and rows
+        {"\x1b[M\x1b\x1b\x1bx", K({"x"})},        // payload bytes that look like Esc
+        {"\x1b[<0;12;5Mx", K({"x"})},             // SGR mouse, press and release
+        {"\x1b[<0;12;5mx", K({"x"})},
+        {"\x1b[32;12;5Mx", K({"x"})},             // urxvt mouse
+        {"\x1b[Ix\x1b[Oy", K({"x", "y"})},        // focus in and out
+        {"\x1b]11;rgb:0000/0000/0000\x07x", K({"x"})},  // OSC ended by BEL
+        {"\x1b]0;9 title\x1b\\x", K({"x"})},      // ... and by ST
+        {"\x1bP1$r0m\x1b\\x", K({"x"})},          // DCS
+        {"\x1b_Gi=1;OK\x1b\\x", K({"x"})},        // APC
+        {"\x1b^hello\x1b\\x", K({"x"})},          // PM
+        {"\x1b]\xc3\xa9\x7f\r\t\x07x", K({"x"})},  // characters and spacing controls inside
+        {"\x1b]abc\x03", K({"\x03"})},            // Ctrl+C breaks off a string and still counts
+        {"\x1b]abc\x1b[A", K({key::Up})},         // so does a new sequence
+        {"\x1b[24;80Rx", K({"x"})},               // cursor position report
+        {"\x1b[1;40Rx", K({"x"})},                // ... in row 1: no F3 with a modifier of 40
+        {"\x1b[?62;22cx", K({"x"})},              // device attributes
+        {"\x1b[>41;330;0cx", K({"x"})},
+        {"\x1b[?2004;1$yx", K({"x"})},            // mode report
+        {longCsi + "x", K({"x"})},                // too long to keep, still consumed whole
+        {"\x1bO12345678901234567Px", K({"x"})},
+        {"\x1b]" + std::string(4000, '9') + "\x07x", K({"x"})},
+    };
+    for (const bool byteByByte : {false, true}) {
+        KeyDecoder decoder(TableOf("xterm").value_or(std::vector<KeyBinding>{}), {});
+        for (const Case& c : cases) {
+            std::vector<std::string> out;
+            if (byteByByte) {
+                for (const char b : c.bytes) decoder.Feed(std::string(1, b), out);
+            } else {
+                decoder.Feed(c.bytes, out);
+            }
+            decoder.Flush(out);
+            EXPECT_EQ(Printable(out), Printable(c.keys)) << Printable({c.bytes}) << (byteByByte ? " byte by byte" : "");
+            EXPECT_FALSE(decoder.Pending());
+        }
+    }
+}
+
+// A string introducer alone is still Alt with its key; a string cut off by
+// the pause of the Esc delay ends there, and the keys after it count.
+TEST(TerminalKeysHostile, StringsEndAtAPauseAndTheirIntroducersAloneAreKeys) {
+    KeyDecoder decoder;
+    EXPECT_EQ(Printable(Decode(decoder, "\x1b]")), Printable({Scan(27)}));
+    EXPECT_EQ(Printable(Decode(decoder, "\x1bP")), Printable({Scan(25)}));
+    EXPECT_EQ(Printable(Decode(decoder, "\x1b_")), Printable({}));
+    std::vector<std::string> out;
+    decoder.Feed("\x1b]0;no end", out);
+    EXPECT_TRUE(decoder.Pending());
+    decoder.Flush(out);
+    decoder.Feed("9", out);
+    EXPECT_EQ(Printable(out), Printable({"9"}));
+    // An endless string ends at its bound; what follows is read again.
+    out.clear();
+    decoder.Feed("\x1b]" + std::string(5000, 'a'), out);
+    decoder.Flush(out);
+    EXPECT_EQ(out.size(), 5000u - 4096u);
+    // A mouse report cut off by the pause takes nothing after it.
+    out.clear();
+    decoder.Feed("\x1b[M ", out);
+    decoder.Flush(out);
+    decoder.Feed("9", out);
+    EXPECT_EQ(Printable(out), Printable({"9"}));
+}
+
+// Each Esc byte is one Esc key unless it begins a sequence or is the one
+// Alt prefix of the sequence right after it; a second Esc settles the
+// first at once, so a held Esc acts while it is held.
+TEST(TerminalKeysHostile, EveryEscIsAKeyAndASecondEscSettlesTheFirst) {
+    const std::vector<Case> cases = {
+        {"\x1b\x1b\x1b[A", K({key::Esc, Scan(152)})},
+        {"\x1b\x1b\x1b\x1b[A", K({key::Esc, key::Esc, Scan(152)})},
+        {"\x1b\x1b\x1b\x1b", K({key::Esc, key::Esc, key::Esc, key::Esc})},
+        {"\x1b\x1b\x1bx", K({key::Esc, key::Esc, Scan(45)})},
+        {"\x1b\x1b]0;t\x07", K({key::Esc})},       // a string is no Alt key
+        {"\x1b\x1b[M !!x", K({key::Esc, "x"})},   // nor is a mouse report
+        {"\x1b\x1b[200~", K({})},                   // an unknown sequence with Alt: nothing
+    };
+    KeyDecoder decoder(TableOf("xterm").value_or(std::vector<KeyBinding>{}), {});
+    for (const Case& c : cases) EXPECT_EQ(Printable(Decode(decoder, c.bytes)), Printable(c.keys)) << Printable({c.bytes});
+
+    std::vector<std::string> out;
+    decoder.Feed("\x1b", out);
+    EXPECT_TRUE(out.empty());
+    decoder.Feed("\x1b", out);  // a key repeating faster than the Esc delay
+    EXPECT_EQ(Printable(out), Printable({key::Esc}));
+    decoder.Feed("\x1b", out);
+    EXPECT_EQ(out.size(), 2u);
+    decoder.Flush(out);
+    EXPECT_EQ(out.size(), 3u);
+
+    // A paste of Esc bytes: one key each, the last once the delay has
+    // passed. No recursion, no work per byte that grows with the run.
+    for (const bool byteByByte : {false, true}) {
+        constexpr std::size_t kRun = 100'000;
+        out.clear();
+        if (byteByByte) {
+            for (std::size_t i = 0; i < kRun; ++i) decoder.Feed("\x1b", out);
+        } else {
+            decoder.Feed(std::string(kRun, '\x1b'), out);
+        }
+        EXPECT_EQ(out.size(), kRun - 1);
+        decoder.Flush(out);
+        ASSERT_EQ(out.size(), kRun);
+        EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](const std::string& k) { return k == key::Esc; }));
+    }
+}
+
+// Whatever arrives, what waits for more bytes stays small: a flood that
+// never finishes a sequence costs no memory.
+TEST(TerminalKeysHostile, PendingBytesAreBounded) {
+    KeyDecoder decoder(TableOf("xterm").value_or(std::vector<KeyBinding>{}), {});
+    std::vector<std::string> out;
+    for (const std::string& start : {std::string("\x1b["), std::string("\x1b]"), std::string("\x1bP")}) {
+        decoder.Feed(start, out);
+        for (int i = 0; i < 10'000; ++i) decoder.Feed("1;", out);
+        decoder.Feed("A", out);
+        decoder.Flush(out);
+    }
+    // Past the bounds nothing is kept, and the rest of the flood is keys.
+    for (const auto& k : out) EXPECT_TRUE(k == "1" || k == ";" || k == "A") << Printable({k});
+    EXPECT_FALSE(decoder.Pending());
 }
 
 }  // namespace

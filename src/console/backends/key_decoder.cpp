@@ -227,7 +227,9 @@ std::optional<std::string> CsiKey(std::string_view params, char final) {
             return SpecialKey(kKeys[kFinals.find(final)], m);
         }
         case 'P': case 'Q': case 'R': case 'S':
-            if (first != 1) return std::nullopt;  // a cursor position report, not F3
+            // A cursor position report, not F3 (in row 1 only a column
+            // beyond the modifiers tells it apart).
+            if (first != 1 || (f.size() >= 2 && f[1] > 16)) return std::nullopt;
             return SpecialKey(kF1 + (final - 'P'), mods);
         case 'Z': return SpecialKey(kBackTab, mods);
         case 'a': case 'b': case 'c': case 'd':  // rxvt: Shift+arrows
@@ -273,22 +275,31 @@ std::optional<std::string> Ss3Key(std::string_view params, char final) {
     return std::nullopt;
 }
 
+// What a sequence leaves to be consumed byte by byte after it.
+enum class Then { kNothing, kString, kSkipCsi, kMouse };
+
 // The outcome of reading one escape sequence from the start of a buffer.
 struct Parsed {
     bool more = false;            // incomplete: wait for further bytes
     std::size_t used = 0;         // bytes taken
-    std::vector<std::string> keys;
+    std::optional<std::string> key;
     bool sequence = false;        // a key sequence (not Esc, not Alt+character)
+    Then then = Then::kNothing;
 };
 
-Parsed More() { return Parsed{true, 0, {}, false}; }
+Parsed More() { return Parsed{true, 0, std::nullopt, false, Then::kNothing}; }
 Parsed Take(std::size_t used, std::optional<std::string> key, bool sequence = true) {
-    Parsed p{false, used, {}, sequence};
-    if (key) p.keys.push_back(std::move(*key));
-    return p;
+    return Parsed{false, used, std::move(key), sequence, Then::kNothing};
 }
+Parsed Begin(std::size_t used, Then then) { return Parsed{false, used, std::nullopt, true, then}; }
 
+// The longest sequence kept while it is read; a longer one is consumed to
+// its end without being kept.
 constexpr std::size_t kMaxSequence = 40;
+// The most bytes of one string, mouse report or overlong sequence that
+// are dropped; the bytes after it are keys again. A terminal's replies are
+// far shorter.
+constexpr std::size_t kMaxDropped = 4096;
 
 Parsed ParseCsi(std::string_view buf, bool final) {
     const std::size_t n = buf.size();
@@ -299,6 +310,7 @@ Parsed ParseCsi(std::string_view buf, bool final) {
         if (c >= 'A' && c <= 'E') return Take(4, SpecialKey(kF1 + (c - 'A'), 0));
         return Take(3, std::nullopt);
     }
+    if (buf[2] == 'M') return Begin(3, Then::kMouse);  // an X10 mouse report: three bytes follow
     std::size_t i = 2;
     while (i < n && i < kMaxSequence) {
         const auto b = static_cast<unsigned char>(buf[i]);
@@ -314,7 +326,7 @@ Parsed ParseCsi(std::string_view buf, bool final) {
         }
         return Take(i, std::nullopt);  // broken off by a byte that cannot belong to it
     }
-    if (i >= kMaxSequence) return Take(i, std::nullopt);
+    if (i >= kMaxSequence) return Begin(i, Then::kSkipCsi);
     return final ? Take(n, std::nullopt) : More();
 }
 
@@ -323,11 +335,68 @@ Parsed ParseSs3(std::string_view buf, bool final) {
     if (n == 2) return final ? Take(2, Ext(24), false) : More();  // Alt+O
     std::size_t i = 2;
     while (i < n && i < 12 && ((buf[i] >= '0' && buf[i] <= '9') || buf[i] == ';')) ++i;
+    if (i == 12) return Begin(i, Then::kSkipCsi);
     if (i == n) return final ? Take(n, std::nullopt) : More();
     const auto b = static_cast<unsigned char>(buf[i]);
     if (b >= 0x40 && b <= 0x7E) return Take(i + 1, Ss3Key(buf.substr(2, i - 2), static_cast<char>(b)));
     if (i == 2) return Take(2, Ext(24), false);  // Alt+O, then the next key
     return Take(i, std::nullopt);
+}
+
+// OSC, DCS, APC and PM: a string up to BEL or ST follows.
+bool IsStringStart(char c) { return c == ']' || c == 'P' || c == '_' || c == '^'; }
+
+// Reads one escape sequence (buf[0] is Esc) with the terminal's own table
+// first and the generic forms behind it. A second Esc right after the first
+// is not looked into here: the caller decides what the first one is.
+Parsed ParseOne(std::string_view buf, bool final, const std::vector<KeyBinding>& table) {
+    const std::size_t n = buf.size();
+    if (n == 1) return final ? Take(1, std::string("\x1b"), false) : More();
+    std::size_t best = 0;
+    const std::string* bestKey = nullptr;
+    bool longer = false;
+    for (const KeyBinding& b : table) {
+        if (b.bytes.size() <= n) {
+            if (b.bytes.size() > best && buf.substr(0, b.bytes.size()) == b.bytes) {
+                best = b.bytes.size();
+                bestKey = &b.key;
+            }
+        } else if (std::string_view(b.bytes).substr(0, n) == buf) {
+            longer = true;
+        }
+    }
+    if (longer && !final) return More();
+    if (bestKey != nullptr) return Take(best, *bestKey);
+    const auto c = static_cast<unsigned char>(buf[1]);
+    if (c == '[') return ParseCsi(buf, final);
+    if (c == 'O') return ParseSs3(buf, final);
+    if (c == static_cast<unsigned char>(kEsc)) return Take(1, std::string("\x1b"), false);
+    // A string introducer alone is Alt with its key; with more bytes after
+    // it at once, it is a string a terminal sent.
+    if (IsStringStart(static_cast<char>(c)) && n == 2 && !final) return More();
+    if (IsStringStart(static_cast<char>(c)) && n > 2) return Begin(2, Then::kString);
+    if (c >= 0x20 && c < 0x7F) return Take(2, CharKey(c, kAlt), false);
+    if (c == 0x7F || c == 0x08) return Take(2, Ext(kAltBackspace), false);
+    if (c == 0x0D || c == 0x0A) return Take(2, Ext(kAltEnter), false);
+    if (c == 0x09) return Take(2, Ext(kAltTab), false);
+    if (c < 0x20) return Take(1, std::string("\x1b"), false);  // Esc, then the control key
+    return Take(1, std::nullopt, false);  // Alt with a character outside ASCII: the character alone
+}
+
+// One escape sequence, or Esc as the Alt prefix of one (rxvt sends Alt+Up
+// as Esc and the sequence of Up). Only one Esc is ever looked past, so that
+// a run of Esc bytes costs the same for each.
+Parsed ParseEscape(std::string_view buf, bool final, const std::vector<KeyBinding>& table) {
+    if (buf.size() < 2 || buf[1] != kEsc) return ParseOne(buf, final, table);
+    // A second Esc settles the first at once: only a sequence already
+    // begun behind it makes it the Alt prefix.
+    if (buf.size() == 2) return Take(1, std::string("\x1b"), false);
+    const Parsed inner = ParseOne(buf.substr(1), final, table);
+    if (inner.more) return More();
+    if (inner.sequence && inner.then == Then::kNothing) {
+        return Take(1 + inner.used, inner.key ? std::optional<std::string>(WithAlt(*inner.key)) : std::nullopt);
+    }
+    return Take(1, std::string("\x1b"), false);  // Esc, and the second Esc starts afresh
 }
 
 }  // namespace
@@ -385,32 +454,83 @@ KeyDecoder::KeyDecoder() : KeyDecoder({}, Options{}) {}
 
 KeyDecoder::KeyDecoder(std::vector<KeyBinding> table, Options options) : options_(options) {
     for (auto& b : table) {
-        if (b.bytes.size() >= 2 && b.bytes[0] == kEsc && IsValidKey(b.key)) table_.push_back(std::move(b));
+        const bool keepable = b.bytes.size() >= 2 && b.bytes.size() <= kMaxSequence && b.bytes[0] == kEsc;
+        if (keepable && IsValidKey(b.key)) table_.push_back(std::move(b));
     }
 }
 
 void KeyDecoder::Feed(std::string_view bytes, std::vector<std::string>& out) {
     buffer_.append(bytes);
-    while (!buffer_.empty() && Step(false, out)) {
-    }
+    Run(false, out);
 }
 
 void KeyDecoder::Flush(std::vector<std::string>& out) {
-    while (!buffer_.empty() && Step(true, out)) {
-    }
+    Run(true, out);
+    // A string or report cut off by the pause ends with it.
+    mode_ = Mode::kNormal;
+    dropped_ = 0;
     buffer_.clear();
 }
 
-bool KeyDecoder::Step(bool final, std::vector<std::string>& out) {
-    const auto b = static_cast<unsigned char>(buffer_[0]);
-    if (b == static_cast<unsigned char>(kEsc)) return StepEscape(final, out);
+// Every byte is looked at a bounded number of times: what waits for more
+// is never longer than the longest sequence kept, and strings and reports
+// are dropped byte by byte without being kept.
+void KeyDecoder::Run(bool final, std::vector<std::string>& out) {
+    std::size_t at = 0;
+    while (at < buffer_.size()) {
+        const std::size_t used = mode_ == Mode::kNormal ? Step(std::string_view(buffer_).substr(at), final, out) : Drop(at);
+        if (used == 0) break;
+        at += used;
+    }
+    buffer_.erase(0, at);
+}
+
+std::size_t KeyDecoder::Drop(std::size_t at) {
+    const std::string_view rest = std::string_view(buffer_).substr(at);
+    std::size_t i = 0;
+    const auto end = [&](std::size_t used) {
+        mode_ = Mode::kNormal;
+        dropped_ = 0;
+        return used;
+    };
+    while (i < rest.size()) {
+        if (dropped_ >= kMaxDropped) return end(i);
+        const auto b = static_cast<unsigned char>(rest[i]);
+        switch (mode_) {
+            case Mode::kMouse:
+                ++i;
+                if (++dropped_ == 3) return end(i);
+                continue;
+            case Mode::kSkipCsi:
+                if (b >= 0x20 && b <= 0x3F) break;
+                if (b >= 0x40 && b <= 0x7E) return end(i + 1);
+                return end(i);  // broken off: the byte is read afresh
+            case Mode::kString:
+                if (b == 0x07) return end(i + 1);
+                if (b == static_cast<unsigned char>(kEsc)) {
+                    if (i + 1 == rest.size()) return i;  // ST or a new sequence: the next byte tells
+                    return end(rest[i + 1] == '\\' ? i + 2 : i);
+                }
+                // A control code cannot stand in a string: it is a key again.
+                if (b < 0x20 && (b < 0x08 || b > 0x0D)) return end(i);
+                break;
+            case Mode::kNormal: return end(i);
+        }
+        ++i;
+        ++dropped_;
+    }
+    return i;
+}
+
+std::size_t KeyDecoder::Step(std::string_view buf, bool final, std::vector<std::string>& out) {
+    const auto b = static_cast<unsigned char>(buf[0]);
+    if (b == static_cast<unsigned char>(kEsc)) return StepEscape(buf, final, out);
     if (b >= 0x80) {
-        if (options_.utf8) return StepUtf8(final, out);
+        if (options_.utf8) return StepUtf8(buf, final, out);
         if (const char32_t u = options_.high[b - 0x80]) {
             if (const auto cp = cp437::FromUnicode(u); cp && *cp >= 0x20 && *cp != 0x7F) out.emplace_back(1, static_cast<char>(*cp));
         }
-        buffer_.erase(0, 1);
-        return true;
+        return 1;
     }
     switch (b) {
         case 0x00: out.push_back(Ext(kCtrlAt)); break;
@@ -420,88 +540,40 @@ bool KeyDecoder::Step(bool final, std::vector<std::string>& out) {
         case 0x0D: out.emplace_back("\r"); break;
         default: out.emplace_back(1, static_cast<char>(b)); break;
     }
-    buffer_.erase(0, 1);
-    return true;
+    return 1;
 }
 
-namespace {
-
-// Reads one escape sequence (buf[0] is Esc) with the terminal's own table
-// first and the generic forms behind it.
-Parsed ParseEscape(std::string_view buf, bool final, const std::vector<KeyBinding>& table) {
-    const std::size_t n = buf.size();
-    if (n == 1) return final ? Take(1, std::string("\x1b"), false) : More();
-    std::size_t best = 0;
-    const std::string* bestKey = nullptr;
-    bool longer = false;
-    for (const KeyBinding& b : table) {
-        if (b.bytes.size() <= n) {
-            if (b.bytes.size() > best && buf.substr(0, b.bytes.size()) == b.bytes) {
-                best = b.bytes.size();
-                bestKey = &b.key;
-            }
-        } else if (std::string_view(b.bytes).substr(0, n) == buf) {
-            longer = true;
-        }
+std::size_t KeyDecoder::StepEscape(std::string_view buf, bool final, std::vector<std::string>& out) {
+    Parsed p = ParseEscape(buf.substr(0, std::min(buf.size(), kMaxSequence + 1)), final, table_);
+    if (p.more) return 0;
+    if (p.key) out.push_back(std::move(*p.key));
+    switch (p.then) {
+        case Then::kNothing: break;
+        case Then::kString: mode_ = Mode::kString; break;
+        case Then::kSkipCsi: mode_ = Mode::kSkipCsi; break;
+        case Then::kMouse: mode_ = Mode::kMouse; break;
     }
-    if (longer && !final) return More();
-    if (bestKey != nullptr) return Take(best, *bestKey);
-    const auto c = static_cast<unsigned char>(buf[1]);
-    if (c == '[') return ParseCsi(buf, final);
-    if (c == 'O') return ParseSs3(buf, final);
-    if (c == static_cast<unsigned char>(kEsc)) {
-        Parsed inner = ParseEscape(buf.substr(1), final, table);
-        if (inner.more) return More();
-        if (inner.sequence && inner.keys.size() == 1) return Take(1 + inner.used, WithAlt(inner.keys[0]));
-        if (inner.sequence && inner.keys.empty()) return Take(1 + inner.used, std::nullopt);
-        return Take(1, std::string("\x1b"), false);  // Esc, and the next Esc starts afresh
-    }
-    if (c >= 0x20 && c < 0x7F) return Take(2, CharKey(c, kAlt), false);
-    if (c == 0x7F || c == 0x08) return Take(2, Ext(kAltBackspace), false);
-    if (c == 0x0D || c == 0x0A) return Take(2, Ext(kAltEnter), false);
-    if (c == 0x09) return Take(2, Ext(kAltTab), false);
-    if (c < 0x20) return Take(1, std::string("\x1b"), false);  // Esc, then the control key
-    return Take(1, std::nullopt, false);  // Alt with a character outside ASCII: the character alone
+    dropped_ = 0;
+    return std::max<std::size_t>(1, p.used);
 }
 
-}  // namespace
-
-bool KeyDecoder::StepEscape(bool final, std::vector<std::string>& out) {
-    Parsed p = ParseEscape(buffer_, final, table_);
-    if (p.more) return false;
-    for (auto& k : p.keys) out.push_back(std::move(k));
-    buffer_.erase(0, std::max<std::size_t>(1, p.used));
-    return true;
-}
-
-bool KeyDecoder::StepUtf8(bool final, std::vector<std::string>& out) {
-    const auto b = static_cast<unsigned char>(buffer_[0]);
+std::size_t KeyDecoder::StepUtf8(std::string_view buf, bool final, std::vector<std::string>& out) {
+    const auto b = static_cast<unsigned char>(buf[0]);
     const std::size_t len = (b >= 0xC2 && b <= 0xDF) ? 2 : (b >= 0xE0 && b <= 0xEF) ? 3 : (b >= 0xF0 && b <= 0xF4) ? 4 : 0;
-    if (len == 0) {  // a stray continuation byte or no UTF-8 at all
-        buffer_.erase(0, 1);
-        return true;
-    }
+    if (len == 0) return 1;  // a stray continuation byte or no UTF-8 at all
     char32_t u = b & (len == 2 ? 0x1F : len == 3 ? 0x0F : 0x07);
     for (std::size_t k = 1; k < len; ++k) {
-        if (k >= buffer_.size()) {
-            if (!final) return false;
-            buffer_.erase(0, k);
-            return true;
-        }
-        const auto cb = static_cast<unsigned char>(buffer_[k]);
-        if ((cb & 0xC0) != 0x80) {
-            buffer_.erase(0, k);
-            return true;
-        }
+        if (k >= buf.size()) return final ? k : 0;
+        const auto cb = static_cast<unsigned char>(buf[k]);
+        if ((cb & 0xC0) != 0x80) return k;
         u = (u << 6) | (cb & 0x3F);
     }
-    buffer_.erase(0, len);
     const bool overlong = (len == 3 && u < 0x800) || (len == 4 && u < 0x10000);
-    if (overlong || u > 0x10FFFF || (u >= 0xD800 && u <= 0xDFFF)) return true;
+    if (overlong || u > 0x10FFFF || (u >= 0xD800 && u <= 0xDFFF)) return len;
     // A glyph whose code is a control code (the arrow pictographs stand on
     // Esc and Enter, for instance) must not act as that key: dropped.
     if (const auto cp = cp437::FromUnicode(u); cp && *cp >= 0x20 && *cp != 0x7F) out.emplace_back(1, static_cast<char>(*cp));
-    return true;
+    return len;
 }
 
 }  // namespace lj::rt

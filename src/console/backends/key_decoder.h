@@ -12,7 +12,14 @@
 // sequence. A lone Esc is taken as the key once no further byte has arrived
 // within the Esc delay (kEscDelayMs, or ESCDELAY from the environment in
 // milliseconds); the caller tells the decoder when that time has passed by
-// calling Flush().
+// calling Flush(). An Esc that neither begins a sequence nor serves as the
+// Alt prefix of the one after it is the Esc key at once, so a run of Esc
+// bytes gives one Esc per byte, each as soon as the byte after it arrives.
+//
+// What a terminal sends that is no key - mouse reports, focus events,
+// OSC, DCS, APC and PM strings, replies to queries - is read to its end and
+// dropped, never typed. Every input decodes in time proportional to its
+// length, and what waits for more bytes is bounded.
 //
 // The decoder is a pure function of the bytes fed to it: it never reads a
 // terminal or a clock itself, which is what makes it testable.
@@ -69,18 +76,31 @@ public:
     // The Esc delay has passed without more bytes: settle the tail (a lone
     // Esc becomes the Esc key, a broken sequence is dropped).
     void Flush(std::vector<std::string>& out);
-    // Bytes are waiting for the rest of their sequence.
-    bool Pending() const { return !buffer_.empty(); }
+    // Bytes are waiting for the rest of their sequence, or a string or
+    // report is being dropped.
+    bool Pending() const { return !buffer_.empty() || mode_ != Mode::kNormal; }
 
 private:
-    // Decodes from the start of buffer_; false when more bytes are needed.
-    bool Step(bool final, std::vector<std::string>& out);
-    bool StepEscape(bool final, std::vector<std::string>& out);
-    bool StepUtf8(bool final, std::vector<std::string>& out);
+    // What the bytes being read belong to.
+    enum class Mode {
+        kNormal,   // keys and sequences
+        kString,   // an OSC, DCS, APC or PM string, up to BEL or ST
+        kSkipCsi,  // the rest of a sequence too long to keep
+        kMouse,    // the three bytes of an X10 mouse report
+    };
+
+    void Run(bool final, std::vector<std::string>& out);
+    // Each returns the bytes it took, 0 when more bytes are needed.
+    std::size_t Step(std::string_view buf, bool final, std::vector<std::string>& out);
+    std::size_t StepEscape(std::string_view buf, bool final, std::vector<std::string>& out);
+    std::size_t StepUtf8(std::string_view buf, bool final, std::vector<std::string>& out);
+    std::size_t Drop(std::size_t at);
 
     std::vector<KeyBinding> table_;
     Options options_;
     std::string buffer_;
+    Mode mode_ = Mode::kNormal;
+    std::size_t dropped_ = 0;  // bytes dropped in this mode so far
 };
 
 }  // namespace lj::rt
