@@ -46,9 +46,12 @@ test: deps-test
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
+	cmake --preset tsan
+	cmake --build --preset tsan -j $(JOBS)
+	ctest --preset tsan -j $(JOBS)
 endif
 
-# The tests of the ordinary build, without the sanitizer build and without
+# The tests of the ordinary build, without the sanitizer builds and without
 # the packaging checks (which make a .deb of their own): what a
 # distribution runs against the program it ships.
 check: deps-check
@@ -97,4 +100,4 @@ deps-package:
 	@scripts/ensure-deps $(DEPS_MODE) package
 
 clean:
-	rm -rf build build-ci build-asan build-package letterjagt_*.deb
+	rm -rf build build-ci build-asan build-tsan build-package letterjagt_*.deb

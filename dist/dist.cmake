@@ -111,8 +111,8 @@ set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
 include(CPack)
 
 # The packaging test (label "package"; make check leaves it out). Not in
-# the sanitizer build: it checks the files, not the program's memory.
-if(LJ_TESTS AND NOT LJ_SANITIZE)
+# the sanitizer builds: they check the files, not the program's memory.
+if(LJ_TESTS AND NOT LJ_SANITIZE AND NOT LJ_TSAN)
   enable_testing()
   add_test(NAME package
     COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/tests/package_test.sh" "${CMAKE_CURRENT_SOURCE_DIR}" "${CMAKE_BINARY_DIR}" "${PROJECT_VERSION}")
