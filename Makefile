@@ -23,6 +23,8 @@ BUILD_DIR ?= build
 # `make test` runs the tests of the very build being packaged (make check).
 ifdef DEB_RULES_REQUIRES_ROOT
 DEPS_MODE := --check
+# As many jobs as DEB_BUILD_OPTIONS=parallel=N allows, else one.
+JOBS := $(or $(patsubst parallel=%,%,$(filter parallel=%,$(DEB_BUILD_OPTIONS))),1)
 endif
 
 .PHONY: all build run test check test-fast bench install package screenshots clean deps-run deps-test deps-check deps-package
