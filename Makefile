@@ -4,6 +4,7 @@
 #   make test     build and run every test (also under ASan + UBSan)
 #   make install  install it (DESTDIR, PREFIX; see below)
 #   make package  build the .deb
+#   make web      build the game as one web page
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 # A staged install (DESTDIR given) is a distribution's package being made:
@@ -27,7 +28,8 @@ DEPS_MODE := --check
 JOBS := $(or $(patsubst parallel=%,%,$(filter parallel=%,$(DEB_BUILD_OPTIONS))),1)
 endif
 
-.PHONY: all build run test check test-fast bench install package screenshots clean deps-run deps-test deps-check deps-package
+.PHONY: all build run test check test-fast bench install package screenshots clean deps-run deps-test deps-check deps-package \
+	web test-web bench-web deps-web
 
 all: build
 
@@ -51,6 +53,7 @@ test: deps-test
 	cmake --preset tsan
 	cmake --build --preset tsan -j $(JOBS)
 	ctest --preset tsan -j $(JOBS)
+	$(MAKE) test-web
 endif
 
 # The tests of the ordinary build, without the sanitizer builds and without
@@ -89,6 +92,31 @@ package: deps-package
 screenshots: build
 	cmake --build --preset default --target screenshots
 
+# The game as a web page (emscripten): build-web/letterjagt.html, one file.
+# Debian's emscripten finds its JavaScript modules only through NODE_PATH.
+WEB_ENV := NODE_PATH=/usr/share/nodejs
+
+web: deps-web
+	@$(WEB_ENV) emcmake cmake -S web -B build-web -DLJ_TESTS=OFF >/dev/null
+	@$(WEB_ENV) cmake --build build-web -j $(JOBS) --target letterjagt
+	@ls -l build-web/letterjagt.html
+
+# The platform-free tests under node, and the page in headless Chromium.
+test-web: deps-test tests/web/node_modules/.package-lock.json
+	$(WEB_ENV) emcmake cmake -S web -B build-web -DLJ_TESTS=ON -DLJ_WERROR=ON
+	$(WEB_ENV) cmake --build build-web -j $(JOBS)
+	ctest --test-dir build-web --output-on-failure -j $(JOBS)
+
+# The page's size, time to the title screen and idle CPU in headless Chromium.
+bench-web: web deps-test tests/web/node_modules/.package-lock.json
+	node bench/web_page.mjs build-web
+
+tests/web/node_modules/.package-lock.json: tests/web/package.json tests/web/package-lock.json
+	cd tests/web && npm ci --no-audit --no-fund
+
+deps-web:
+	@scripts/ensure-deps web
+
 deps-run:
 	@scripts/ensure-deps $(DEPS_MODE) run
 
@@ -102,4 +130,4 @@ deps-package:
 	@scripts/ensure-deps $(DEPS_MODE) package
 
 clean:
-	rm -rf build build-ci build-asan build-tsan build-package letterjagt_*.deb
+	rm -rf build build-ci build-asan build-tsan build-web build-package letterjagt_*.deb
