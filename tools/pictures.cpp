@@ -26,7 +26,7 @@
 #include "console/backends/headless.h"
 #include "console/console.h"
 #include "console/keys.h"
-#include "game/game_state.h"
+#include "state/game_state.h"
 #include "game/program.h"
 #include "render/font.h"
 #include "render/png.h"
