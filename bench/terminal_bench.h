@@ -2,16 +2,16 @@
 // read through libvterm, its CPU time, and small statistics.
 #pragma once
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
-#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "../tests/e2e_pty.h"
-#include "../tests/e2e_screen.h"
+#include "pty_session.h"
 
 namespace lj::bench {
 
@@ -37,35 +37,9 @@ inline double CpuSeconds(pid_t pid) {
     return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-struct Game {
-    explicit Game(const e2e::Spawn& spawn = {}) : pty(LJ_BINARY, spawn), screen(spawn.rows, spawn.columns) {}
-
-    // Reads until `done` holds or `timeoutMs` passes; every chunk read goes
-    // to `onOutput` with the time it arrived.
-    bool Until(const std::function<bool()>& done, int timeoutMs,
-               const std::function<void(const std::string&, std::int64_t)>& onOutput = nullptr) {
-        const std::int64_t end = NowNs() + static_cast<std::int64_t>(timeoutMs) * 1'000'000;
-        for (;;) {
-            if (done()) return true;
-            const std::int64_t left = (end - NowNs()) / 1'000'000;
-            if (left <= 0) return false;
-            const std::string out = pty.Read(static_cast<int>(std::min<std::int64_t>(left, 100)));
-            if (!out.empty()) {
-                screen.Feed(out);
-                if (onOutput) onOutput(out, NowNs());
-            }
-        }
-    }
-    bool UntilText(const std::string& utf8, int timeoutMs = 5000) {
-        return Until([&] { return screen.Contains(utf8); }, timeoutMs);
-    }
-    // Just reads for `ms`, as the program waits.
-    void Idle(int ms, const std::function<void(const std::string&, std::int64_t)>& onOutput = nullptr) {
-        Until([] { return false; }, ms, onOutput);
-    }
-
-    e2e::Pty pty;
-    e2e::Screen screen;
+// The real binary on a pty, read through the emulator.
+struct Game : e2e::Session {
+    explicit Game(const e2e::Spawn& spawn = {}) : Session(LJ_BINARY, spawn) {}
 };
 
 inline double Percentile(std::vector<double> v, double p) {

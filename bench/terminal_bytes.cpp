@@ -45,7 +45,7 @@ int main() {
             backend->WaitUntil(backend->Now() + 1);
         }
     });
-    Game reader;  // only its emulator is used
+    lj::e2e::Screen screen(lj::kRows, lj::kColumns);
     std::size_t bursts = 0;
     const auto drain = [&](int ms) {
         std::size_t n = 0;
@@ -54,7 +54,7 @@ int main() {
             const std::string out = pty.Read(10);
             n += out.size();
             bursts += out.empty() ? 0 : 1;
-            reader.screen.Feed(out);
+            screen.Feed(out);
         }
         return n;
     };

@@ -1,6 +1,9 @@
 // Tick accuracy of the terminal backend's clock: 1200 ticks (a whole search
 // clock, 65.9 s) waited for one by one, as the game's loops wait, against
 // the wall clock.
+#include <poll.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdio>
 

@@ -1,6 +1,6 @@
 // The command line, the choice of backend and the exit status.
 //
-// Exit status: 0 after choice 9; 2 for a bad command line, when standard
+// Exit status: 0 after choice 9; 2 for a bad command line or word file, when standard
 // input or output is not a terminal, or (--window) when no window can be
 // opened; 128 + the signal for Ctrl+C (130), SIGTERM (143) and SIGHUP (129);
 // 130 too when the player closes the window; 1 or 3 when the program had to
@@ -16,12 +16,14 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/backends/terminal.h"
 #include "console/backends/window.h"
 #include "console/console.h"
 #include "game/game_state.h"
 #include "game/program.h"
+#include "game/word_file.h"
 #include "sound/sound_backend.h"
 
 namespace {
@@ -32,6 +34,10 @@ constexpr const char* kUsage =
     "  --mono       draw in black and white, as on a monochrome display\n"
     "  --mute       play no sound\n"
     "  --volume N   loudness of the sound, 0 (none) to 100 (default 40)\n"
+    "  --woorden FILE, --words FILE\n"
+    "               play with the words of FILE instead of the built-in ones:\n"
+    "               one word a line, 9 to 12 letters, UTF-8; '-' (standard input)\n"
+    "               is not offered, as standard input is the keyboard\n"
     "  --help       show this help\n";
 
 struct Options {
@@ -39,6 +45,7 @@ struct Options {
     lj::WindowOptions window;
     bool inWindow = false;
     lj::SoundOptions sound;
+    std::string wordFile;
 };
 
 // Reads the command line into `options`; returns false (after printing
@@ -77,6 +84,17 @@ bool ParseArguments(int argc, char** argv, Options& options, int& status) {
             status = 2;
             return false;
         }
+        if (arg == "--woorden" || arg == "--words") {
+            const std::string_view file = i + 1 < argc ? argv[++i] : "";
+            if (!file.empty() && file != "-") {
+                options.wordFile = file;
+                continue;
+            }
+            std::fprintf(stderr, "letterjagt: %.*s takes the name of a file of words%s\n%s", static_cast<int>(arg.size()),
+                         arg.data(), file == "-" ? " ('-', standard input, is the keyboard)" : "", kUsage);
+            status = 2;
+            return false;
+        }
         std::fprintf(stderr, "letterjagt: unknown option '%s'\n%s", argv[i], kUsage);
         status = 2;
         return false;
@@ -90,6 +108,13 @@ int main(int argc, char** argv) {
     Options options;
     int status = 0;
     if (!ParseArguments(argc, argv, options, status)) return status;
+
+    // A bad word file is told before the terminal is taken.
+    std::vector<std::string> ownWords;
+    if (std::string report; !options.wordFile.empty() && !lj::LoadWordFile(options.wordFile, ownWords, report)) {
+        std::fputs(report.c_str(), stderr);
+        return 2;
+    }
 
     if (!options.inWindow && (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))) {
         std::fputs("letterjagt: standard input and output must be a terminal (the game is played in one)\n", stderr);
@@ -111,7 +136,7 @@ int main(int argc, char** argv) {
         try {
             lj::Console console(*backend);
             lj::GameState state;
-            status = lj::RunProgram(console, state);
+            status = lj::RunProgram(console, state, ownWords);
         } catch (const lj::ProgramEnd& end) {
             status = end.status();
             message = end.what();

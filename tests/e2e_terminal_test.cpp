@@ -1,6 +1,12 @@
 // The real binary in a pseudo-terminal, read through a real terminal
 // emulator: what the player sees, the keys, resizing, suspending, and the
 // terminal given back as it was however the program ends.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,50 +16,13 @@
 
 #include "console/backends/terminal.h"
 #include "console/screen_dump.h"
-#include "e2e_pty.h"
-#include "e2e_screen.h"
+#include "pty_session.h"
 
 namespace lj::e2e {
 namespace {
 
 constexpr int kTimeoutMs = 5000;
 const std::string kMenuPrompt = "Kies een mogelijkheid";
-
-// The program and the emulator that shows what it writes.
-struct Session {
-    // `prefill` stands on the emulator's screen before the program writes,
-    // as a shell would have left it.
-    explicit Session(const Spawn& spawn = {}, const std::string& prefill = "")
-        : screen(spawn.rows, spawn.columns), pty(LJ_BINARY, spawn), before(pty.InitialModes()) {
-        screen.Feed(prefill);
-    }
-
-    bool Until(const std::function<bool()>& done, int timeoutMs = kTimeoutMs) {
-        const std::int64_t end = NowNs() + static_cast<std::int64_t>(timeoutMs) * 1'000'000;
-        for (;;) {
-            if (done()) return true;
-            const std::int64_t left = (end - NowNs()) / 1'000'000;
-            if (left <= 0) return false;
-            const std::string out = pty.Read(static_cast<int>(std::min<std::int64_t>(left, 50)));
-            output += out;
-            screen.Feed(out);
-        }
-    }
-    bool UntilText(const std::string& utf8, int timeoutMs = kTimeoutMs) {
-        return Until([&] { return screen.Contains(utf8); }, timeoutMs);
-    }
-    int Exit(int timeoutMs = kTimeoutMs) {
-        return pty.WaitExit(timeoutMs, [this](const std::string& out) {
-            output += out;
-            screen.Feed(out);
-        });
-    }
-
-    Screen screen;
-    Pty pty;
-    termios before;
-    std::string output;
-};
 
 std::string GoldenText(const std::string& name) {
     std::ifstream in(std::string(LJ_GOLDEN_DIR) + "/" + name + ".txt");
@@ -92,7 +61,7 @@ TEST(E2eTerminal, TitleScreenShowsTheConsoleCellsAndColours) {
         SCOPED_TRACE(c.term);
         Spawn spawn;
         spawn.env = {std::string("TERM=") + c.term};
-        Session s(spawn);
+        Session s(LJ_BINARY, spawn);
         // Every cell and every colour as the console holds them (where a
         // hidden cursor stands cannot be seen, so it is left out).
         const auto cells = [](const std::string& dump) { return dump.substr(0, dump.find("-- cursor")); };
@@ -120,7 +89,7 @@ TEST(E2eTerminal, MonochromeDisplaysUseAttributesOnly) {
         Spawn spawn;
         if (env[0] == "--mono") spawn.args = env;
         else spawn.env = env;
-        Session s(spawn);
+        Session s(LJ_BINARY, spawn);
         s.Until([&] { return ScreenRows(s.screen) == GoldenRows("main_menu_mono"); });
         EXPECT_EQ(ScreenRows(s.screen), GoldenRows("main_menu_mono"));
         for (const auto& [row, column] : {std::pair{0, 0}, std::pair{1, 3}, std::pair{14, 30}, std::pair{23, 30}}) {
@@ -137,7 +106,7 @@ TEST(E2eTerminal, MonochromeDisplaysUseAttributesOnly) {
 TEST(E2eTerminal, WithoutUtf8TheFrameIsDrawnWithLineGraphics) {
     Spawn spawn;
     spawn.env = {"LC_ALL=C"};
-    Session s(spawn);
+    Session s(LJ_BINARY, spawn);
     ASSERT_TRUE(s.UntilText(kMenuPrompt)) << ScreenRows(s.screen);
     EXPECT_EQ(s.screen.At(1, 3).ch, U'\u250C');  // the double corner as a single one
     EXPECT_EQ(s.screen.At(1, 10).ch, U'\u2500');
@@ -171,7 +140,7 @@ TEST(E2eTerminal, EveryEndingGivesTheTerminalBack) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Session s({}, "prompt$ ");
+        Session s(LJ_BINARY, {}, "prompt$ ");
         ASSERT_TRUE(s.UntilText(kMenuPrompt)) << ScreenRows(s.screen);
         EXPECT_FALSE(SameModes(s.pty.Modes(), s.before));  // raw while playing
         c.end(s.pty);
@@ -196,7 +165,7 @@ TEST(E2eTerminal, EveryEndingGivesTheTerminalBack) {
 }
 
 TEST(E2eTerminal, TooSmallShowsANoticeAndLargerCentresTheScreen) {
-    Session s;
+    Session s(LJ_BINARY);
     ASSERT_TRUE(s.UntilText(kMenuPrompt));
     s.screen.Resize(20, 60);
     s.pty.Resize(20, 60);
@@ -221,12 +190,10 @@ TEST(E2eTerminal, TooSmallShowsANoticeAndLargerCentresTheScreen) {
 TEST(E2eTerminal, CtrlZSuspendsWithTheTerminalRestoredAndRepaintsOnReturn) {
     Spawn spawn;
     spawn.jobControl = true;
-    Session s(spawn, "prompt$ ");
+    Session s(LJ_BINARY, spawn, "prompt$ ");
     ASSERT_TRUE(s.UntilText(kMenuPrompt));
     s.pty.Write("\x1a");
-    ASSERT_TRUE(s.pty.WaitStopped(kTimeoutMs));
-    s.screen.Feed(s.pty.TakePending());
-    s.screen.Feed(s.pty.Read(0));
+    ASSERT_TRUE(s.WaitStopped());
     EXPECT_FALSE(s.screen.altScreen);
     EXPECT_TRUE(s.screen.cursorVisible);
     EXPECT_TRUE(SameModes(s.pty.Modes(), s.before));
@@ -245,7 +212,7 @@ TEST(E2eTerminal, CtrlZSuspendsWithTheTerminalRestoredAndRepaintsOnReturn) {
 }
 
 TEST(E2eTerminal, InstructionsTurnWithPgDnPgUpAndEscLeaves) {
-    Session s;
+    Session s(LJ_BINARY);
     ASSERT_TRUE(s.UntilText(kMenuPrompt));
     s.pty.Write("2");
     ASSERT_TRUE(s.UntilText("ALGEMEEN")) << ScreenRows(s.screen);
@@ -310,29 +277,18 @@ TEST(E2eTerminal, BlinkingCellsBlinkAndOnlyTheyAreResent) {
         for (std::int64_t tick = 1; tick <= 36; ++tick) backend->WaitUntil(StartOfTick(tick));
         return 0;
     };
-    Pty pty({}, driver);
-    Screen screen(kRows, kColumns);
-    std::string sent;
-    const auto until = [&](char32_t ch) {
-        const std::int64_t end = NowNs() + 2'000'000'000LL;
-        while (NowNs() < end) {
-            if (screen.At(4, 9).ch == ch) return true;
-            const std::string out = pty.Read(20);
-            sent += out;
-            screen.Feed(out);
-        }
-        return false;
-    };
+    Session s({}, driver);
+    const Screen& screen = s.screen;
+    const auto until = [&](char32_t ch) { return s.Until([&] { return screen.At(4, 9).ch == ch; }, 2000); };
     ASSERT_TRUE(until(U'X'));
     EXPECT_EQ(screen.At(4, 9).fg, 11);
     EXPECT_EQ(screen.At(4, 9).bg, 4);
     std::vector<std::int64_t> changes;
     for (int half = 0; half < 4; ++half) {
-        const std::size_t before = screen.bytes();
-        sent.clear();
+        const std::size_t before = s.output.size();
         ASSERT_TRUE(until(half % 2 == 0 ? U' ' : U'X')) << half;
         changes.push_back(NowNs());
-        EXPECT_LT(screen.bytes() - before, 40u) << half << ": " << testing::PrintToString(sent);
+        EXPECT_LT(s.output.size() - before, 40u) << half << ": " << testing::PrintToString(s.output.substr(before));
         EXPECT_EQ(screen.At(4, 9).bg, 4);  // the background stays
         EXPECT_EQ(screen.At(4, 11).ch, U'Y');
     }
@@ -340,7 +296,7 @@ TEST(E2eTerminal, BlinkingCellsBlinkAndOnlyTheyAreResent) {
     const std::int64_t cycleMs = (changes[2] - changes[0]) / 1'000'000;
     EXPECT_GT(cycleMs, 300);
     EXPECT_LT(cycleMs, 700);
-    EXPECT_EQ(pty.WaitExit(kTimeoutMs), 0);
+    EXPECT_EQ(s.Exit(), 0);
 }
 
 // Nothing written to standard error while the game holds the terminal (a
@@ -351,7 +307,7 @@ TEST(E2eTerminal, LibraryMessagesNeverLandOnTheGameScreen) {
         SCOPED_TRACE(crash ? "crash" : "normal end");
         Spawn spawn;
         spawn.stderrToTerminal = true;
-        Pty pty(spawn, [crash] {
+        Session s(spawn, [crash] {
             setenv("TERM", "xterm-256color", 1);
             {
                 std::string error;
@@ -368,14 +324,10 @@ TEST(E2eTerminal, LibraryMessagesNeverLandOnTheGameScreen) {
             std::fputs("AFTER", stderr);
             return 0;
         });
-        Screen screen(kRows, kColumns);
-        std::string output;
-        const int status = pty.WaitExit(kTimeoutMs, [&](const std::string& out) {
-            output += out;
-            screen.Feed(out);
-        });
+        const int status = s.Exit();
+        const std::string& output = s.output;
         ASSERT_NE(status, -1);
-        EXPECT_FALSE(screen.altScreen);
+        EXPECT_FALSE(s.screen.altScreen);
         const std::size_t back = output.rfind("\x1b[?1049l");
         ASSERT_NE(back, std::string::npos);
         const std::size_t noise = output.find("LIBRARY NOISE");

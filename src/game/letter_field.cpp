@@ -28,7 +28,7 @@ Step2D DirectionStep(int direction) {
 }
 
 void ChooseWord(Console& con, GameState& gs) {
-    const int index = Draw(con, 775);
+    const int index = Draw(con, gs.WordCount);
     gs.HiddenWord = gs.WordList.at(static_cast<std::size_t>(index));
 }
 

@@ -47,10 +47,14 @@ void ErrorTrap(Console& con, GameState& gs, int code, std::uint32_t place) {
     con.PutNumber(place);
 }
 
-int RunProgram(Console& con, GameState& gs) {
+int RunProgram(Console& con, GameState& gs, std::span<const std::string> ownWords) {
     PrepareConsole(con, gs);
     SetDefaults(con, gs);
-    LoadWordList(gs);
+    if (ownWords.empty()) {
+        LoadWordList(gs);
+    } else {
+        LoadOwnWordList(gs, ownWords);
+    }
     ShowTitleScreen(con, gs);
     while (!gs.QuitRequested) {
         gs.AbortRequested = false;

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+#include <string>
 
 #include "console/console.h"
 #include "game/game_state.h"
@@ -12,7 +14,9 @@ void PrepareConsole(Console& con, GameState& gs);
 void SetDefaults(Console& con, GameState& gs);
 // Run in place of the rest of a failing step.
 void ErrorTrap(Console& con, GameState& gs, int code, std::uint32_t place);
-// The whole program, from the first step to the last; returns the exit status.
-int RunProgram(Console& con, GameState& gs);
+// The whole program, from the first step to the last; returns the exit
+// status. With `ownWords` (checked already) they are played instead of the
+// built-in words.
+int RunProgram(Console& con, GameState& gs, std::span<const std::string> ownWords = {});
 
 }  // namespace lj

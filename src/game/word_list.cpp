@@ -159,4 +159,10 @@ void LoadWordList(GameState& gs) {
     }
 }
 
+void LoadOwnWordList(GameState& gs, std::span<const std::string> words) {
+    gs.WordCount = static_cast<int>(words.size());
+    gs.WordList.assign(1, std::string{});
+    gs.WordList.insert(gs.WordList.end(), words.begin(), words.end());
+}
+
 }  // namespace lj

@@ -36,15 +36,18 @@ struct Phase {
 Phase PhaseAtFrame(std::int64_t frame);
 
 // How a display draws attribute bytes: the colour card's 16 colours, or a
-// monochrome display's normal, bright, underlined and reverse text.
+// monochrome display's normal, bright, underlined and reverse text (the
+// rule of console/attributes.h) in black, AAAAAA and FFFFFF.
 enum class Display { Colour, Monochrome };
 
 // One picture: kWidth x kHeight pixels, row by row, each 0xAABBGGRR in
 // memory order R, G, B, A (as canvases and SDL_PIXELFORMAT_ABGR8888 take it).
 using Picture = std::vector<std::uint32_t>;
 
-// Draws `screen` (its cells and cursor) into `out` (kPixels long). A pure
-// function of its arguments.
+// Draws `screen` (its cells and cursor) into `out`, which must hold kPixels
+// (a shorter one is left alone). A pure function of its arguments. The
+// cursor, when visible and shown, covers scan lines 13-14 of its cell in the
+// colour of the cell's glyph; a cursor position off the screen draws none.
 void Render(const ScreenImage& screen, const Font& font, Phase phase, Display display, std::span<std::uint32_t> out);
 Picture Render(const ScreenImage& screen, const Font& font, Phase phase, Display display = Display::Colour);
 

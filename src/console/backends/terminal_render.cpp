@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "console/attributes.h"
 #include "console/cp437.h"
 #include "console/types.h"
 
@@ -81,17 +82,14 @@ Style StyleFor(std::uint8_t attr, ColourMode mode, bool blinkShown) {
             s.bold = (fg & 8) != 0;
             s.blank = s.blank || (s.fg == s.bg && !s.bold);
             break;
-        case ColourMode::Monochrome:
-            // As a monochrome adapter shows it: dark on dark is invisible,
-            // dark on a background is reverse video, colour 1 on black is
-            // underlined, the intensity bit is bold.
-            if ((fg & 7) == 0) {
-                if (bg == 0) s.blank = true;
-                else s.reverse = true;
-            }
-            s.underline = (fg & 7) == 1 && bg == 0;
-            s.bold = (fg & 8) != 0;
+        case ColourMode::Monochrome: {
+            const MonoLook look = MonochromeLook(attr);
+            s.blank = s.blank || look.invisible;
+            s.reverse = look.reverse;
+            s.underline = look.underline;
+            s.bold = look.bright;
             break;
+        }
     }
     return s;
 }

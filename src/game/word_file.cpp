@@ -1,0 +1,340 @@
+// The player's own word list: UTF-8 lines made into the game's alphabet
+// (capitals A-Z, the Dutch IJ as Y, accents dropped), or a clear reason per
+// line why not. Every message may land on a terminal, so nothing from the
+// file or its name is printed raw unless it is a printable character.
+#include "game/word_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <unordered_set>
+
+namespace lj {
+namespace {
+
+constexpr std::size_t kMinLetters = 9;
+constexpr std::size_t kMaxLetters = 12;
+// How much of a bad line its message quotes.
+constexpr std::size_t kQuotedCharacters = 40;
+
+struct Decoded {
+    char32_t cp = 0;
+    std::size_t length = 1;  // on failure: the bytes that belong to the bad sequence
+    bool valid = false;
+};
+
+// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+Decoded DecodeAt(std::string_view s, std::size_t i) {
+    const auto b0 = static_cast<unsigned char>(s[i]);
+    if (b0 < 0x80) return {b0, 1, true};
+    std::size_t follow = 0;
+    char32_t cp = 0;
+    unsigned char lo = 0x80, hi = 0xBF;
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
+        follow = 1;
+        cp = b0 & 0x1F;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+        follow = 2;
+        cp = b0 & 0x0F;
+        if (b0 == 0xE0) lo = 0xA0;  // overlong
+        if (b0 == 0xED) hi = 0x9F;  // surrogates
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+        follow = 3;
+        cp = b0 & 0x07;
+        if (b0 == 0xF0) lo = 0x90;  // overlong
+        if (b0 == 0xF4) hi = 0x8F;  // above U+10FFFF
+    } else {
+        return {0, 1, false};
+    }
+    for (std::size_t n = 1; n <= follow; ++n) {
+        if (i + n >= s.size()) return {0, n, false};
+        const auto b = static_cast<unsigned char>(s[i + n]);
+        if (b < lo || b > hi) return {0, n, false};
+        lo = 0x80;
+        hi = 0xBF;
+        cp = (cp << 6) | (b & 0x3F);
+    }
+    return {cp, follow + 1, true};
+}
+
+// Characters a terminal would act on, or that show as nothing or change
+// the characters around them: never printed as themselves.
+bool Printable(char32_t cp) {
+    if (cp < 0x20 || (cp >= 0x7F && cp <= 0xA0) || cp == 0xAD) return false;
+    if (cp >= 0x300 && cp <= 0x36F) return false;  // combining marks
+    if (cp == 0x61C || cp == 0x115F || cp == 0x1160 || cp == 0x17B4 || cp == 0x17B5) return false;
+    if (cp >= 0x180B && cp <= 0x180F) return false;
+    if (cp >= 0x2000 && cp <= 0x200F) return false;  // spaces, zero widths, direction marks
+    if (cp >= 0x2028 && cp <= 0x202F) return false;  // separators, direction overrides
+    if (cp >= 0x205F && cp <= 0x206F) return false;
+    if (cp == 0x3000 || cp == 0x3164 || cp == 0xFEFF || cp == 0xFFA0) return false;
+    if (cp >= 0xFE00 && cp <= 0xFE0F) return false;  // variation selectors
+    if (cp >= 0xFDD0 && cp <= 0xFDEF) return false;  // non-characters
+    if (cp >= 0xFFF0 && cp <= 0xFFFF) return false;
+    if (cp >= 0xE000 && cp <= 0xF8FF) return false;  // private use
+    if (cp >= 0x1D173 && cp <= 0x1D17A) return false;
+    if ((cp & 0xFFFE) == 0xFFFE) return false;     // non-characters of every plane
+    if (cp >= 0xE0000) return false;               // tags, selectors, private use planes
+    return true;
+}
+
+std::string Hex(unsigned value, int digits) {
+    std::array<char, 16> buffer{};
+    std::snprintf(buffer.data(), buffer.size(), "%0*X", digits, value);
+    return buffer.data();
+}
+
+// How an unprintable code point is written: \xNN, \uNNNN or \UNNNNNNNN.
+std::string Escaped(char32_t cp) {
+    if (cp < 0x80) return "\\x" + Hex(cp, 2);
+    if (cp <= 0xFFFF) return "\\u" + Hex(cp, 4);
+    return "\\U" + Hex(cp, 8);
+}
+
+std::string CodePoint(char32_t cp) { return "U+" + Hex(cp, 4); }
+
+// The first `limit` characters of `line` in quotes, safely.
+std::string Quoted(std::string_view line) {
+    std::size_t end = 0;
+    std::size_t characters = 0;
+    while (end < line.size() && characters < kQuotedCharacters) {
+        end += DecodeAt(line, end).length;
+        ++characters;
+    }
+    return "\"" + ShownSafely(line.substr(0, end)) + (end < line.size() ? "...\"" : "\"");
+}
+
+// The capitals a letter stands for; empty for anything that is not one.
+// The accented Latin letters lose their accents; a few that are not A-Z
+// with an accent are written the way they are spelt out without them.
+std::string_view Capitals(char32_t cp) {
+    if (cp >= 'A' && cp <= 'Z') return std::string_view("ABCDEFGHIJKLMNOPQRSTUVWXYZ").substr(cp - 'A', 1);
+    if (cp >= 'a' && cp <= 'z') return Capitals(cp - 'a' + 'A');
+    // U+00C0..U+00FF; '*' spelt out below, '-' not a letter (x and division sign).
+    constexpr std::string_view kLatin1 = "AAAAAA*CEEEEIIIIDNOOOOO-OUUUUY**AAAAAA*CEEEEIIIIDNOOOOO-OUUUUY*Y";
+    // U+0100..U+017F; '*' spelt out below.
+    constexpr std::string_view kExtendedA =
+        "AAAAAACCCCCCCCDDDDEEEEEEEEEEGGGGGGGGHHHHIIIIIIIIII**JJKKKLLLLLLLLLLNNNNNNNNNOOOOOO**RRRRRRSSSSSSSSTTTTTTUUUUUUUUUUUUWWYYYZZZZZZS";
+    static_assert(kLatin1.size() == 64 && kExtendedA.size() == 128);
+    switch (cp) {
+        case 0xC6: case 0xE6: return "AE";     // ae ligature
+        case 0xDE: case 0xFE: return "TH";     // thorn
+        case 0xDF: return "SS";                // sharp s
+        case 0x132: case 0x133: return "IJ";   // the Dutch ij as one letter
+        case 0x152: case 0x153: return "OE";   // oe ligature
+        default: break;
+    }
+    char c = '-';
+    if (cp >= 0xC0 && cp <= 0xFF) c = kLatin1[cp - 0xC0];
+    if (cp >= 0x100 && cp <= 0x17F) c = kExtendedA[cp - 0x100];
+    return c == '-' ? std::string_view{} : Capitals(static_cast<char32_t>(c));
+}
+
+std::string NotALetter(char32_t cp) {
+    if (cp < 0x80 && Printable(cp)) return std::string("not a letter: '") + static_cast<char>(cp) + "'";
+    if (!Printable(cp)) return "not a letter: " + CodePoint(cp);
+    std::string shown;
+    // The character itself, then its number: a letter of another alphabet
+    // may look exactly like one of A to Z.
+    if (cp < 0x800) {
+        shown += static_cast<char>(0xC0 | (cp >> 6));
+    } else if (cp < 0x10000) {
+        shown += static_cast<char>(0xE0 | (cp >> 12));
+        shown += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    } else {
+        shown += static_cast<char>(0xF0 | (cp >> 18));
+        shown += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        shown += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    }
+    shown += static_cast<char>(0x80 | (cp & 0x3F));
+    return "not a letter A to Z: '" + shown + "' (" + CodePoint(cp) + ")";
+}
+
+std::string_view Trimmed(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return s;
+}
+
+// Closes the file on every way out.
+struct FileDescriptor {
+    int fd = -1;
+    ~FileDescriptor() {
+        if (fd >= 0) close(fd);
+    }
+};
+
+}  // namespace
+
+std::string ShownSafely(std::string_view bytes) {
+    std::string out;
+    for (std::size_t i = 0; i < bytes.size();) {
+        const Decoded d = DecodeAt(bytes, i);
+        if (!d.valid) {
+            for (std::size_t k = 0; k < d.length; ++k) out += "\\x" + Hex(static_cast<unsigned char>(bytes[i + k]), 2);
+        } else if (Printable(d.cp)) {
+            out.append(bytes.substr(i, d.length));
+        } else {
+            out += Escaped(d.cp);
+        }
+        i += d.length;
+    }
+    return out;
+}
+
+WordLine ReadWordLine(std::string_view line) {
+    const std::string_view text = Trimmed(line);
+    if (text.empty() || text.front() == '#') return {};
+    const auto bad = [&text](std::string reason) { return WordLine{WordLine::Kind::Bad, {}, std::move(reason)}; };
+
+    // A line that is not UTF-8 says more about the file than about the
+    // word: usually it was saved in another encoding.
+    for (std::size_t i = 0; i < text.size();) {
+        const Decoded d = DecodeAt(text, i);
+        if (!d.valid) {
+            return bad("invalid UTF-8: " + ShownSafely(text.substr(i, d.length)) + " in " + Quoted(text) +
+                       " (is the file saved as UTF-8?)");
+        }
+        i += d.length;
+    }
+
+    std::string letters;
+    bool afterLetter = false;
+    for (std::size_t i = 0; i < text.size();) {
+        const Decoded d = DecodeAt(text, i);
+        i += d.length;
+        if (d.cp == ' ' || d.cp == '\t') return bad("a blank inside the word: " + Quoted(text));
+        // An accent written as a mark of its own after the letter.
+        if (afterLetter && d.cp >= 0x300 && d.cp <= 0x36F) continue;
+        const std::string_view capitals = Capitals(d.cp);
+        if (capitals.empty()) return bad(NotALetter(d.cp) + " in " + Quoted(text));
+        letters += capitals;
+        afterLetter = true;
+    }
+
+    // The Dutch ij, however it is written, is the one letter Y.
+    std::string word;
+    for (std::size_t i = 0; i < letters.size(); ++i) {
+        if (letters[i] == 'I' && i + 1 < letters.size() && letters[i + 1] == 'J') {
+            word += 'Y';
+            ++i;
+        } else {
+            word += letters[i];
+        }
+    }
+
+    if (word.size() < kMinLetters || word.size() > kMaxLetters) {
+        std::string typed;
+        for (const char c : text) typed += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+        return bad(std::string(word.size() < kMinLetters ? "too short: " : "too long: ") + Quoted(text) + " has " +
+                   std::to_string(word.size()) + (word.size() == 1 ? " letter" : " letters") +
+                   (typed != word ? " (" + word + ")" : "") + "; a word has 9 to 12");
+    }
+    return {WordLine::Kind::Word, std::move(word), {}};
+}
+
+WordFile ParseWordFile(std::string_view name, std::string_view bytes) {
+    WordFile file;
+    const std::string shownName = ShownSafely(name);
+    if (bytes.size() > kWordFileMaxBytes) {
+        file.fault = shownName + ": larger than 1 MB; a list of words is far smaller";
+        return file;
+    }
+    if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+
+    std::size_t lines = 0;
+    for (const char c : bytes) lines += c == '\n';
+    if (!bytes.empty() && bytes.back() != '\n') ++lines;
+    if (lines > kWordFileMaxLines) {
+        file.fault = shownName + ": more than 100000 lines; a list of words is far shorter";
+        return file;
+    }
+
+    std::unordered_set<std::string> seen;
+    std::size_t number = 0;
+    while (!bytes.empty()) {
+        const std::size_t end = bytes.find('\n');
+        std::string_view line = bytes.substr(0, end);
+        bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
+        ++number;
+        if (line.ends_with('\r')) line.remove_suffix(1);
+        WordLine read = ReadWordLine(line);
+        if (read.kind == WordLine::Kind::Bad) {
+            if (++file.badLines <= kWordFileShownProblems) {
+                file.problems.push_back(shownName + ":" + std::to_string(number) + ": " + read.reason);
+            }
+        } else if (read.kind == WordLine::Kind::Word && seen.insert(read.word).second) {
+            file.words.push_back(std::move(read.word));
+        }
+    }
+    if (file.badLines == 0 && file.words.empty()) {
+        file.fault = shownName + ": no words in it (only blank lines and lines starting with #)";
+    }
+    return file;
+}
+
+WordFile ReadWordFile(const std::string& path) {
+    WordFile file;
+    const std::string shownName = ShownSafely(path);
+    const auto fail = [&](const std::string& reason) {
+        file.fault = shownName + ": " + reason;
+        return file;
+    };
+    // Looked at before it is opened: opening a device or a pipe may wait
+    // or do something of its own.
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) return fail(std::strerror(errno));
+    if (S_ISDIR(st.st_mode)) return fail("is a directory, not a file of words");
+    if (!S_ISREG(st.st_mode)) return fail("is not an ordinary file (a pipe or a device cannot be a list of words)");
+
+    FileDescriptor f{open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC)};
+    if (f.fd < 0) return fail(std::strerror(errno));
+    // It may have been replaced in between.
+    if (fstat(f.fd, &st) != 0 || !S_ISREG(st.st_mode)) return fail("is not an ordinary file");
+    if (static_cast<std::uintmax_t>(st.st_size) > kWordFileMaxBytes) return fail("larger than 1 MB; a list of words is far smaller");
+
+    // One byte more than allowed tells a file that grew meanwhile.
+    std::string bytes(kWordFileMaxBytes + 1, '\0');
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = read(f.fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return fail(std::string("cannot be read: ") + std::strerror(errno));
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    bytes.resize(got);
+    return ParseWordFile(path, bytes);
+}
+
+std::string WordFileReport(std::string_view name, const WordFile& file) {
+    if (!file.fault.empty()) return "letterjagt: " + file.fault + "\n";
+    if (file.badLines == 0) return {};
+    std::string report;
+    for (const std::string& problem : file.problems) report += problem + "\n";
+    const std::size_t count = file.badLines;
+    if (count > kWordFileShownProblems) {
+        const std::size_t rest = count - kWordFileShownProblems;
+        report += "... and " + std::to_string(rest) + (rest == 1 ? " more line\n" : " more lines\n");
+    }
+    report += "letterjagt: " + ShownSafely(name) + ": " + std::to_string(count) +
+              (count == 1 ? " line cannot be a word" : " lines cannot be words") + "; the game did not start\n";
+    return report;
+}
+
+bool LoadWordFile(const std::string& path, std::vector<std::string>& words, std::string& report) {
+    WordFile file = ReadWordFile(path);
+    report = WordFileReport(path, file);
+    if (!report.empty()) return false;
+    words = std::move(file.words);
+    return true;
+}
+
+}  // namespace lj

@@ -1,0 +1,104 @@
+// The VGA text-mode picture, drawn cell by cell as the card's attribute
+// controller does: glyph dots in the foreground colour, the rest in the
+// background, the cursor ORed in on its scan lines.
+#include "render/vga.h"
+
+#include "console/attributes.h"
+
+namespace lj::vga {
+
+const std::array<std::uint32_t, 16> kPalette = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+};
+
+namespace {
+
+// The cursor's scan lines (as the BIOS sets them for 80x25 colour text) and
+// the scan line of a monochrome underline.
+constexpr int kCursorTop = 13;
+constexpr int kCursorBottom = 14;
+constexpr int kUnderlineLine = 13;
+
+// Half periods of the blink cycles in frames of 70 Hz.
+constexpr std::int64_t kBlinkHalf = 16;
+constexpr std::int64_t kCursorHalf = 8;
+
+constexpr std::uint32_t Pixel(std::uint32_t rgb) {
+    return 0xFF000000u | ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
+}
+
+// The monochrome display's three levels: black, normal and bright.
+constexpr std::uint32_t kMonoNormal = 0xAAAAAA;
+constexpr std::uint32_t kMonoBright = 0xFFFFFF;
+
+struct CellLook {
+    std::uint32_t fg;
+    std::uint32_t bg;
+    bool glyph;      // draw the glyph's dots
+    bool underline;  // a line on kUnderlineLine
+};
+
+CellLook LookOf(std::uint8_t attr, Display display, bool blinkShown) {
+    const bool hidden = Blinking(attr) && !blinkShown;
+    if (display == Display::Colour) {
+        return {Pixel(kPalette[static_cast<std::size_t>(Foreground(attr))]),
+                Pixel(kPalette[static_cast<std::size_t>(Background(attr))]), !hidden, false};
+    }
+    const MonoLook look = MonochromeLook(attr);
+    const std::uint32_t lit = look.bright ? kMonoBright : kMonoNormal;
+    if (look.reverse) return {Pixel(0), Pixel(lit), !hidden, false};
+    return {Pixel(lit), Pixel(0), !hidden && !look.invisible, !hidden && look.underline};
+}
+
+// Codes whose 9th column repeats the 8th: the line and block characters
+// that must join their right-hand neighbour.
+constexpr bool Joins(std::uint8_t code) { return code >= 0xC0 && code <= 0xDF; }
+
+}  // namespace
+
+Phase PhaseAtFrame(std::int64_t frame) {
+    // Floor division, so that frames before the start keep the rhythm.
+    const auto half = [frame](std::int64_t n) {
+        const std::int64_t q = frame >= 0 ? frame / n : -((-frame + n - 1) / n);
+        return q % 2 == 0;
+    };
+    return Phase{half(kBlinkHalf), half(kCursorHalf)};
+}
+
+void Render(const ScreenImage& screen, const Font& font, Phase phase, Display display, std::span<std::uint32_t> out) {
+    if (out.size() < kPixels) return;
+    const bool cursorOnScreen = screen.cursorVisible && phase.cursorShown && screen.cursorRow >= 1 &&
+                                screen.cursorRow <= kRows && screen.cursorColumn >= 1 && screen.cursorColumn <= kColumns;
+    for (int row = 1; row <= kRows; ++row) {
+        for (int column = 1; column <= kColumns; ++column) {
+            const Cell& cell = screen.at(row, column);
+            const CellLook look = LookOf(cell.attr, display, phase.blinkShown);
+            const auto& glyph = font.glyphs[cell.ch];
+            const bool joins = Joins(cell.ch);
+            const bool cursor = cursorOnScreen && row == screen.cursorRow && column == screen.cursorColumn;
+            std::uint32_t* top = out.data() + static_cast<std::size_t>((row - 1) * kCellHeight) * kWidth +
+                                 static_cast<std::size_t>((column - 1) * kCellWidth);
+            for (int y = 0; y < kCellHeight; ++y) {
+                std::uint32_t* line = top + static_cast<std::size_t>(y) * kWidth;
+                const bool solid = (cursor && y >= kCursorTop && y <= kCursorBottom) ||
+                                   (look.underline && y == kUnderlineLine);
+                if (solid) {
+                    for (int x = 0; x < kCellWidth; ++x) line[x] = look.fg;
+                    continue;
+                }
+                const unsigned bits = look.glyph ? glyph[static_cast<std::size_t>(y)] : 0u;
+                for (int x = 0; x < 8; ++x) line[x] = (bits & (0x80u >> x)) ? look.fg : look.bg;
+                line[8] = (joins && (bits & 1u)) ? look.fg : look.bg;
+            }
+        }
+    }
+}
+
+Picture Render(const ScreenImage& screen, const Font& font, Phase phase, Display display) {
+    Picture picture(kPixels);
+    Render(screen, font, phase, display, picture);
+    return picture;
+}
+
+}  // namespace lj::vga

@@ -1,0 +1,325 @@
+// The VGA text-mode picture: golden pictures of real screens drawn with
+// Debian's console font, and tables of the card's rules on small fonts.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
+
+#include "console/attributes.h"
+#include "game/letter_field.h"
+#include "game/program.h"
+#include "game/search.h"
+#include "png_decode.h"
+#include "render/font.h"
+#include "render/png.h"
+#include "render/vga.h"
+#include "support.h"
+
+namespace lj {
+namespace {
+
+using vga::Display;
+using vga::Phase;
+using vga::Picture;
+
+constexpr std::uint32_t Rgba(std::uint32_t rgb) {
+    return 0xFF000000u | ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
+}
+
+const vga::Font& DebianFont() {
+    static const vga::Font font = [] {
+        std::string error;
+        auto f = vga::LoadFont(vga::kDefaultFontPath, error);
+        if (!f) ADD_FAILURE() << error << " (console-data provides it; scripts/ensure-deps installs it)";
+        return f.value_or(vga::Font{});
+    }();
+    return font;
+}
+
+// Every glyph drawn with the same rows.
+vga::Font FontOfRows(std::uint8_t rows) {
+    vga::Font font;
+    for (auto& g : font.glyphs) g.fill(rows);
+    return font;
+}
+
+std::uint32_t At(const Picture& p, int x, int y) { return p[static_cast<std::size_t>(y) * vga::kWidth + static_cast<std::size_t>(x)]; }
+
+// Compares with tests/golden/<name>.png; LJ_UPDATE_GOLDEN=1 writes it anew. A
+// differing picture is written to <name>.actual.png in the working directory.
+::testing::AssertionResult MatchesGoldenPicture(const Picture& picture, const std::string& name) {
+    const std::string path = std::string(LJ_GOLDEN_DIR) + "/" + name + ".png";
+    const auto png = vga::EncodePng(picture, vga::kWidth, vga::kHeight);
+    const auto write = [&png](const std::string& to) {
+        std::ofstream(to, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    };
+    if (const char* update = std::getenv("LJ_UPDATE_GOLDEN"); update && *update == '1') {
+        write(path);
+        return ::testing::AssertionSuccess();
+    }
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string error;
+    const auto golden = test::DecodePng(bytes, error);
+    std::ostringstream why;
+    if (!golden) {
+        why << path << ": " << error << " (LJ_UPDATE_GOLDEN=1 writes it)";
+    } else if (golden->width != vga::kWidth || golden->height != vga::kHeight) {
+        why << path << " is " << golden->width << "x" << golden->height;
+    } else {
+        std::size_t differ = 0;
+        std::size_t first = 0;
+        for (std::size_t i = picture.size(); i-- > 0;) {
+            if (picture[i] != golden->pixels[i]) {
+                ++differ;
+                first = i;
+            }
+        }
+        if (differ == 0) return ::testing::AssertionSuccess();
+        const int x = static_cast<int>(first % vga::kWidth), y = static_cast<int>(first / vga::kWidth);
+        why << differ << " pixels differ from " << path << ", the first at x " << x << " y " << y << " (row "
+            << y / vga::kCellHeight + 1 << " column " << x / vga::kCellWidth + 1 << ")";
+    }
+    write(name + ".actual.png");
+    return ::testing::AssertionFailure() << why.str() << "; the picture drawn is in " << name << ".actual.png";
+}
+
+// The colours within the cell at (row, column).
+std::set<std::uint32_t> CellColours(const Picture& p, int row, int column) {
+    std::set<std::uint32_t> colours;
+    for (int y = 0; y < vga::kCellHeight; ++y) {
+        for (int x = 0; x < vga::kCellWidth; ++x) colours.insert(At(p, (column - 1) * vga::kCellWidth + x, (row - 1) * vga::kCellHeight + y));
+    }
+    return colours;
+}
+
+ScreenImage MainMenu(bool mono) {
+    HeadlessBackend backend({.monochrome = mono});
+    Console con(backend);
+    GameState gs;
+    ScreenImage menu;
+    const auto shown = HeadlessBackend::RowContains(20, "Kies een mogelijkheid");
+    backend.When([&](const ScreenImage& s) { return shown(s) && (menu = s, true); }, "9");
+    RunProgram(con, gs);
+    return menu;
+}
+
+// ---------------------------------------------------------------- real screens
+
+TEST(RenderGoldenTest, TitleScreenAndMainMenuInColourAndMono) {
+    for (const bool mono : {false, true}) {
+        SCOPED_TRACE(mono ? "mono" : "colour");
+        const ScreenImage menu = MainMenu(mono);
+        const Picture p = vga::Render(menu, DebianFont(), Phase{}, mono ? Display::Monochrome : Display::Colour);
+        EXPECT_TRUE(MatchesGoldenPicture(p, mono ? "main_menu_mono_vga" : "main_menu_colour_vga"));
+        // A text cell shows two colours at most: its foreground and background.
+        for (int r = 1; r <= kRows; ++r) {
+            for (int c = 1; c <= kColumns; ++c) ASSERT_LE(CellColours(p, r, c).size(), 2u) << "row " << r << " column " << c;
+        }
+        // The double lines of the frame run unbroken from corner to corner,
+        // on the scan lines where the font draws them.
+        const auto& line = DebianFont().glyphs[0xCD];
+        int drawn = 0;
+        for (int y = 0; y < vga::kCellHeight; ++y) {
+            if (line[static_cast<std::size_t>(y)] != 0xFF) continue;
+            ++drawn;
+            const std::uint32_t ink = At(p, 4 * vga::kCellWidth, vga::kCellHeight + y);
+            for (int x = 4 * vga::kCellWidth; x < 75 * vga::kCellWidth; ++x) ASSERT_EQ(At(p, x, vga::kCellHeight + y), ink) << "x " << x << " y " << y;
+        }
+        EXPECT_EQ(drawn, 2);
+    }
+}
+
+TEST(RenderGoldenTest, SearchPhaseWithABlinkingHintLetter) {
+    test::Table t;
+    test::PrepareRound(t, 2);
+    ScreenImage at15;
+    t.backend.After(601, [&]() -> std::string {
+        at15 = t.backend.Presented();
+        return "";
+    });
+    RunSearch(t.con, t.gs);
+    const auto [row, column] = CellScreenPosition(t.gs, t.gs.FirstHintRow, t.gs.FirstHintColumn);
+    ASSERT_EQ(at15.at(row, column).attr, 0x9F);
+
+    const Picture shown = vga::Render(at15, DebianFont(), Phase{true, true});
+    const Picture hidden = vga::Render(at15, DebianFont(), Phase{false, true});
+    EXPECT_TRUE(MatchesGoldenPicture(shown, "search_hint_blink_vga"));
+    // In the hidden phase the hint's cell is all background; nothing else changes.
+    EXPECT_EQ(CellColours(shown, row, column), (std::set<std::uint32_t>{Rgba(0x0000AA), Rgba(0xFFFFFF)}));
+    for (int y = 0; y < vga::kHeight; ++y) {
+        for (int x = 0; x < vga::kWidth; ++x) {
+            const bool inCell = y / vga::kCellHeight + 1 == row && x / vga::kCellWidth + 1 == column;
+            ASSERT_EQ(At(hidden, x, y), inCell ? Rgba(0x0000AA) : At(shown, x, y)) << "x " << x << " y " << y;
+        }
+    }
+}
+
+// ---------------------------------------------------------------- the card's rules
+
+TEST(RenderTest, TheNinthColumnRepeatsTheEighthForC0ToDFOnly) {
+    // Glyphs lit in their 8th column alone show the rule for every code.
+    const vga::Font font = FontOfRows(0x01);
+    const struct {
+        std::uint8_t code;
+        bool joins;
+    } cases[] = {{0x41, false}, {0xB3, false}, {0xBF, false}, {0xC0, true}, {0xC4, true}, {0xCD, true}, {0xDB, true}, {0xDF, true}, {0xE0, false}, {0xFF, false}};
+    for (const auto& c : cases) {
+        ScreenImage s;
+        s.at(1, 1) = Cell{c.code, 0x1E};
+        const Picture p = vga::Render(s, font, Phase{});
+        for (int y = 0; y < vga::kCellHeight; ++y) {
+            EXPECT_EQ(At(p, 7, y), Rgba(0xFFFF55)) << std::hex << int(c.code);
+            EXPECT_EQ(At(p, 8, y), c.joins ? Rgba(0xFFFF55) : Rgba(0x0000AA)) << std::hex << int(c.code) << " y " << y;
+            EXPECT_EQ(At(p, 9, y), Rgba(0)) << "the next cell's first column is its own";
+        }
+    }
+    // With the real font: single lines join, a vertical line and a letter keep the gap.
+    ScreenImage s;
+    s.at(1, 1) = Cell{0xC4, 0x07};
+    s.at(1, 2) = Cell{0xC4, 0x07};
+    s.at(2, 1) = Cell{0xB3, 0x07};
+    s.at(3, 1) = Cell{'A', 0x07};
+    const Picture p = vga::Render(s, DebianFont(), Phase{});
+    for (int y = 0; y < vga::kCellHeight; ++y) {
+        const bool line = DebianFont().glyphs[0xC4][static_cast<std::size_t>(y)] == 0xFF;
+        for (int x = 0; x < 18; ++x) EXPECT_EQ(At(p, x, y), line ? Rgba(0xAAAAAA) : Rgba(0)) << "x " << x << " y " << y;
+        EXPECT_EQ(At(p, 8, 16 + y), Rgba(0)) << "y " << y;
+        EXPECT_EQ(At(p, 8, 32 + y), Rgba(0)) << "y " << y;
+    }
+}
+
+TEST(RenderTest, ABlinkingCellShowsOnlyItsBackgroundInTheHiddenPhase) {
+    const vga::Font solid = FontOfRows(0xFF);
+    const struct {
+        std::uint8_t attr;
+        bool blinkShown;
+        Display display;
+        std::uint32_t glyph, gap;  // pixel (0, 0) and the 9th column
+    } cases[] = {
+        {0x9E, true, Display::Colour, 0xFFFF55, 0x0000AA},
+        {0x9E, false, Display::Colour, 0x0000AA, 0x0000AA},
+        {0x1E, false, Display::Colour, 0xFFFF55, 0x0000AA},  // not blinking
+        {0xF0, true, Display::Colour, 0x000000, 0xAAAAAA},   // background 7, never bright
+        {0xF0, false, Display::Colour, 0xAAAAAA, 0xAAAAAA},
+        {0x87, false, Display::Monochrome, 0x000000, 0x000000},
+        {0xF0, false, Display::Monochrome, 0xAAAAAA, 0xAAAAAA},
+    };
+    for (const auto& c : cases) {
+        ScreenImage s;
+        s.at(1, 1) = Cell{'A', c.attr};
+        const Picture p = vga::Render(s, solid, Phase{c.blinkShown, true}, c.display);
+        for (int y = 0; y < vga::kCellHeight; ++y) {
+            EXPECT_EQ(At(p, 0, y), Rgba(c.glyph)) << std::hex << int(c.attr) << " shown " << c.blinkShown;
+            EXPECT_EQ(At(p, 8, y), Rgba(c.gap)) << std::hex << int(c.attr) << " shown " << c.blinkShown;
+        }
+    }
+}
+
+TEST(RenderTest, TheCursorIsAnUnderlineOnScanLines13And14InTheForegroundColour) {
+    const vga::Font empty = FontOfRows(0x00);
+    const struct {
+        int row, column;
+        bool visible, shown;
+        bool drawn;
+    } cases[] = {
+        {3, 4, true, true, true}, {3, 4, true, false, false}, {3, 4, false, true, false},
+        {25, 80, true, true, true}, {0, 4, true, true, false}, {26, 81, true, true, false},
+    };
+    for (const auto& c : cases) {
+        ScreenImage s;
+        for (auto& cell : s.cells) cell = Cell{' ', 0x1C};
+        s.cursorRow = c.row;
+        s.cursorColumn = c.column;
+        s.cursorVisible = c.visible;
+        const Picture p = vga::Render(s, empty, Phase{true, c.shown});
+        for (int y = 0; y < vga::kHeight; ++y) {
+            for (int x = 0; x < vga::kWidth; ++x) {
+                const bool cursor = c.drawn && y / 16 + 1 == c.row && x / 9 + 1 == c.column && (y % 16 == 13 || y % 16 == 14);
+                ASSERT_EQ(At(p, x, y), cursor ? Rgba(0xFF5555) : Rgba(0x0000AA)) << "cursor " << c.row << "," << c.column << " x " << x << " y " << y;
+            }
+        }
+    }
+}
+
+TEST(RenderTest, ThePaletteInRgbaMemoryOrder) {
+    const std::uint32_t expected[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+                                        0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+    const vga::Font solid = FontOfRows(0xFF);
+    ScreenImage s;
+    for (int c = 0; c < 16; ++c) s.at(1, c + 1) = Cell{'A', static_cast<std::uint8_t>(c | (c & 7) << 4)};
+    const Picture p = vga::Render(s, solid, Phase{});
+    for (int c = 0; c < 16; ++c) {
+        EXPECT_EQ(vga::kPalette[static_cast<std::size_t>(c)], expected[c]);
+        const std::uint32_t fg = At(p, c * 9, 0), bg = At(p, c * 9 + 8, 0);
+        EXPECT_EQ(fg, Rgba(expected[c])) << c;
+        EXPECT_EQ(bg, Rgba(expected[c & 7])) << c;
+    }
+    // Brown as the bytes a canvas or texture reads: R, G, B, A.
+    s.at(1, 1) = Cell{'A', 0x06};
+    const Picture brown = vga::Render(s, solid, Phase{});
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(brown.data());
+    EXPECT_EQ((std::vector<int>{bytes[0], bytes[1], bytes[2], bytes[3]}), (std::vector<int>{0xAA, 0x55, 0x00, 0xFF}));
+}
+
+TEST(RenderTest, MonochromeShowsNormalBrightReverseUnderlinedAndInvisibleText) {
+    const vga::Font solid = FontOfRows(0xFF);
+    const struct {
+        std::uint8_t attr;
+        std::uint32_t glyph, gap;
+        bool underline;
+    } cases[] = {
+        {0x07, 0xAAAAAA, 0x000000, false}, {0x0F, 0xFFFFFF, 0x000000, false}, {0x1F, 0xFFFFFF, 0x000000, false},
+        {0x4E, 0xFFFFFF, 0x000000, false}, {0x70, 0x000000, 0xAAAAAA, false}, {0x78, 0x000000, 0xFFFFFF, false},
+        {0x01, 0xAAAAAA, 0x000000, true},  {0x09, 0xFFFFFF, 0x000000, true},  {0x11, 0xAAAAAA, 0x000000, false},
+        {0x00, 0x000000, 0x000000, false}, {0x08, 0x000000, 0x000000, false},
+    };
+    for (const auto& c : cases) {
+        ScreenImage s;
+        s.at(1, 1) = Cell{'A', c.attr};
+        const Picture p = vga::Render(s, solid, Phase{}, Display::Monochrome);
+        for (int y = 0; y < vga::kCellHeight; ++y) {
+            const bool under = c.underline && y == 13;
+            EXPECT_EQ(At(p, 0, y), Rgba(c.glyph)) << std::hex << int(c.attr) << " y " << y;
+            EXPECT_EQ(At(p, 8, y), under ? Rgba(c.glyph) : Rgba(c.gap)) << std::hex << int(c.attr) << " y " << y;
+        }
+    }
+}
+
+TEST(RenderTest, PhasesAtFramesOf70Hz) {
+    const struct {
+        std::int64_t frame;
+        bool blink, cursor;
+    } cases[] = {{0, true, true},    {7, true, true},   {8, true, false},   {15, true, false}, {16, false, true},
+                 {31, false, false}, {32, true, true},  {-1, false, false}, {-16, false, true}, {-17, true, false}};
+    for (const auto& c : cases) {
+        const Phase p = vga::PhaseAtFrame(c.frame);
+        EXPECT_EQ(p.blinkShown, c.blink) << c.frame;
+        EXPECT_EQ(p.cursorShown, c.cursor) << c.frame;
+    }
+}
+
+TEST(PngTest, EncodesPixelsThatReadBackExactly) {
+    const std::vector<std::uint32_t> pixels = {0xFF0000FF, 0x80FF0000, 0x0000FF00, 0xFFFFFFFF, 0x00000000, 0x12345678};
+    const auto png = vga::EncodePng(pixels, 3, 2);
+    std::string error;
+    const auto back = test::DecodePng(png, error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(back->width, 3);
+    EXPECT_EQ(back->height, 2);
+    EXPECT_EQ(back->pixels, pixels);
+    // A damaged byte anywhere in a chunk shows in its CRC.
+    auto damaged = png;
+    damaged[20] ^= 0x01;
+    EXPECT_FALSE(test::DecodePng(damaged, error));
+    EXPECT_EQ(error, "bad CRC in IHDR");
+    // A size that does not fit the pixels gives no file.
+    EXPECT_TRUE(vga::EncodePng(pixels, 4, 2).empty());
+    EXPECT_TRUE(vga::EncodePng(pixels, 0, 2).empty());
+}
+
+}  // namespace
+}  // namespace lj

@@ -1,0 +1,308 @@
+// The player's own word file: each line made into a word or refused with
+// its reason, the file as a whole, and the files that cannot be read.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "game/word_file.h"
+
+namespace lj {
+namespace {
+
+// Nothing in `text` (lines of our own) can act on a terminal: no C0 or C1
+// control, no DEL, nothing that is not UTF-8.
+::testing::AssertionResult SafeOnATerminal(const std::string& text) {
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        const std::string line = text.substr(start, end - start);
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            const auto b = static_cast<unsigned char>(line[i]);
+            const auto next = i + 1 < line.size() ? static_cast<unsigned char>(line[i + 1]) : 0;
+            if (b < 0x20 || b == 0x7F || (b == 0xC2 && next >= 0x80 && next <= 0x9F))
+                return ::testing::AssertionFailure() << "byte " << int(b) << " in " << ShownSafely(line);
+        }
+        // Whatever ShownSafely would change is not plain printable UTF-8.
+        if (ShownSafely(line) != line) return ::testing::AssertionFailure() << "unsafe: " << ShownSafely(line);
+        start = end + 1;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST(WordFileTest, EachLineBecomesAWordOrIsRefusedWithItsReason) {
+    struct Case {
+        std::string bytes;  // the whole file
+        std::string word;   // the word it gives, or
+        std::string reason; // the message for line 1
+    };
+    const std::vector<Case> cases = {
+        // Case, and the blanks around a word.
+        {"kerstboom\n", "KERSTBOOM", ""},
+        {"KerstBoom\n", "KERSTBOOM", ""},
+        {" \tkerstboom \t\n", "KERSTBOOM", ""},
+        {"kerstboom", "KERSTBOOM", ""},  // no line end after the last line
+        // The Dutch ij in all its forms, and a Y that stands for itself.
+        {"vijfhonderd\n", "VYFHONDERD", ""},
+        {"VIJFHONDERD\n", "VYFHONDERD", ""},
+        {"Ijsbeerkoud\n", "YSBEERKOUD", ""},
+        {"vIjfhonderd\n", "VYFHONDERD", ""},
+        {"viJfhonderd\n", "VYFHONDERD", ""},
+        {"v\xC4\xB3" "fhonderd\n", "VYFHONDERD", ""},       // U+0133
+        {"\xC4\xB2zerdraad\n", "YZERDRAAD", ""},            // U+0132
+        {"vijfentwintig\n", "VYFENTWINTIG", ""},            // 13 characters, 12 letters
+        {"nylonkous\n", "NYLONKOUS", ""},
+        // Accents go, composed or as marks of their own.
+        {"co\xC3\xB6rdinatie\n", "COORDINATIE", ""},
+        {"pati\xC3\xABnten\n", "PATIENTEN", ""},
+        {"patie\xCC\x88nten\n", "PATIENTEN", ""},
+        {"\xC3\xA0\xC3\xA1\xC3\xA2\xC3\xA3\xC3\xA4\xC3\xA5\xC3\xA7\xC3\xA8\xC3\xA9\xC3\xAA\n", "AAAAAACEEE", ""},
+        {"\xC3\xAB\xC3\xAC\xC3\xAD\xC3\xAE\xC3\xAF\xC3\xB1\xC3\xB2\xC3\xB3\xC3\xB4\xC3\xB5\n", "EIIIINOOOO", ""},
+        {"\xC3\xB6\xC3\xB8\xC3\xB9\xC3\xBA\xC3\xBB\xC3\xBC\xC3\xBD\xC3\xBF\xC3\x89\xC3\x9C\n", "OOUUUUYYEU", ""},
+        {"\xC5\xA0\xC5\xBE\xC4\x8D\xC5\x82\xC4\x9F\xC5\x91\xC4\x99\xC5\x99\xC5\x9B\xC4\x8F\n", "SZCLGOERSD", ""},
+        // Letters that are spelt out without their marks.
+        {"Stra\xC3\x9F" "enbahn\n", "STRASSENBAHN", ""},
+        {"c\xC3\xA6sarsalade\n", "CAESARSALADE", ""},
+        {"man\xC5\x93uvreren\n", "MANOEUVREREN", ""},
+        // Line ends and the byte-order mark.
+        {"kerstboom\r\n", "KERSTBOOM", ""},
+        {"\xEF\xBB\xBFkerstboom\r\n", "KERSTBOOM", ""},
+        // Lengths: the letters are counted after the ij became Y.
+        {"kerstbal\n", "", "w.txt:1: too short: \"kerstbal\" has 8 letters; a word has 9 to 12"},
+        {"kerstboompjes\n", "", "w.txt:1: too long: \"kerstboompjes\" has 13 letters; a word has 9 to 12"},
+        {"bijenkorf\n", "", "w.txt:1: too short: \"bijenkorf\" has 8 letters (BYENKORF); a word has 9 to 12"},
+        {"encyclop\xC3\xA6" "die\n", "", "w.txt:1: too long: \"encyclop\xC3\xA6" "die\" has 13 letters (ENCYCLOPAEDIE); a word has 9 to 12"},
+        {"a\n", "", "w.txt:1: too short: \"a\" has 1 letter; a word has 9 to 12"},
+        {std::string(60, 'k') + "\n", "", "w.txt:1: too long: \"" + std::string(40, 'k') + "...\" has 60 letters; a word has 9 to 12"},
+        // Characters that are not letters, shown as themselves when printable.
+        {"kerstboom2\n", "", "w.txt:1: not a letter: '2' in \"kerstboom2\""},
+        {"volley-bal\n", "", "w.txt:1: not a letter: '-' in \"volley-bal\""},
+        {"kerst boom\n", "", "w.txt:1: a blank inside the word: \"kerst boom\""},
+        {"kerstboom # de boom\n", "", "w.txt:1: a blank inside the word: \"kerstboom # de boom\""},
+        {"kerst\tboom\n", "", "w.txt:1: a blank inside the word: \"kerst\\x09boom\""},
+        {"KERSTB\xD0\x9E\xD0\x9EM\n", "", "w.txt:1: not a letter A to Z: '\xD0\x9E' (U+041E) in \"KERSTB\xD0\x9E\xD0\x9EM\""},
+        {"\xC2\xBFkerstboom\n", "", "w.txt:1: not a letter A to Z: '\xC2\xBF' (U+00BF) in \"\xC2\xBFkerstboom\""},
+        {"\xCC\x88kerstboom\n", "", "w.txt:1: not a letter: U+0308 in \"\\u0308kerstboom\""},  // a mark without a letter
+        // Control and invisible characters never reach the terminal as themselves.
+        {"kerst\x1B[2Jboom\n", "", "w.txt:1: not a letter: U+001B in \"kerst\\x1B[2Jboom\""},
+        {"kerstboom\x07\n", "", "w.txt:1: not a letter: U+0007 in \"kerstboom\\x07\""},
+        {"kerstboom\x7F\n", "", "w.txt:1: not a letter: U+007F in \"kerstboom\\x7F\""},
+        {"kerst\xC2\x9B" "31mboom\n", "", "w.txt:1: not a letter: U+009B in \"kerst\\u009B31mboom\""},
+        {"kerst\xC2\xA0" "boom\n", "", "w.txt:1: not a letter: U+00A0 in \"kerst\\u00A0boom\""},
+        {"kerst\xE2\x80\xAE" "moob\n", "", "w.txt:1: not a letter: U+202E in \"kerst\\u202Emoob\""},
+        {"kerstboom\r\r\n", "", "w.txt:1: not a letter: U+000D in \"kerstboom\\x0D\""},
+        // Bytes that are not UTF-8: another encoding, overlong forms,
+        // surrogates, beyond U+10FFFF, cut short.
+        {"caf\xE9tariaan\n", "", "w.txt:1: invalid UTF-8: \\xE9 in \"caf\\xE9tariaan\" (is the file saved as UTF-8?)"},
+        {"\xC0\xAF" "kerstboom\n", "", "w.txt:1: invalid UTF-8: \\xC0 in \"\\xC0\\xAFkerstboom\" (is the file saved as UTF-8?)"},
+        {"kerst\xE0\x81\x81" "boom\n", "", "w.txt:1: invalid UTF-8: \\xE0 in \"kerst\\xE0\\x81\\x81boom\" (is the file saved as UTF-8?)"},
+        {"kerst\xF0\x82\x82\xAC" "boom\n", "", "w.txt:1: invalid UTF-8: \\xF0 in \"kerst\\xF0\\x82\\x82\\xACboom\" (is the file saved as UTF-8?)"},
+        {"kerst\xED\xA0\x80" "boom\n", "", "w.txt:1: invalid UTF-8: \\xED in \"kerst\\xED\\xA0\\x80boom\" (is the file saved as UTF-8?)"},
+        {"kerst\xF4\x90\x80\x80" "boom\n", "", "w.txt:1: invalid UTF-8: \\xF4 in \"kerst\\xF4\\x90\\x80\\x80boom\" (is the file saved as UTF-8?)"},
+        {"kerstboom\xE2\x82\n", "", "w.txt:1: invalid UTF-8: \\xE2\\x82 in \"kerstboom\\xE2\\x82\" (is the file saved as UTF-8?)"},
+        {"kerst\x80" "boom\n", "", "w.txt:1: invalid UTF-8: \\x80 in \"kerst\\x80boom\" (is the file saved as UTF-8?)"},
+        {"kerst\xFF" "boom\n", "", "w.txt:1: invalid UTF-8: \\xFF in \"kerst\\xFFboom\" (is the file saved as UTF-8?)"},
+        // A mark in the middle of the file is no byte-order mark.
+        {"\xEF\xBB\xBF\xEF\xBB\xBFkerstboom\n", "", "w.txt:1: not a letter: U+FEFF in \"\\uFEFFkerstboom\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(ShownSafely(c.bytes));
+        const WordFile file = ParseWordFile("w.txt", c.bytes);
+        if (c.reason.empty()) {
+            EXPECT_TRUE(file.problems.empty()) << (file.problems.empty() ? "" : file.problems[0]);
+            EXPECT_EQ(file.words, std::vector<std::string>{c.word});
+        } else {
+            EXPECT_TRUE(file.words.empty());
+            ASSERT_EQ(file.problems.size(), 1u);
+            EXPECT_EQ(file.problems[0], c.reason);
+            EXPECT_TRUE(SafeOnATerminal(file.problems[0]));
+        }
+        EXPECT_EQ(file.fault, "");
+    }
+}
+
+TEST(WordFileTest, BlankLinesAndCommentsAreSkippedAndEveryWordCountsOnce) {
+    const WordFile file = ParseWordFile("lijst.txt",
+                                        "# Woorden van week 12\r\n"
+                                        "\r\n"
+                                        "kerstboom\r\n"
+                                        "   # ingesprongen commentaar\r\n"
+                                        "  \t \r\n"
+                                        "vijfhonderd\r\n"
+                                        "KERSTBOOM\r\n"
+                                        "vĳfhonderd\r\n"
+                                        "sneeuwbal\r\n");
+    EXPECT_TRUE(file.problems.empty());
+    EXPECT_EQ(file.fault, "");
+    EXPECT_EQ(file.words, (std::vector<std::string>{"KERSTBOOM", "VYFHONDERD", "SNEEUWBAL"}));
+}
+
+TEST(WordFileTest, EveryBadLineIsToldWithItsNumberAndNoWordIsKept) {
+    const WordFile file = ParseWordFile("lijst.txt", "# kop\nkerstboom\nkat\n\nvolley-bal\nsneeuwbal\r\nhond\n");
+    EXPECT_EQ(file.problems, (std::vector<std::string>{
+                                 "lijst.txt:3: too short: \"kat\" has 3 letters; a word has 9 to 12",
+                                 "lijst.txt:5: not a letter: '-' in \"volley-bal\"",
+                                 "lijst.txt:7: too short: \"hond\" has 4 letters; a word has 9 to 12",
+                             }));
+    EXPECT_EQ(WordFileReport("lijst.txt", file),
+              "lijst.txt:3: too short: \"kat\" has 3 letters; a word has 9 to 12\n"
+              "lijst.txt:5: not a letter: '-' in \"volley-bal\"\n"
+              "lijst.txt:7: too short: \"hond\" has 4 letters; a word has 9 to 12\n"
+              "letterjagt: lijst.txt: 3 lines cannot be words; the game did not start\n");
+    std::vector<std::string> words{"STAYS"};
+    std::string report;
+    // Through the file: nothing half-way.
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("lj_words_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "half.txt").string();
+    std::ofstream(path) << "kerstboom\nkat\n";
+    EXPECT_FALSE(LoadWordFile(path, words, report));
+    EXPECT_EQ(words, std::vector<std::string>{"STAYS"});
+    EXPECT_NE(report.find(":2: too short"), std::string::npos) << report;
+    std::filesystem::remove_all(dir);
+}
+
+TEST(WordFileTest, TwentyMessagesAndThenACountOfTheRest) {
+    for (const int bad : {20, 21, 45}) {
+        std::string bytes = "kerstboom\n";
+        for (int i = 0; i < bad; ++i) bytes += "kat\n";
+        const WordFile file = ParseWordFile("w.txt", bytes);
+        ASSERT_EQ(file.badLines, static_cast<std::size_t>(bad));
+        ASSERT_EQ(file.problems.size(), 20u);  // only those shown are kept
+        const std::string report = WordFileReport("w.txt", file);
+        std::vector<std::string> lines;
+        for (std::size_t start = 0; start < report.size();) {
+            const std::size_t end = report.find('\n', start);
+            lines.push_back(report.substr(start, end - start));
+            start = end + 1;
+        }
+        ASSERT_EQ(lines.size(), bad > 20 ? 22u : 21u) << report;
+        EXPECT_EQ(lines[0], "w.txt:2: too short: \"kat\" has 3 letters; a word has 9 to 12");
+        EXPECT_EQ(lines[19].substr(0, 9), "w.txt:21:");
+        if (bad == 21) {
+            EXPECT_EQ(lines[20], "... and 1 more line");
+        }
+        if (bad == 45) {
+            EXPECT_EQ(lines[20], "... and 25 more lines");
+        }
+        EXPECT_EQ(lines.back(), "letterjagt: w.txt: " + std::to_string(bad) + " lines cannot be words; the game did not start");
+    }
+}
+
+TEST(WordFileTest, OneWordIsAListAndNoWordIsNone) {
+    EXPECT_EQ(ParseWordFile("w.txt", "sneeuwbal").words, std::vector<std::string>{"SNEEUWBAL"});
+    EXPECT_EQ(ParseWordFile("w.txt", "sneeuwbal\nSneeuwbal\n").words, std::vector<std::string>{"SNEEUWBAL"});
+    for (const std::string bytes : {"", "\xEF\xBB\xBF", "\n\n", "# alleen commentaar\r\n\r\n"}) {
+        const WordFile file = ParseWordFile("w.txt", bytes);
+        EXPECT_TRUE(file.words.empty());
+        EXPECT_EQ(file.fault, "w.txt: no words in it (only blank lines and lines starting with #)");
+        EXPECT_EQ(WordFileReport("w.txt", file), "letterjagt: " + file.fault + "\n");
+    }
+}
+
+TEST(WordFileTest, AtMostAHundredThousandLines) {
+    std::string bytes;
+    for (int i = 0; i < 100'000; ++i) bytes += i == 0 ? "kerstboom\n" : "\n";
+    EXPECT_EQ(ParseWordFile("w.txt", bytes).words, std::vector<std::string>{"KERSTBOOM"});
+    // One line more, also when it has no line end.
+    EXPECT_EQ(ParseWordFile("w.txt", bytes + "sneeuwbal").fault, "w.txt: more than 100000 lines; a list of words is far shorter");
+    EXPECT_EQ(ParseWordFile("w.txt", bytes + "\n").fault, "w.txt: more than 100000 lines; a list of words is far shorter");
+}
+
+// Files in a directory of their own, removed afterwards.
+struct TempDir {
+    TempDir() : path(std::filesystem::temp_directory_path() / ("lj_word_files_" + std::to_string(getpid()))) {
+        std::filesystem::create_directories(path);
+    }
+    ~TempDir() { std::filesystem::remove_all(path); }
+    std::string Write(const std::string& name, const std::string& bytes) const {
+        const std::string file = (path / name).string();
+        std::ofstream(file, std::ios::binary) << bytes;
+        return file;
+    }
+    std::filesystem::path path;
+};
+
+TEST(WordFileTest, FilesThatCannotBeAListOfWords) {
+    const TempDir dir;
+    const std::string missing = (dir.path / "missing.txt").string();
+    const std::string fifo = (dir.path / "pipe").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // One word and a long comment: few lines, many bytes.
+    std::string big = "kerstboom\n#";
+    big.resize(kWordFileMaxBytes + 1, 'x');
+    const struct {
+        std::string path;
+        std::string fault;
+    } cases[] = {
+        {missing, missing + ": No such file or directory"},
+        {(dir.path / "missing" / "w.txt").string(), (dir.path / "missing" / "w.txt").string() + ": No such file or directory"},
+        {dir.path.string(), dir.path.string() + ": is a directory, not a file of words"},
+        {fifo, fifo + ": is not an ordinary file (a pipe or a device cannot be a list of words)"},
+        {"/dev/null", "/dev/null: is not an ordinary file (a pipe or a device cannot be a list of words)"},
+        {dir.Write("big.txt", big), dir.path.string() + "/big.txt: larger than 1 MB; a list of words is far smaller"},
+        {dir.Write("long.txt", std::string(100'001, '\n')), dir.path.string() + "/long.txt: more than 100000 lines; a list of words is far shorter"},
+        {dir.Write("empty.txt", ""), dir.path.string() + "/empty.txt: no words in it (only blank lines and lines starting with #)"},
+        {dir.Write("comments.txt", "# nog leeg\n"), dir.path.string() + "/comments.txt: no words in it (only blank lines and lines starting with #)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::vector<std::string> words;
+        std::string report;
+        EXPECT_FALSE(LoadWordFile(c.path, words, report));
+        EXPECT_EQ(report, "letterjagt: " + c.fault + "\n");
+        EXPECT_TRUE(words.empty());
+    }
+    // Exactly 1 MB is still a list.
+    std::vector<std::string> words;
+    std::string report;
+    big.pop_back();
+    EXPECT_TRUE(LoadWordFile(dir.Write("just.txt", big), words, report)) << report;
+    EXPECT_EQ(words, std::vector<std::string>{"KERSTBOOM"});
+}
+
+TEST(WordFileTest, AFileThatMayNotBeRead) {
+    const TempDir dir;
+    const std::string path = dir.Write("secret.txt", "kerstboom\n");
+    ASSERT_EQ(chmod(path.c_str(), 0), 0);
+    const auto load = [&path] {
+        std::vector<std::string> words;
+        std::string report;
+        return !LoadWordFile(path, words, report) && report == "letterjagt: " + path + ": Permission denied\n";
+    };
+    if (geteuid() != 0) {
+        EXPECT_TRUE(load());
+        return;
+    }
+    // Root reads every file: try it as nobody.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) _exit(setgid(65534) == 0 && setuid(65534) == 0 && load() ? 0 : 1);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+TEST(WordFileTest, TheFileNameIsShownSafelyToo) {
+    const TempDir dir;
+    const std::string name = (dir.path / "a\x1B]0;gotcha\x07\xE9.txt").string();
+    std::vector<std::string> words;
+    std::string report;
+    EXPECT_FALSE(LoadWordFile(name, words, report));
+    EXPECT_TRUE(SafeOnATerminal(report));
+    EXPECT_NE(report.find("a\\x1B]0;gotcha\\x07\\xE9.txt: No such file"), std::string::npos) << report;
+    std::ofstream(name) << "kat\n";
+    EXPECT_FALSE(LoadWordFile(name, words, report));
+    EXPECT_TRUE(SafeOnATerminal(report));
+    EXPECT_NE(report.find("a\\x1B]0;gotcha\\x07\\xE9.txt:1: too short"), std::string::npos) << report;
+}
+
+}  // namespace
+}  // namespace lj
