@@ -493,6 +493,9 @@ void TerminalBackend::ReadInput() {
         const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
         if (n <= 0) HungUp();
+        // An Esc whose delay ran out while the program was busy is settled
+        // before the bytes after it can make it an Alt prefix.
+        FlushEscape(MonoNs());
         lastInputNs_ = MonoNs();
         decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)), decoded_);
         Deliver(decoded_);
