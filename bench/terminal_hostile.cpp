@@ -161,6 +161,22 @@ void HeldKeyFigures() {
     std::printf("flood: %-30s                     the next key answered %s after %6.1f ms\n", "x held for 3 s, 30/s, 2 after 120 ms",
                 answered ? "" : "NEVER", 1000 * Seconds(done - typed));
 }
+
+// SIGTERM while a flood of Esc is being read.
+void SignalInFloodFigures() {
+    lj::e2e::Session s(LJ_BINARY, {});
+    if (!s.UntilText("Kies een mogelijkheid")) return;
+    const std::string escs(1024, '\x1b');
+    for (int i = 0; i < 40; ++i) {
+        s.Write(escs);
+        s.Poll();
+    }
+    const std::int64_t sent = MonoNs();
+    kill(s.pty.pid(), SIGTERM);
+    const int status = s.Exit(30'000);
+    std::printf("signal: SIGTERM in a flood of Esc: status %d after %6.1f ms\n", WIFEXITED(status) ? WEXITSTATUS(status) : -1,
+                1000 * Seconds(MonoNs() - sent));
+}
 #endif
 
 }  // namespace
@@ -188,6 +204,7 @@ int main() {
     FloodFigures("40000 Esc", escs);
     FloodFigures("X10 mouse report with a 9", "\x1b[M 9!");
     HeldKeyFigures();
+    SignalInFloodFigures();
 #endif
     return 0;
 }
