@@ -19,6 +19,9 @@ test: deps-test
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
+	cmake --preset tsan
+	cmake --build --preset tsan -j $(JOBS)
+	ctest --preset tsan -j $(JOBS)
 
 # Only the ordinary build's tests, for a quick round while working.
 test-fast: deps-test
@@ -38,4 +41,4 @@ deps-test:
 	@scripts/ensure-deps test
 
 clean:
-	rm -rf build build-asan
+	rm -rf build build-ci build-asan build-tsan
