@@ -162,6 +162,26 @@ void HeldKeyFigures() {
                 answered ? "" : "NEVER", 1000 * Seconds(done - typed));
 }
 
+// Esc held in the instructions, repeating every 20 ms (faster than the Esc
+// delay): how soon the first press leaves them.
+void HeldEscFigures() {
+    lj::e2e::Session s(LJ_BINARY, {});
+    if (!s.UntilText("Kies een mogelijkheid")) return;
+    s.Write("2");
+    if (!s.UntilText("INSTRUKTIES LETTERJAGT")) return;
+    const std::int64_t start = MonoNs();
+    std::int64_t left = 0;
+    for (int i = 0; i < 50 && left == 0; ++i) {
+        s.Write("\x1b");
+        s.Until([&] { return !s.screen.Contains("INSTRUKTIES LETTERJAGT"); }, 20);
+        if (!s.screen.Contains("INSTRUKTIES LETTERJAGT")) left = MonoNs();
+    }
+    s.Write("\x03");
+    s.Exit();
+    std::printf("held Esc, one every 20 ms: the instructions left %s after %6.1f ms\n", left ? "" : "NOT",
+                1000 * Seconds((left ? left : MonoNs()) - start));
+}
+
 // SIGTERM while a flood of Esc is being read.
 void SignalInFloodFigures() {
     lj::e2e::Session s(LJ_BINARY, {});
@@ -205,6 +225,7 @@ int main() {
     FloodFigures("X10 mouse report with a 9", "\x1b[M 9!");
     HeldKeyFigures();
     SignalInFloodFigures();
+    HeldEscFigures();
 #endif
     return 0;
 }

@@ -87,8 +87,14 @@ TEST(E2eHostile, FloodsAndReportsLeaveTheGameAnswering) {
         // delay, or an Esc at the end and the 2 would be Alt+2.
         UntilAllRead(s);
         s.Idle(100);
-        s.Write("2");
-        ASSERT_TRUE(s.UntilText(kInstructions)) << "no answer to a key after the input";
+        // A key typed while the 16 places of the type-ahead are all taken
+        // is lost, as on the PC; so the player types it again.
+        bool answered = false;
+        for (int tries = 0; tries < 10 && !answered; ++tries) {
+            s.Write("2");
+            answered = s.UntilText(kInstructions, 500);
+        }
+        ASSERT_TRUE(answered) << "no answer to a key after the input";
         s.Write("\x1b");
         ASSERT_TRUE(s.Until([&] { return !s.screen.Contains(kInstructions) && s.screen.Contains(kMenuPrompt); }));
         s.Write("\x03");
