@@ -3,7 +3,7 @@
 #   make test   build and run every test (also under ASan + UBSan)
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run build test test-fast bench clean deps-run deps-test
+.PHONY: run build test test-fast bench clean deps-run deps-test web test-web bench-web deps-web
 
 run: build
 	./build/letterjagt $(ARGS)
@@ -22,6 +22,7 @@ test: deps-test
 	cmake --preset tsan
 	cmake --build --preset tsan -j $(JOBS)
 	ctest --preset tsan -j $(JOBS)
+	$(MAKE) test-web
 
 # Only the ordinary build's tests, for a quick round while working.
 test-fast: deps-test
@@ -34,6 +35,31 @@ bench: deps-test
 	cmake --build --preset default -j $(JOBS)
 	@for b in build/bench_*; do echo "== $$b"; $$b; done
 
+# The game as a web page (emscripten): build-web/letterjagt.html, one file.
+# Debian's emscripten finds its JavaScript modules only through NODE_PATH.
+WEB_ENV := NODE_PATH=/usr/share/nodejs
+
+web: deps-web
+	@$(WEB_ENV) emcmake cmake -S web -B build-web -DLJ_TESTS=OFF >/dev/null
+	@$(WEB_ENV) cmake --build build-web -j $(JOBS) --target letterjagt
+	@ls -l build-web/letterjagt.html
+
+# The platform-free tests under node, and the page in headless Chromium.
+test-web: deps-test tests/web/node_modules/.package-lock.json
+	$(WEB_ENV) emcmake cmake -S web -B build-web -DLJ_TESTS=ON -DLJ_WERROR=ON
+	$(WEB_ENV) cmake --build build-web -j $(JOBS)
+	ctest --test-dir build-web --output-on-failure -j $(JOBS)
+
+# The page's size, time to the title screen and idle CPU in headless Chromium.
+bench-web: web deps-test tests/web/node_modules/.package-lock.json
+	node bench/web_page.mjs build-web
+
+tests/web/node_modules/.package-lock.json: tests/web/package.json tests/web/package-lock.json
+	cd tests/web && npm ci --no-audit --no-fund
+
+deps-web:
+	@scripts/ensure-deps web
+
 deps-run:
 	@scripts/ensure-deps run
 
@@ -41,4 +67,4 @@ deps-test:
 	@scripts/ensure-deps test
 
 clean:
-	rm -rf build build-ci build-asan build-tsan
+	rm -rf build build-ci build-asan build-tsan build-web

@@ -2,8 +2,9 @@
 //
 // Exit status: 0 after choice 9; 2 for a bad command line or word file, when standard
 // input or output is not a terminal, or (--window) when no window can be
-// opened; 128 + the signal for Ctrl+C (130), SIGTERM (143) and SIGHUP (129);
-// 130 too when the player closes the window; 1 or 3 when the program had to
+// opened or its font cannot be read; 128 + the signal for Ctrl+C (130),
+// SIGTERM (143) and SIGHUP (129); 0 too when the player closes the window
+// (the program ends as after choice 9); 1 or 3 when the program had to
 // end at once (damaged storage, a fault before or inside the error trap),
 // with a message on standard error once the terminal is given back.
 #include <unistd.h>
@@ -31,6 +32,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: letterjagt [options]\n"
     "  --window     play in a window of its own instead of this terminal\n"
+    "  --aspect     show the window's picture at 4:3, as on the monitors of the time\n"
     "  --mono       draw in black and white, as on a monochrome display\n"
     "  --mute       play no sound\n"
     "  --volume N   loudness of the sound, 0 (none) to 100 (default 40)\n"
@@ -65,6 +67,10 @@ bool ParseArguments(int argc, char** argv, Options& options, int& status) {
         }
         if (arg == "--window") {
             options.inWindow = true;
+            continue;
+        }
+        if (arg == "--aspect") {
+            options.window.aspect = lj::win::Aspect::FourThirds;
             continue;
         }
         if (arg == "--mute") {

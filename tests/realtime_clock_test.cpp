@@ -26,6 +26,19 @@ TEST(RealtimeClock, ConversionIsExactAndDoesNotDrift) {
     EXPECT_GT(NsFromUnits(Units{1} << 60), 365LL * 86400 * kSecond * 50);  // no overflow: decades away
 }
 
+// The blinking's frames of 70 Hz: a day in, as at the start, each frame
+// begins exactly at its nanosecond, so blink phases never drift.
+TEST(RealtimeClock, FramesOfSeventyHertz) {
+    EXPECT_EQ(kBlinkHalfNs, 228'571'428);
+    EXPECT_EQ(StartOfFrame(70), kSecond);
+    EXPECT_EQ(StartOfFrame(1), 14'285'715);  // 14285714.28... rounded up
+    const std::int64_t frames[] = {1, 8, 69, 71, 70LL * 86400 + 13, 70LL * 86400 * 365 * 50};
+    for (const std::int64_t f : frames) {
+        EXPECT_EQ(FramesIn(StartOfFrame(f)), f) << f;
+        EXPECT_EQ(FramesIn(StartOfFrame(f) - 1), f - 1) << f;
+    }
+}
+
 TEST(RealtimeClock, TickOfDay) {
     EXPECT_EQ(TickOfDay(0), 0);
     EXPECT_EQ(TickOfDay(3600 * kSecond), 65543);  // 3600 * 18.2065 = 65543.3

@@ -1,28 +1,74 @@
-// The window backend on SDL's offscreen video driver: what it draws (read
-// back from the window's pixels), how it blinks, how the picture sits in a
-// resized window, and how it waits, reads keys and ends.
+// The window backend on SDL's offscreen video driver: that it shows the
+// renderer's picture (read back from the window), scaled and centred, when
+// it draws it again, the full-screen keys, closing, and how it waits, reads
+// keys and reports a bad font.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
-#include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
+#include "console/backends/realtime_clock.h"
 #include "console/backends/window.h"
-#include "console/backends/window_render.h"
+#include "console/backends/window_layout.h"
 #include "console/console.h"
 #include "console/keys.h"
+#include "game/game_state.h"
+#include "game/program.h"
+#include "render/font.h"
+#include "render/vga.h"
 
 namespace lj {
 namespace {
 
-using win::kPalette;
+using win::Aspect;
+using win::Box;
 
 constexpr std::int64_t kMs = 1'000'000;
+
+const vga::Font& TheFont() {
+    static const vga::Font font = [] {
+        std::string error;
+        const auto f = vga::LoadFont(vga::kDefaultFontPath, error);
+        if (!f) ADD_FAILURE() << error;
+        return f.value_or(vga::Font{});
+    }();
+    return font;
+}
+
+SDL_Event KeyDown(SDL_Keycode sym, Uint16 mod = KMOD_NONE, Uint8 repeat = 0) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.repeat = repeat;
+    e.key.keysym.sym = sym;
+    e.key.keysym.mod = mod;
+    return e;
+}
+
+// A screen with what tells pictures apart: frames and blocks (the ninth
+// column), shades, colours, a blinking cell and the cursor.
+ScreenImage Sample() {
+    ScreenImage s;
+    const char* frame[] = {"\xC9\xCD\xCD\xBB", "\xBA\xDB\xB0\xBA", "\xC8\xCD\xCD\xBC"};
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 4; ++c) s.at(2 + r, 3 + c) = Cell{static_cast<std::uint8_t>(frame[r][c]), 0x4F};
+    }
+    const std::string text = "Letterjagt \x81\x84\x94";
+    for (std::size_t i = 0; i < text.size(); ++i) s.at(10, 20 + static_cast<int>(i)) = Cell{static_cast<std::uint8_t>(text[i]), 0x1E};
+    s.at(12, 40) = Cell{'X', 0x8C};  // blinking light red
+    s.at(25, 80) = Cell{'W', 0x70};
+    s.cursorRow = 12;
+    s.cursorColumn = 42;
+    s.cursorVisible = true;
+    return s;
+}
 
 // Opens a window on the offscreen driver, or skips the test saying why.
 class WindowTest : public ::testing::Test {
@@ -38,200 +84,182 @@ protected:
         std::string error;
         backend_ = WindowBackend::Open(options_, error);
         if (!backend_) GTEST_SKIP() << "no window can be opened here: " << error;
+        startNs_ = now_;
     }
 
     // Lets the backend take in the passing of time and the events.
     void Settle() { backend_->WaitUntil(0); }
-
-    void Put(int row, int column, std::uint8_t ch, std::uint8_t attr) { image_.at(row, column) = Cell{ch, attr}; }
-
-    // The colours a cell shows, each once.
-    std::set<std::uint32_t> ColoursOf(int row, int column) const {
-        const auto box = backend_->CellBox(row, column);
-        std::set<std::uint32_t> out;
-        for (int y = box.y; y < box.y + box.h; ++y) {
-            for (int x = box.x; x < box.x + box.w; ++x) out.insert(backend_->ShownPixel(x, y));
-        }
-        return out;
+    void Resize(int w, int h) {
+        backend_->SetWindowSize(w, h);
+        Settle();
+    }
+    void Push(SDL_Event e) { SDL_PushEvent(&e); }
+    std::vector<std::string> Keys() {
+        std::vector<std::string> keys;
+        backend_->ReadKeys(keys);
+        return keys;
     }
 
-    std::size_t InkPixels(int row, int column, std::uint32_t ink) const {
-        const auto box = backend_->CellBox(row, column);
-        std::size_t n = 0;
-        for (int y = box.y; y < box.y + box.h; ++y) {
-            for (int x = box.x; x < box.x + box.w; ++x) n += backend_->ShownPixel(x, y) == ink;
+    // How the shown window differs from `expected` drawn in the picture
+    // box (nearest neighbour), black around it; empty when it does not.
+    std::string Differs(const vga::Picture& expected) const {
+        int w = 0;
+        int h = 0;
+        const vga::Picture shown = backend_->Shown(w, h);
+        if (shown.empty()) return "nothing read back";
+        const Box b = backend_->PictureBox();
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                std::uint32_t want = 0xFF000000;
+                if (x >= b.x && x < b.x + b.w && y >= b.y && y < b.y + b.h) {
+                    const int px = (x - b.x) * vga::kWidth / b.w;
+                    const int py = (y - b.y) * vga::kHeight / b.h;
+                    want = expected[static_cast<std::size_t>(py * vga::kWidth + px)];
+                }
+                const std::uint32_t got = shown[static_cast<std::size_t>(y * w + x)] | 0xFF000000;
+                if (got != want) {
+                    char where[96];
+                    std::snprintf(where, sizeof where, "window %dx%d, pixel %d,%d: %08X, not %08X", w, h, x, y, got, want);
+                    return where;
+                }
+            }
         }
-        return n;
-    }
-
-    // The runs of ink along one column or row of pixels of a cell, as
-    // offsets from the cell's edge.
-    std::vector<int> InkAlongColumn(int row, int column, int x, std::uint32_t ink) const {
-        const auto box = backend_->CellBox(row, column);
-        std::vector<int> out;
-        for (int y = 0; y < box.h; ++y) {
-            if (backend_->ShownPixel(box.x + x, box.y + y) == ink) out.push_back(y);
-        }
-        return out;
-    }
-    std::vector<int> InkAlongRow(int row, int column, int y, std::uint32_t ink) const {
-        const auto box = backend_->CellBox(row, column);
-        std::vector<int> out;
-        for (int x = 0; x < box.w; ++x) {
-            if (backend_->ShownPixel(box.x + x, box.y + y) == ink) out.push_back(x);
-        }
-        return out;
+        return "";
     }
 
     WindowOptions options_;
     std::int64_t now_ = 5'000 * kMs;
+    std::int64_t startNs_ = 0;
     std::int64_t step_ = 0;  // added at every reading of the clock
     std::unique_ptr<WindowBackend> backend_;
-    ScreenImage image_;
 };
 
-TEST_F(WindowTest, LettersAreInkOnPaperInThePcColours) {
-    Put(1, 1, 'A', 0x1E);  // yellow on blue
-    Put(1, 2, ' ', 0x40);  // red paper only
-    Put(25, 80, 'W', 0x0F);
-    backend_->Present(image_);
-
-    const auto a = ColoursOf(1, 1);
-    EXPECT_TRUE(a.count(kPalette[14]));
-    EXPECT_TRUE(a.count(kPalette[1]));
-    const auto box = backend_->CellBox(1, 1);
-    EXPECT_GT(InkPixels(1, 1, kPalette[14]), static_cast<std::size_t>(box.w * box.h / 20));
-    // Anything else in the cell lies between ink and paper (the glyph's
-    // smoothed edges): no red, no green of its own.
-    for (const std::uint32_t c : a) {
-        EXPECT_EQ((c >> 16) & 0xFF, (c >> 8) & 0xFF) << std::hex << c;  // yellow-blue mixes keep red == green
+TEST_F(WindowTest, ShowsTheRenderersPictureScaledAndCentred) {
+    const ScreenImage screen = Sample();
+    backend_->Present(screen);
+    const vga::Picture expected = vga::Render(screen, TheFont(), vga::Phase{});
+    struct Case {
+        int w, h;
+        Box box;
+    };
+    const Case cases[] = {
+        {720, 400, {0, 0, 720, 400}},
+        {1440, 800, {0, 0, 1440, 800}},
+        {1500, 1000, {30, 100, 1440, 800}},
+        {1000, 1000, {140, 300, 720, 400}},
+    };
+    for (const Case& c : cases) {
+        Resize(c.w, c.h);
+        EXPECT_EQ(backend_->PictureBox(), c.box) << c.w << "x" << c.h;
+        EXPECT_EQ(Differs(expected), "") << c.w << "x" << c.h;
     }
-    EXPECT_EQ(ColoursOf(1, 2), std::set<std::uint32_t>{kPalette[4]});
-    EXPECT_TRUE(ColoursOf(25, 80).count(kPalette[15]));
     EXPECT_FALSE(backend_->Monochrome());
 }
 
-TEST_F(WindowTest, DoubleLinesJoinTheirNeighboursWithoutASeam) {
-    // A corner with a horizontal line to its right and a vertical one below.
-    Put(3, 3, 0xC9, 0x0F);  // double down and right
-    Put(3, 4, 0xCD, 0x0F);  // double horizontal
-    Put(4, 3, 0xBA, 0x0F);  // double vertical
-    Put(3, 5, 0xBB, 0x0F);  // double down and left
-    backend_->Present(image_);
-    const std::uint32_t ink = kPalette[15];
-    const auto box = backend_->CellBox(3, 3);
-
-    // Two lines leave the corner to the right, and the horizontal line
-    // carries on with exactly those rows; the same going down.
-    const auto rightEdge = InkAlongColumn(3, 3, box.w - 1, ink);
-    EXPECT_EQ(rightEdge, InkAlongColumn(3, 4, 0, ink));
-    EXPECT_EQ(rightEdge, InkAlongColumn(3, 5, 0, ink));
-    const auto bottomEdge = InkAlongRow(3, 3, box.h - 1, ink);
-    EXPECT_EQ(bottomEdge, InkAlongRow(4, 3, 0, ink));
-    // Double: two runs, with paper between them.
-    ASSERT_GE(rightEdge.size(), 2u);
-    EXPECT_GT(rightEdge.back() - rightEdge.front() + 1, static_cast<int>(rightEdge.size()));
-    ASSERT_GE(bottomEdge.size(), 2u);
-    EXPECT_GT(bottomEdge.back() - bottomEdge.front() + 1, static_cast<int>(bottomEdge.size()));
-    // Nothing leaves the corner upwards or to the left.
-    EXPECT_TRUE(InkAlongRow(3, 3, 0, ink).empty());
-    EXPECT_TRUE(InkAlongColumn(3, 3, 0, ink).empty());
-    // The outer lines meet: the top line's row, followed to the left,
-    // reaches the outer vertical line's column.
-    const int outerRow = rightEdge.front();
-    const int outerColumn = bottomEdge.front();
-    EXPECT_EQ(backend_->ShownPixel(box.x + outerColumn, box.y + outerRow), ink);
-    EXPECT_NE(backend_->ShownPixel(box.x + outerColumn - 1, box.y + outerRow), ink);
-}
-
-TEST_F(WindowTest, BlinkingCellsAndTheCursorBlink) {
-    Put(5, 5, 'X', 0x8F);  // blinking white on black
-    Put(5, 6, 'X', 0x0F);  // the same, steady
-    Put(7, 7, ' ', 0x07);
-    image_.cursorRow = 7;
-    image_.cursorColumn = 7;
-    image_.cursorVisible = true;
-    backend_->Present(image_);
-    const std::uint32_t white = kPalette[15];
-    const std::uint32_t grey = kPalette[7];
-    const std::size_t steady = InkPixels(5, 6, white);
-    ASSERT_GT(steady, 0u);
-    EXPECT_EQ(InkPixels(5, 5, white), steady);
-    const std::size_t cursor = InkPixels(7, 7, grey);
-    ASSERT_GT(cursor, 0u);
-    // The cursor is the PC's underline: the bottom rows of the cell only.
-    const auto box = backend_->CellBox(7, 7);
-    EXPECT_TRUE(InkAlongRow(7, 7, box.h / 2, grey).empty());
-    EXPECT_EQ(InkAlongRow(7, 7, box.h * 13 / 16, grey).size(), static_cast<std::size_t>(box.w));
-
-    now_ += 120 * kMs;  // the cursor's half period has passed, the blink's not
-    Settle();
-    EXPECT_EQ(InkPixels(7, 7, grey), 0u);
-    EXPECT_EQ(InkPixels(5, 5, white), steady);
-
-    now_ += 120 * kMs;  // 240 ms: the blinking cell shows only its paper
-    Settle();
-    EXPECT_EQ(InkPixels(5, 5, white), 0u);
-    EXPECT_EQ(InkPixels(5, 6, white), steady);
-    EXPECT_EQ(InkPixels(7, 7, grey), cursor);
-
-    now_ += 230 * kMs;  // and back again
-    Settle();
-    EXPECT_EQ(InkPixels(5, 5, white), steady);
-
-    image_.cursorVisible = false;
-    backend_->Present(image_);
-    for (int k = 0; k < 4; ++k) {
-        now_ += 60 * kMs;
-        Settle();
-        EXPECT_EQ(InkPixels(7, 7, grey), 0u) << "a hidden cursor never shows";
-    }
-}
-
-TEST_F(WindowTest, AResizedWindowShowsThePictureScaledAndCentred) {
-    Put(1, 1, ' ', 0x20);
-    Put(25, 80, ' ', 0x40);
-    backend_->Present(image_);
-    backend_->SetWindowSize(1000, 1000);
-    Settle();
-    // Cells of 12x24 (1000 / 80 = 12 wide, twice that high), so the
-    // picture is 960x600 and lies 20 from the sides, 200 from the top.
-    const auto first = backend_->CellBox(1, 1);
-    EXPECT_EQ(first.w, 12);
-    EXPECT_EQ(first.h, 24);
-    EXPECT_EQ(first.x, 20);
-    EXPECT_EQ(first.y, 200);
-    const auto last = backend_->CellBox(25, 80);
-    EXPECT_EQ(last.x + last.w, 980);
-    EXPECT_EQ(last.y + last.h, 800);
-    EXPECT_EQ(ColoursOf(1, 1), std::set<std::uint32_t>{kPalette[2]});
-    EXPECT_EQ(ColoursOf(25, 80), std::set<std::uint32_t>{kPalette[4]});
-    // Black all round.
-    for (const auto& [x, y] : {std::pair{10, 500}, {990, 500}, {500, 100}, {500, 900}, {19, 200}, {980, 799}, {979, 800}}) {
-        EXPECT_EQ(backend_->ShownPixel(x, y), 0u) << x << "," << y;
-    }
-}
-
-TEST_F(WindowTest, MonochromeShowsGreysAndSaysSo) {
+// At 4:3 the rows are 2.7 window rows high at 2x: every window row shows a
+// picture row from its place, whole, and the columns exactly twice.
+TEST_F(WindowTest, TheFourThirdsShapeAndMonochrome) {
+    options_.aspect = Aspect::FourThirds;
     options_.forceMonochrome = true;
     Open();
-    Put(1, 1, ' ', 0x1E);  // colours become grey and black
-    Put(1, 2, ' ', 0x70);  // reverse video
-    backend_->Present(image_);
+    ScreenImage screen = Sample();
+    screen.cursorVisible = false;
+    backend_->Present(screen);
+    Resize(1500, 1100);
+    const Box b = backend_->PictureBox();
+    ASSERT_EQ(b, (Box{30, 10, 1440, 1080}));
     EXPECT_TRUE(backend_->Monochrome());
-    EXPECT_EQ(ColoursOf(1, 1), std::set<std::uint32_t>{0x000000});
-    EXPECT_EQ(ColoursOf(1, 2), std::set<std::uint32_t>{0xAAAAAA});
+    const vga::Picture expected = vga::Render(screen, TheFont(), vga::Phase{}, vga::Display::Monochrome);
+    int w = 0;
+    int h = 0;
+    const vga::Picture shown = backend_->Shown(w, h);
+    ASSERT_EQ(w, 1500);
+    const auto rowIs = [&](int y, int row) {
+        for (int x = 0; x < b.w; ++x) {
+            const std::uint32_t got = shown[static_cast<std::size_t>((b.y + y) * w + b.x + x)] | 0xFF000000;
+            if (got != expected[static_cast<std::size_t>(row * vga::kWidth + x / 2)]) return false;
+        }
+        return true;
+    };
+    // Window row y covers picture rows y * 400 / 1080 up to (y + 1) * 400 /
+    // 1080: it shows one of them, whole.
+    for (int y = 0; y < b.h; ++y) {
+        const int first = y * vga::kHeight / b.h;
+        const int last = ((y + 1) * vga::kHeight - 1) / b.h;
+        EXPECT_TRUE(rowIs(y, first) || rowIs(y, last)) << "window row " << y;
+    }
+    // Black around the picture.
+    for (const auto& [x, y] : {std::pair{29, 500}, {1470, 500}, {700, 9}, {700, 1090}}) {
+        EXPECT_EQ(shown[static_cast<std::size_t>(y * w + x)] | 0xFF000000, 0xFF000000u) << x << "," << y;
+    }
+}
+
+// Blinking and the cursor follow the renderer's phases frame by frame, and
+// the window draws again exactly when the picture changes.
+TEST_F(WindowTest, BlinksOnTheRenderersFramesAndDrawsOnlyChanges) {
+    Resize(720, 400);
+    const ScreenImage screen = Sample();
+    backend_->Present(screen);
+    int changes = 0;
+    vga::Phase last{};
+    for (std::int64_t frame = 0; frame <= 64; ++frame) {
+        now_ = startNs_ + rt::StartOfFrame(frame);
+        const int before = backend_->Redraws();
+        Settle();
+        const vga::Phase phase = vga::PhaseAtFrame(frame);
+        const bool changed = phase.blinkShown != last.blinkShown || phase.cursorShown != last.cursorShown;
+        changes += changed;
+        last = phase;
+        EXPECT_EQ(backend_->Redraws() - before, changed ? 1 : 0) << "frame " << frame;
+        if (changed || frame % 16 == 5) {
+            EXPECT_EQ(Differs(vga::Render(screen, TheFont(), phase)), "") << "frame " << frame;
+        }
+    }
+    EXPECT_EQ(changes, 8);  // the cursor every 8 frames, the blink with it
+
+    // The same screen again, a phase of nothing on it: nothing to draw.
+    ScreenImage still = screen;
+    still.at(12, 40).attr = 0x0C;
+    still.cursorVisible = false;
+    backend_->Present(still);
+    const int drawn = backend_->Redraws();
+    for (int k = 0; k < 50; ++k) {
+        now_ += 7 * kMs;
+        backend_->Present(still);
+        Settle();
+    }
+    EXPECT_EQ(backend_->Redraws(), drawn);
+}
+
+TEST_F(WindowTest, AltEnterAndF11SwitchFullScreenAndAreNoKeys) {
+    ASSERT_FALSE(backend_->Fullscreen());
+    struct Case {
+        SDL_Event press;
+        bool fullscreen;
+    };
+    const Case cases[] = {
+        {KeyDown(SDLK_RETURN, KMOD_LALT), true},
+        {KeyDown(SDLK_RETURN, KMOD_LALT, 1), true},  // held: switches once
+        {KeyDown(SDLK_F11), false},
+        {KeyDown(SDLK_KP_ENTER, KMOD_RALT), true},
+        {KeyDown(SDLK_F11, KMOD_LSHIFT), false},
+    };
+    for (const Case& c : cases) {
+        Push(c.press);
+        EXPECT_TRUE(Keys().empty());
+        EXPECT_EQ(backend_->Fullscreen(), c.fullscreen);
+    }
+    // Enter alone is the game's.
+    Push(KeyDown(SDLK_RETURN));
+    EXPECT_EQ(Keys(), std::vector<std::string>{"\r"});
 }
 
 TEST_F(WindowTest, KeysWakeTheWaitAndArriveInOrder) {
-    SDL_Event press{};
-    press.type = SDL_KEYDOWN;
-    press.key.keysym.sym = SDLK_F1;
-    SDL_PushEvent(&press);
+    Push(KeyDown(SDLK_F1));
     SDL_Event text{};
     text.type = SDL_TEXTINPUT;
     std::strcpy(text.text.text, "j");
-    SDL_PushEvent(&text);
+    Push(text);
     // The clock runs a second a reading: the keys end this wait long
     // before the clock could (and a wait that missed them would end
     // within a minute of readings).
@@ -239,24 +267,23 @@ TEST_F(WindowTest, KeysWakeTheWaitAndArriveInOrder) {
     const Units deadline = backend_->Now() + 1000 * kUnitsPerTick;
     backend_->WaitUntil(deadline);
     EXPECT_LT(backend_->Now(), deadline - 900 * kUnitsPerTick);
-    std::vector<std::string> keys;
-    backend_->ReadKeys(keys);
-    EXPECT_EQ(keys, (std::vector<std::string>{key::F1, "j"}));
+    EXPECT_EQ(Keys(), (std::vector<std::string>{key::F1, "j"}));
 }
 
-TEST_F(WindowTest, ClosingTheWindowOrCtrlCEndsTheProgramAs130) {
+// Closing asks the program to end as after its last choice; Ctrl+C ends it
+// as in the terminal.
+TEST_F(WindowTest, ClosingAsksForTheEndCtrlCInterrupts) {
     step_ = 1000 * kMs;  // a wait that missed the event still ends
     const auto ends = [this](SDL_Event e, bool inWait) -> std::optional<int> {
-        SDL_PushEvent(&e);
+        Push(e);
         try {
             if (inWait) {
-                backend_->WaitUntil(backend_->Now() + 1000 * kUnitsPerTick);
+                backend_->WaitUntil(backend_->Now() + 2 * kUnitsPerTick);
             } else {
-                // An event pushed after SDL's last look is seen at the next.
-                std::vector<std::string> keys;
-                backend_->ReadKeys(keys);
-                backend_->ReadKeys(keys);
+                Keys();
             }
+        } catch (const CloseRequested& end) {
+            return end.status() + 1000;
         } catch (const ProgramEnd& end) {
             return end.status();
         }
@@ -267,15 +294,138 @@ TEST_F(WindowTest, ClosingTheWindowOrCtrlCEndsTheProgramAs130) {
     close.window.event = SDL_WINDOWEVENT_CLOSE;
     SDL_Event quit{};
     quit.type = SDL_QUIT;
-    SDL_Event ctrlC{};
-    ctrlC.type = SDL_KEYDOWN;
-    ctrlC.key.keysym.sym = SDLK_c;
-    ctrlC.key.keysym.mod = KMOD_LCTRL;
     for (const bool inWait : {false, true}) {
-        EXPECT_EQ(ends(close, inWait), 130);
-        EXPECT_EQ(ends(quit, inWait), 130);
-        EXPECT_EQ(ends(ctrlC, inWait), 130);
+        EXPECT_EQ(ends(KeyDown(SDLK_c, KMOD_LCTRL), inWait), 130);
+        EXPECT_EQ(ends(quit, inWait), 1000) << inWait;
+        // Once closed, the window asks no more and takes no keys: the
+        // program plays its last tones undisturbed.
+        EXPECT_EQ(ends(close, inWait), std::nullopt);
+        EXPECT_EQ(ends(KeyDown(SDLK_a), inWait), std::nullopt);
+        Open();
+        step_ = 1000 * kMs;
+        EXPECT_EQ(ends(close, inWait), 1000);
+        Open();
+        step_ = 1000 * kMs;
     }
+}
+
+// The whole program in the window: closing it in the menu ends it with
+// status 0 after the tone of the key typed just before has played out.
+TEST_F(WindowTest, ClosingEndsTheProgramAsChoiceNine) {
+    class Recorder final : public Backend {
+    public:
+        explicit Recorder(Backend& inner) : inner_(inner) {}
+        Units Now() override { return inner_.Now(); }
+        std::int64_t TickOfDayAtStart() override { return inner_.TickOfDayAtStart(); }
+        bool Monochrome() override { return inner_.Monochrome(); }
+        void Present(const ScreenImage& s) override {
+            last = s;
+            inner_.Present(s);
+        }
+        void ReadKeys(std::vector<std::string>& out) override { inner_.ReadKeys(out); }
+        void WaitUntil(Units deadline) override {
+            ++waits;
+            // The menu has waited a while: the player types a wrong key,
+            // and closes the window at the next wait.
+            SDL_Event e{};
+            if (waits == 5) {
+                e.type = SDL_TEXTINPUT;
+                std::strcpy(e.text.text, "x");
+                SDL_PushEvent(&e);
+            } else if (waits == 6) {
+                e.type = SDL_QUIT;
+                SDL_PushEvent(&e);
+            }
+            try {
+                inner_.WaitUntil(deadline);
+            } catch (const CloseRequested&) {
+                closedAt = Now();
+                throw;
+            }
+        }
+        void ToneScheduled(const ToneEvent& t) override { tones.push_back(t); }
+        void Finish() override { finishedAt = Now(); }
+
+        ScreenImage last;
+        int waits = 0;
+        std::vector<ToneEvent> tones;
+        std::optional<Units> closedAt;
+        std::optional<Units> finishedAt;
+
+    private:
+        Backend& inner_;
+    };
+    step_ = 20 * kMs;
+    Recorder recorder(*backend_);
+    Console console(recorder);
+    GameState state;
+    EXPECT_EQ(RunProgram(console, state), 0);
+    ASSERT_EQ(recorder.tones.size(), 1u);  // the click of the wrong key
+    ASSERT_TRUE(recorder.closedAt.has_value());
+    ASSERT_TRUE(recorder.finishedAt.has_value());
+    const Units toneEnd = recorder.tones[0].start + recorder.tones[0].length;
+    ASSERT_LT(*recorder.closedAt, toneEnd) << "closed while the tone sounds";
+    EXPECT_GE(*recorder.finishedAt, toneEnd);
+    EXPECT_EQ(recorder.last, ScreenImage{}) << "the screen is cleared, as after choice 9";
+}
+
+// A font that cannot be read ends the start before any window opens.
+TEST(WindowFont, AMissingOrDamagedFontIsAClearError) {
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    const auto dir = std::filesystem::temp_directory_path() / ("lj_window_font_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string truncated = (dir / "truncated.psf").string();
+    {
+        std::ofstream out(truncated, std::ios::binary);
+        out.write("\x36\x04\x00\x10" "\xFF\xFF", 6);
+    }
+    for (const std::string& path : {(dir / "missing.psf.gz").string(), truncated}) {
+        WindowOptions options;
+        options.fontPath = path;
+        std::string error;
+        EXPECT_EQ(WindowBackend::Open(options, error), nullptr) << path;
+        EXPECT_NE(error.find(path), std::string::npos) << error;
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "no window for " << path;
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(WindowLayout, TheLargestWholeScaleThatFitsCentred) {
+    struct Case {
+        int w, h;
+        Aspect aspect;
+        Box box;
+    };
+    const Case cases[] = {
+        // Square pixels: 720x400 times a whole number.
+        {720, 400, Aspect::PixelExact, {0, 0, 720, 400}},
+        {1440, 800, Aspect::PixelExact, {0, 0, 1440, 800}},
+        {1439, 800, Aspect::PixelExact, {359, 200, 720, 400}},
+        {1920, 1080, Aspect::PixelExact, {240, 140, 1440, 800}},
+        {3840, 2160, Aspect::PixelExact, {120, 80, 3600, 2000}},
+        {2560, 400, Aspect::PixelExact, {920, 0, 720, 400}},  // a wide window: bars left and right
+        {721, 1300, Aspect::PixelExact, {0, 450, 720, 400}},  // a tall one: bars above and below
+        {360, 200, Aspect::PixelExact, {0, 0, 360, 200}},     // too small for 1x: the shape still
+        {500, 100, Aspect::PixelExact, {160, 0, 180, 100}},
+        // 4:3: 720x540 times a whole number.
+        {720, 540, Aspect::FourThirds, {0, 0, 720, 540}},
+        {1920, 1080, Aspect::FourThirds, {240, 0, 1440, 1080}},
+        {1440, 800, Aspect::FourThirds, {360, 130, 720, 540}},
+        {2560, 1440, Aspect::FourThirds, {560, 180, 1440, 1080}},
+        {3840, 2160, Aspect::FourThirds, {480, 0, 2880, 2160}},
+        {400, 300, Aspect::FourThirds, {0, 0, 400, 300}},
+        {0, 0, Aspect::FourThirds, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(win::PictureBox(c.w, c.h, c.aspect), c.box) << c.w << "x" << c.h << (c.aspect == Aspect::PixelExact ? " pixel-exact" : " 4:3");
+    }
+    // The first window: the largest whole scale, up to 3, that the desktop
+    // has room for.
+    EXPECT_EQ(win::InitialWindowSize(1920, 1040, Aspect::PixelExact), (Box{0, 0, 1440, 800}));
+    EXPECT_EQ(win::InitialWindowSize(1920, 1040, Aspect::FourThirds), (Box{0, 0, 720, 540}));
+    EXPECT_EQ(win::InitialWindowSize(3840, 2100, Aspect::PixelExact), (Box{0, 0, 2160, 1200}));
+    EXPECT_EQ(win::InitialWindowSize(0, 0, Aspect::PixelExact), (Box{0, 0, 1440, 800}));
+    EXPECT_EQ(win::InitialWindowSize(640, 480, Aspect::PixelExact), (Box{0, 0, 720, 400}));
 }
 
 // On the real clock: a wait lasts until its deadline, not less, and not
@@ -288,51 +438,6 @@ TEST_F(WindowTest, WaitUntilReturnsAtTheDeadline) {
     const Units after = backend_->Now();
     EXPECT_GE(after, deadline);
     EXPECT_LT(after, deadline + 18 * kUnitsPerTick) << "a second late or more";
-}
-
-TEST(WindowLayout, TheLargestCellThatFitsCentred) {
-    struct Case {
-        int w, h;
-        win::Layout layout;
-    };
-    const Case cases[] = {
-        {640, 400, {8, 16, 0, 0}},
-        {1280, 800, {16, 32, 0, 0}},
-        {1300, 820, {16, 32, 10, 10}},
-        {1920, 1080, {21, 43, 120, 2}},   // height decides: 1080 / 25
-        {1920, 400, {8, 16, 640, 0}},     // a wide window: bars left and right
-        {641, 1200, {8, 16, 0, 400}},     // a tall one: bars above and below
-        {320, 200, {4, 8, 0, 0}},
-        {100, 50, {1, 2, 10, 0}},         // smaller than any picture: the smallest
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(win::LayoutFor(c.w, c.h), c.layout) << c.w << "x" << c.h;
-    }
-}
-
-TEST(WindowLook, ColoursBlinkAndMonochrome) {
-    struct Case {
-        std::uint8_t attr;
-        bool mono;
-        bool blinkShown;
-        win::Look look;
-    };
-    const Case cases[] = {
-        {0x1E, false, true, {kPalette[14], kPalette[1], true, false}},
-        {0x9E, false, true, {kPalette[14], kPalette[1], true, false}},
-        {0x9E, false, false, {kPalette[14], kPalette[1], false, false}},  // blink off: paper only
-        {0x1E, false, false, {kPalette[14], kPalette[1], true, false}},   // not blinking
-        {0xF0, false, true, {kPalette[0], kPalette[7], true, false}},     // background 7 with blink
-        {0x07, true, true, {0xAAAAAA, 0x000000, true, false}},
-        {0x0F, true, true, {0xFFFFFF, 0x000000, true, false}},            // intensity: bright
-        {0x70, true, true, {0x000000, 0xAAAAAA, true, false}},            // reverse video
-        {0x01, true, true, {0xAAAAAA, 0x000000, true, true}},             // underlined
-        {0x00, true, true, {0xAAAAAA, 0x000000, false, false}},           // invisible
-        {0x87, true, false, {0xAAAAAA, 0x000000, false, false}},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(win::LookOf(c.attr, c.mono, c.blinkShown), c.look) << std::hex << int{c.attr} << " mono " << c.mono;
-    }
 }
 
 }  // namespace

@@ -131,6 +131,37 @@ TEST(WindowKeys, EventsGiveThePcKeys) {
     }
 }
 
+// The keypad's 8, 2, 9 and 3 (the game's up, down, page up and page down)
+// give what the terminal gives for the bytes an xterm sends for them: the
+// cursor keys' sequences without Num Lock, the digits with it.
+TEST(WindowKeys, KeypadKeysAsTheTerminalGivesThem) {
+    struct Pad {
+        SDL_Keycode sym;
+        const char* digit;
+        const char* xtermSends;  // without Num Lock
+    };
+    const Pad pads[] = {
+        {SDLK_KP_8, "8", "\x1b[A"},
+        {SDLK_KP_2, "2", "\x1b[B"},
+        {SDLK_KP_9, "9", "\x1b[5~"},
+        {SDLK_KP_3, "3", "\x1b[6~"},
+    };
+    for (const Pad& p : pads) {
+        for (const bool numLock : {false, true}) {
+            rt::KeyDecoder terminal;
+            std::vector<std::string> expected;
+            terminal.Feed(numLock ? p.digit : p.xtermSends, expected);
+            ASSERT_EQ(expected.size(), 1u) << p.digit;
+            // The press types the digit as text with Num Lock, as SDL sends it.
+            std::vector<SDL_Event> events = {Down(p.sym, numLock ? KMOD_NUM : KMOD_NONE)};
+            if (numLock) events.push_back(Text(p.digit));
+            EXPECT_EQ(Printable(Map(events)), Printable(expected)) << "keypad " << p.digit << (numLock ? " with" : " without") << " Num Lock";
+        }
+    }
+    EXPECT_EQ(Printable(Map({Down(SDLK_KP_8)})), Printable({key::Up}));
+    EXPECT_EQ(Printable(Map({Down(SDLK_KP_3)})), Printable({key::PgDn}));
+}
+
 TEST(WindowKeys, OnlyKeyPressesAndTextCount) {
     SDL_Event up = Down(SDLK_a);
     up.type = SDL_KEYUP;

@@ -45,6 +45,13 @@ private:
     int status_;
 };
 
+// Thrown by a backend when the player closes the program's window: the
+// program ends as after its last menu choice (the tones play out, status 0).
+class CloseRequested : public ProgramEnd {
+public:
+    CloseRequested() : ProgramEnd(0, "") {}
+};
+
 using ErrorTrapHandler = std::function<void(int code, std::uint32_t place)>;
 
 // Seconds to clock ticks: seconds x 18.20648193359375, halves to even.

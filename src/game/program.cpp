@@ -47,7 +47,7 @@ void ErrorTrap(Console& con, GameState& gs, int code, std::uint32_t place) {
     con.PutNumber(place);
 }
 
-int RunProgram(Console& con, GameState& gs, std::span<const std::string> ownWords) {
+int RunProgram(Console& con, GameState& gs, std::span<const std::string> ownWords) try {
     PrepareConsole(con, gs);
     SetDefaults(con, gs);
     if (ownWords.empty()) {
@@ -75,6 +75,15 @@ int RunProgram(Console& con, GameState& gs, std::span<const std::string> ownWord
                 break;
         }
     }
+    con.SetColours(7, 0);
+    con.ClearScreen();
+    con.PlayOutTones();
+    return 0;
+} catch (const CloseRequested&) {
+    // The window was closed: the program ends as after choice 9, wherever
+    // the game was.
+    gs.QuitRequested = true;
+    con.TimeoutDisable();
     con.SetColours(7, 0);
     con.ClearScreen();
     con.PlayOutTones();

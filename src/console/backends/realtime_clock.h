@@ -23,6 +23,20 @@ std::int64_t MonoNs();
 // The BIOS tick of the day now, from the local time of day.
 std::int64_t TickOfDayNow();
 
+// The text screen's blinking runs on the VGA's frames of 70 Hz: blinking
+// characters show for 16 frames and hide for 16, the cursor for 8 and 8.
+// Every backend that blinks takes its periods from here.
+constexpr std::int64_t kFramesPerSecond = 70;
+constexpr std::int64_t kBlinkHalfFrames = 16;
+constexpr std::int64_t kCursorHalfFrames = 8;
+constexpr std::int64_t kBlinkHalfNs = kBlinkHalfFrames * 1'000'000'000 / kFramesPerSecond;
+// Whole frames shown in `ns` nanoseconds, and the first nanosecond of
+// frame `frame`.
+constexpr std::int64_t FramesIn(std::int64_t ns) { return ns / 1'000'000'000 * kFramesPerSecond + ns % 1'000'000'000 * kFramesPerSecond / 1'000'000'000; }
+constexpr std::int64_t StartOfFrame(std::int64_t frame) {
+    return frame / kFramesPerSecond * 1'000'000'000 + (frame % kFramesPerSecond * 1'000'000'000 + kFramesPerSecond - 1) / kFramesPerSecond;
+}
+
 // Why the clock stands still; the reasons add up.
 enum HoldReason : unsigned { kHoldTooSmall = 1, kHoldSuspended = 2 };
 

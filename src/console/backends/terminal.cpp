@@ -32,8 +32,6 @@ namespace {
 using namespace term;
 using namespace rt;
 
-// Half a blink cycle: the PC's text blinks 16 frames on, 16 off at 70 Hz.
-constexpr std::int64_t kBlinkHalfNs = 16LL * 1'000'000'000 / 70;
 // The longest single sleep. Waking now and then lets the clock find out that
 // the process was stopped from outside (SIGSTOP cannot be caught), and costs
 // nothing measurable.

@@ -3,21 +3,22 @@
 
 #include <SDL.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <csignal>
 #include <cstdio>
-#include <ctime>
 #include <deque>
+#include <limits>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 
 #include "console/backends/realtime_clock.h"
 #include "console/backends/realtime_signals.h"
+#include "console/backends/window_display.h"
 #include "console/backends/window_keys.h"
-#include "console/backends/window_render.h"
 #include "console/console.h"
 
 namespace lj {
@@ -26,28 +27,15 @@ namespace {
 using rt::MonoNs;
 using rt::RealtimeClock;
 using rt::TickOfDayNow;
-using win::Layout;
-using win::Picture;
 
-// Half a blink cycle of the PC's text: 16 frames on, 16 off at 70 Hz; the
-// cursor blinks twice as fast.
-constexpr std::int64_t kBlinkHalfNs = 16LL * 1'000'000'000 / 70;
-constexpr std::int64_t kCursorHalfNs = 8LL * 1'000'000'000 / 70;
-// The longest single wait: a signal does not wake SDL's wait, so it is
-// noticed within this time (the game itself waits a tick at most).
-constexpr std::int64_t kMaxSleepNs = 100'000'000;
-// The smallest window still shows every cell (cells of 4x8).
-constexpr int kMinWidth = 320;
-constexpr int kMinHeight = 200;
-// The picture of 8x16 cells.
-constexpr int kBaseWidth = 640;
-constexpr int kBaseHeight = 400;
+constexpr std::int64_t kNever = std::numeric_limits<std::int64_t>::max();
+// The longest single wait where the window system's connection cannot be
+// watched (not X11): a signal does not wake SDL's wait, so it is noticed
+// within this time.
+constexpr int kMaxBlindWaitMs = 100;
+// Ctrl+C in the window: as in the terminal.
+constexpr int kInterruptStatus = 128 + SIGINT;
 
-// Status of a program that the player ended by closing the window: as for
-// Ctrl+C in the terminal.
-constexpr int kClosedStatus = 128 + SIGINT;
-
-// The BIOS tick of the day now, from the local time.
 void DiscardLog(void*, int, SDL_LogPriority, const char*) {}
 
 // Standard error sent nowhere for a moment: the display libraries that SDL
@@ -86,10 +74,14 @@ class SdlVideo {
 public:
     SdlVideo() {
         // SDL says nothing on standard error, leaves the signals to us and
-        // draws the window's surface itself rather than through OpenGL.
+        // draws the window's surface itself rather than through OpenGL: a
+        // picture of 720x400 that changes a few times a second at most is
+        // no work for the processor, and the software renderer's nearest
+        // neighbours are exact everywhere. SDL_RENDER_DRIVER still chooses.
         SDL_LogSetOutputFunction(DiscardLog, nullptr);
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
         SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
         SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
         SDL_SetHint(SDL_HINT_APP_NAME, "LETTERJAGT");
@@ -111,12 +103,55 @@ public:
 struct WindowDeleter {
     void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
 };
+struct RendererDeleter {
+    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+};
+struct TextureDeleter {
+    void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+};
 
-// The whole number of times the 640x400 picture fits the desktop, 1 to 3.
-int InitialScale() {
-    SDL_Rect usable{};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return 2;
-    return std::clamp(std::min(usable.w / kBaseWidth, usable.h / kBaseHeight), 1, 3);
+vga::Font ReadFont(const std::string& path) {
+    std::string error;
+    std::optional<vga::Font> font = vga::LoadFont(path, error);
+    if (!font) throw std::runtime_error(error);
+    return *font;
+}
+
+// The window's icon: the game's initials in a small frame of the title
+// screen's colours, drawn by the renderer, on a transparent square.
+void SetIcon(SDL_Window* window, const vga::Font& font) {
+    constexpr int kIconColumns = 4;
+    constexpr int kIconRows = 3;
+    constexpr int kSide = kIconRows * vga::kCellHeight;  // 48
+    ScreenImage cells;
+    const std::uint8_t frame = 0x4F;  // white on red, as the title screen's frame
+    const std::uint8_t inside = 0x1F;
+    const std::uint8_t rows[kIconRows][kIconColumns] = {{0xC9, 0xCD, 0xCD, 0xBB}, {0xBA, 'L', 'J', 0xBA}, {0xC8, 0xCD, 0xCD, 0xBC}};
+    for (int r = 0; r < kIconRows; ++r) {
+        for (int c = 0; c < kIconColumns; ++c) {
+            const std::uint8_t ch = rows[r][c];
+            cells.at(r + 1, c + 1) = Cell{ch, ch == 'L' || ch == 'J' ? inside : frame};
+        }
+    }
+    const vga::Picture picture = vga::Render(cells, font, vga::Phase{});
+    std::vector<std::uint32_t> icon(static_cast<std::size_t>(kSide * kSide), 0);
+    const int width = kIconColumns * vga::kCellWidth;
+    const int left = (kSide - width) / 2;
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < width; ++x) {
+            icon[static_cast<std::size_t>(y * kSide + left + x)] = picture[static_cast<std::size_t>(y * vga::kWidth + x)];
+        }
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon.data(), kSide, kSide, 32, kSide * 4, SDL_PIXELFORMAT_ABGR8888);
+    if (surface == nullptr) return;  // a window without an icon still plays
+    SDL_SetWindowIcon(window, surface);
+    SDL_FreeSurface(surface);
+}
+
+// Alt+Enter and F11 belong to the window, never to the game.
+bool IsFullscreenKey(const SDL_Keysym& key) {
+    if (key.sym == SDLK_F11) return true;
+    return (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) && (key.mod & KMOD_ALT) != 0;
 }
 
 }  // namespace
@@ -125,26 +160,38 @@ struct WindowBackend::Impl {
     explicit Impl(const WindowOptions& options);
 
     std::int64_t ClockNs() const { return clockNs ? clockNs() : MonoNs(); }
-    bool BlinkShown(std::int64_t now) const { return ((now - startNs) / kBlinkHalfNs) % 2 == 0; }
-    bool CursorShown(std::int64_t now) const { return ((now - startNs) / kCursorHalfNs) % 2 == 0; }
-    std::int64_t NextChange(std::int64_t now, std::int64_t half) const { return startNs + ((now - startNs) / half + 1) * half; }
+    vga::Phase PhaseAt(std::int64_t now) const;
+    std::int64_t NextPhaseChange(std::int64_t now) const;
 
     void HandleSignals();
     void Suspend();
     void Continued();
     void PumpEvents();
     void Handle(const SDL_Event& event);
-    void Draw();
+    void Close();
+    void ToggleFullscreen();
+    void Draw(std::int64_t now);
+    bool Quiet();
+    bool Sleep(std::int64_t now, std::int64_t wake);
     void Wait(Units deadline);
 
     std::function<std::int64_t()> clockNs;
-    bool monochrome = false;
+    vga::Display display;
+    win::Aspect aspect;
 
-    // Made in this order and given back in the reverse one.
+    // Made in this order and given back in the reverse one; the font
+    // first, so that a bad one is reported before any window opens.
+    vga::Font font;
     rt::SignalRelay relay;
     SdlVideo video;
-    std::unique_ptr<win::Font> font;
     std::unique_ptr<SDL_Window, WindowDeleter> window;
+    std::unique_ptr<SDL_Renderer, RendererDeleter> renderer;
+    std::unique_ptr<SDL_Texture, TextureDeleter> texture;
+    int displayFd = -1;
+    // SDL may have read events from the display into its queue since the
+    // last look (drawing waits for the display's answer, and so do some
+    // requests), where no poll of the connection sees them.
+    bool mustPump = true;
 
     win::KeyMapper mapper;
     std::vector<std::string> decoded;
@@ -155,125 +202,99 @@ struct WindowBackend::Impl {
     std::int64_t tickOfDayAtStart = 0;
     std::int64_t lastAwakeNs = 0;
     bool ownStop = false;  // Suspend has handled the coming SIGCONT
+    bool closed = false;   // the player closed the window
 
     ScreenImage image;
     bool anyBlinking = false;
-    bool imageChanged = true;
+    bool imageChanged = true;  // the picture must be drawn again
+    bool reshow = true;        // the window must show the picture again
 
     // What the window shows.
-    Layout layout;
-    std::unique_ptr<Picture> picture;
-    std::array<Cell, kCells> shown{};
-    bool shownValid = false;  // shown[] is in the picture
-    bool shownBlink = true;
-    int shownCursor = -1;  // the cell with the cursor drawn in it
-    bool relayout = true;  // the window's size may have changed
-    bool reblit = true;    // the window needs the whole picture again
+    vga::Picture picture = vga::Picture(vga::kPixels);
+    vga::Phase shownPhase;
+    win::Box box;
+    int redraws = 0;
 };
 
-WindowBackend::Impl::Impl(const WindowOptions& options) : clockNs(options.clock), monochrome(options.forceMonochrome) {
-    std::string error;
-    font = win::Font::OpenDefault(error);
-    if (!font) throw std::runtime_error(error);
-
-    const int scale = InitialScale();
-    const QuietStderr quiet;
-    window.reset(SDL_CreateWindow("LETTERJAGT", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kBaseWidth * scale,
-                                  kBaseHeight * scale, SDL_WINDOW_RESIZABLE));
-    if (!window) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
-    SDL_SetWindowMinimumSize(window.get(), kMinWidth, kMinHeight);
+WindowBackend::Impl::Impl(const WindowOptions& options)
+    : clockNs(options.clock),
+      display(options.forceMonochrome ? vga::Display::Monochrome : vga::Display::Colour),
+      aspect(options.aspect),
+      font(ReadFont(options.fontPath)) {
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{};
+    const win::Box size = win::InitialWindowSize(usable.w, usable.h, aspect);
+    {
+        const QuietStderr quiet;
+        window.reset(SDL_CreateWindow("LETTERJAGT", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h, SDL_WINDOW_RESIZABLE));
+        if (!window) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+        renderer.reset(SDL_CreateRenderer(window.get(), -1, 0));
+        if (!renderer) throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
+    }
+    texture.reset(SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING, vga::kWidth, vga::kHeight));
+    if (!texture) throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
+    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeNearest);
+    const win::Box smallest = win::InitialWindowSize(1, 1, aspect);
+    SDL_SetWindowMinimumSize(window.get(), smallest.w / 2, smallest.h / 2);
+    SetIcon(window.get(), font);
+    displayFd = win::DisplayFd(window.get());
     SDL_StartTextInput();
 
     startNs = ClockNs();
     clock = RealtimeClock(startNs);
     lastAwakeNs = startNs;
     tickOfDayAtStart = TickOfDayNow();
-    Draw();
+    Draw(startNs);
 }
 
 // ---------------------------------------------------------------- drawing
 
-void WindowBackend::Impl::Draw() {
-    const std::int64_t now = ClockNs();
-    const bool blinkOn = BlinkShown(now);
-    const int cursorIndex = (image.cursorRow - 1) * kColumns + (image.cursorColumn - 1);
-    const int cursorCell = image.cursorVisible && CursorShown(now) ? cursorIndex : -1;
-    const bool phaseChanged = (anyBlinking && blinkOn != shownBlink) || cursorCell != shownCursor;
-    if (!relayout && !reblit && !imageChanged && !phaseChanged && shownValid) return;
+// The phase the picture shows at `now`. A phase that nothing on the screen
+// shows is held still, so that it never calls for a new picture.
+vga::Phase WindowBackend::Impl::PhaseAt(std::int64_t now) const {
+    const std::int64_t frame = rt::FramesIn(now - startNs);
+    vga::Phase phase;
+    if (anyBlinking) phase.blinkShown = (frame / rt::kBlinkHalfFrames) % 2 == 0;
+    if (image.cursorVisible) phase.cursorShown = (frame / rt::kCursorHalfFrames) % 2 == 0;
+    return phase;
+}
 
-    SDL_Surface* target = SDL_GetWindowSurface(window.get());
-    if (target == nullptr) return;  // tried again at the next change
-    if (relayout) {
-        const Layout next = win::LayoutFor(target->w, target->h);
-        if (!picture || next.cellWidth != layout.cellWidth || next.cellHeight != layout.cellHeight) {
-            picture = std::make_unique<Picture>(next.cellWidth, next.cellHeight, font.get());
-            shownValid = false;
-        }
-        layout = next;
-        relayout = false;
-        reblit = true;
+std::int64_t WindowBackend::Impl::NextPhaseChange(std::int64_t now) const {
+    const std::int64_t frame = rt::FramesIn(now - startNs);
+    std::int64_t next = kNever;
+    for (const auto& [shows, half] : {std::pair{anyBlinking, rt::kBlinkHalfFrames}, {image.cursorVisible, rt::kCursorHalfFrames}}) {
+        if (shows) next = std::min(next, startNs + rt::StartOfFrame((frame / half + 1) * half));
     }
+    return next;
+}
 
-    // Paint the cells that look different now; note the span of each row.
-    std::array<int, kRows> firstDirty{};
-    std::array<int, kRows> lastDirty{};
-    firstDirty.fill(kColumns);
-    lastDirty.fill(-1);
-    for (int i = 0; i < kCells; ++i) {
-        const Cell& cell = image.cells[static_cast<std::size_t>(i)];
-        const bool paint = !shownValid || cell != shown[static_cast<std::size_t>(i)] ||
-                           (Blinking(cell.attr) && blinkOn != shownBlink) || ((i == cursorCell) != (i == shownCursor));
-        if (!paint) continue;
-        picture->Paint(i, cell, win::LookOf(cell.attr, monochrome, blinkOn), i == cursorCell);
-        const int row = i / kColumns;
-        firstDirty[static_cast<std::size_t>(row)] = std::min(firstDirty[static_cast<std::size_t>(row)], i % kColumns);
-        lastDirty[static_cast<std::size_t>(row)] = i % kColumns;
+void WindowBackend::Impl::Draw(std::int64_t now) {
+    if (closed) return;
+    const vga::Phase phase = PhaseAt(now);
+    const bool phaseChanged = phase.blinkShown != shownPhase.blinkShown || phase.cursorShown != shownPhase.cursorShown;
+    if (!imageChanged && !phaseChanged && !reshow) return;
+    if (imageChanged || phaseChanged) {
+        vga::Render(image, font, phase, display, picture);
+        SDL_UpdateTexture(texture.get(), nullptr, picture.data(), vga::kWidth * 4);
+        shownPhase = phase;
+        imageChanged = false;
     }
-    shown = image.cells;
-    shownValid = true;
-    shownBlink = blinkOn;
-    shownCursor = cursorCell;
-    imageChanged = false;
-
-    // Copy what changed into the window and show it.
-    const int cw = layout.cellWidth;
-    const int ch = layout.cellHeight;
-    const int pitch = picture->Width() * 4;
-    const auto copy = [&](int x, int y, int w, int h) {
-        const auto* src = reinterpret_cast<const std::uint8_t*>(picture->Pixels().data()) + y * pitch + x * 4;
-        auto* dst = static_cast<std::uint8_t*>(target->pixels) + (layout.top + y) * target->pitch +
-                    (layout.left + x) * target->format->BytesPerPixel;
-        SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGB888, src, pitch, target->format->format, dst, target->pitch);
-    };
-    // The picture never outgrows the window; a window smaller than the
-    // smallest picture shows its top left part.
-    const int visibleW = std::min(picture->Width(), target->w - layout.left);
-    const int visibleH = std::min(picture->Height(), target->h - layout.top);
-    if (visibleW <= 0 || visibleH <= 0) return;
-    if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
-    std::vector<SDL_Rect> rects;
-    if (reblit) {
-        SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
-        copy(0, 0, visibleW, visibleH);
-    } else {
-        for (int row = 0; row < kRows; ++row) {
-            if (lastDirty[static_cast<std::size_t>(row)] < 0) continue;
-            const int x = firstDirty[static_cast<std::size_t>(row)] * cw;
-            const int y = row * ch;
-            const int w = std::min((lastDirty[static_cast<std::size_t>(row)] + 1) * cw, visibleW) - x;
-            const int h = std::min(ch, visibleH - y);
-            if (w <= 0 || h <= 0) continue;
-            copy(x, y, w, h);
-            rects.push_back(SDL_Rect{layout.left + x, layout.top + y, w, h});
-        }
+    int w = 0;
+    int h = 0;
+    if (SDL_GetRendererOutputSize(renderer.get(), &w, &h) != 0) {
+        reshow = false;  // tried again at the next change
+        return;
     }
-    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
-    if (reblit) {
-        SDL_UpdateWindowSurface(window.get());
-        reblit = false;
-    } else if (!rects.empty()) {
-        SDL_UpdateWindowSurfaceRects(window.get(), rects.data(), static_cast<int>(rects.size()));
-    }
+    box = win::PictureBox(w, h, aspect);
+    const SDL_Rect target{box.x, box.y, box.w, box.h};
+    SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 255);
+    SDL_RenderClear(renderer.get());
+    SDL_RenderCopy(renderer.get(), texture.get(), nullptr, &target);
+    SDL_RenderPresent(renderer.get());
+    reshow = false;
+    mustPump = true;
+    ++redraws;
 }
 
 // ---------------------------------------------------------------- signals
@@ -297,7 +318,7 @@ void WindowBackend::Impl::Suspend() {
     lastAwakeNs = ClockNs();
     clock.Release(rt::kHoldSuspended, lastAwakeNs);
     ownStop = true;
-    reblit = true;
+    reshow = true;
 }
 
 void WindowBackend::Impl::Continued() {
@@ -310,31 +331,52 @@ void WindowBackend::Impl::Continued() {
     const std::int64_t now = ClockNs();
     if (!clock.Held()) clock.Skip(now - lastAwakeNs);
     lastAwakeNs = now;
-    reblit = true;
+    reshow = true;
 }
 
 // ---------------------------------------------------------------- events
 
+// The window goes at once; the program still plays its last tones.
+void WindowBackend::Impl::Close() {
+    if (closed) return;
+    closed = true;
+    keys.clear();
+    SDL_HideWindow(window.get());
+    throw CloseRequested();
+}
+
+void WindowBackend::Impl::ToggleFullscreen() {
+    const bool full = (SDL_GetWindowFlags(window.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(window.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    reshow = true;
+    mustPump = true;
+}
+
 void WindowBackend::Impl::Handle(const SDL_Event& event) {
     switch (event.type) {
-        case SDL_QUIT: throw ProgramEnd(kClosedStatus, "");
+        case SDL_QUIT: Close(); break;
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
-                case SDL_WINDOWEVENT_CLOSE: throw ProgramEnd(kClosedStatus, "");
-                case SDL_WINDOWEVENT_RESIZED:
-                case SDL_WINDOWEVENT_SIZE_CHANGED: relayout = true; break;
+                case SDL_WINDOWEVENT_CLOSE: Close(); break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_EXPOSED:
                 case SDL_WINDOWEVENT_SHOWN:
-                case SDL_WINDOWEVENT_RESTORED: reblit = true; break;
+                case SDL_WINDOWEVENT_RESTORED: reshow = true; break;
                 default: break;
             }
             break;
         case SDL_KEYDOWN:
+            if (IsFullscreenKey(event.key.keysym)) {
+                if (event.key.repeat == 0 && !closed) ToggleFullscreen();
+                break;
+            }
+            [[fallthrough]];
         case SDL_TEXTINPUT:
+            if (closed) break;
             mapper.Feed(event, decoded);
             for (auto& k : decoded) {
-                if (k == "\x03") throw ProgramEnd(kClosedStatus, "");  // Ctrl+C, as in the terminal
-                if (k == "\x1a") continue;                              // Ctrl+Z suspends nothing in a window
+                if (k == "\x03") throw ProgramEnd(kInterruptStatus, "");  // Ctrl+C, as in the terminal
+                if (k == "\x1a") continue;                                 // Ctrl+Z suspends nothing in a window
                 keys.push_back(std::move(k));
             }
             decoded.clear();
@@ -344,29 +386,62 @@ void WindowBackend::Impl::Handle(const SDL_Event& event) {
 }
 
 void WindowBackend::Impl::PumpEvents() {
+    mustPump = false;
+    SDL_PumpEvents();
     SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) Handle(event);
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) Handle(event);
+}
+
+// True when neither an event nor a signal can be waiting: one poll of the
+// display's connection and the signal pipe instead of SDL's look at its
+// queue, which reads from the connection several times each time.
+bool WindowBackend::Impl::Quiet() {
+    if (displayFd < 0 || mustPump) return false;
+    pollfd fds[2] = {{displayFd, POLLIN, 0}, {relay.Fd(), POLLIN, 0}};
+    return poll(fds, 2, 0) == 0;
+}
+
+// Sleeps until `wake`, an event or a signal; false when it slept until
+// `wake` without either. On X11 that is one poll of the display's
+// connection and the signal pipe: SDL's own wait looks at the connection
+// again and again, and no signal ends it.
+bool WindowBackend::Impl::Sleep(std::int64_t now, std::int64_t wake) {
+    if (displayFd >= 0) {
+        pollfd fds[2] = {{displayFd, POLLIN, 0}, {relay.Fd(), POLLIN, 0}};
+        timespec timeout{};
+        if (wake != kNever) {
+            const std::int64_t ns = std::max<std::int64_t>(0, wake - now);
+            timeout.tv_sec = static_cast<time_t>(ns / 1'000'000'000);
+            timeout.tv_nsec = static_cast<long>(ns % 1'000'000'000);
+        }
+        return ppoll(fds, 2, wake == kNever ? nullptr : &timeout, nullptr) != 0;
+    }
+    // Rounded up: waking a little late is harmless, early means a second
+    // round.
+    const std::int64_t ms = wake == kNever ? kMaxBlindWaitMs : (wake - now + 999'999) / 1'000'000;
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(std::clamp<std::int64_t>(ms, 1, kMaxBlindWaitMs)));
+    return true;
 }
 
 void WindowBackend::Impl::Wait(Units deadline) {
+    bool stirred = !Quiet();
     for (;;) {
-        HandleSignals();
-        PumpEvents();
-        if (!keys.empty()) return;
+        if (stirred) HandleSignals();
         const std::int64_t now = ClockNs();
         lastAwakeNs = now;
-        Draw();
+        Draw(now);
+        // Last before sleeping: this also sends what the drawing asked of
+        // the display and takes in what it answered.
+        if (stirred || mustPump) PumpEvents();
+        if (!keys.empty()) return;
+        if ((imageChanged || reshow) && !closed) {
+            stirred = true;
+            continue;
+        }
         if (!clock.Held() && clock.At(now) >= deadline) return;
-
-        std::int64_t wake = now + kMaxSleepNs;
-        if (!clock.Held()) wake = std::min(wake, clock.WhenReaches(deadline));
-        if (anyBlinking) wake = std::min(wake, NextChange(now, kBlinkHalfNs));
-        if (image.cursorVisible) wake = std::min(wake, NextChange(now, kCursorHalfNs));
-        // Rounded up: waking a little late is harmless, early means a
-        // second round.
-        const std::int64_t ms = std::max<std::int64_t>(1, (wake - now + 999'999) / 1'000'000);
-        SDL_Event event;
-        if (SDL_WaitEventTimeout(&event, static_cast<int>(ms)) != 0) Handle(event);
+        std::int64_t wake = clock.Held() ? kNever : clock.WhenReaches(deadline);
+        if (!closed) wake = std::min(wake, NextPhaseChange(now));
+        stirred = Sleep(now, wake);
     }
 }
 
@@ -386,21 +461,24 @@ std::unique_ptr<WindowBackend> WindowBackend::Open(const WindowOptions& options,
 
 Units WindowBackend::Now() { return impl_->clock.At(impl_->ClockNs()); }
 std::int64_t WindowBackend::TickOfDayAtStart() { return impl_->tickOfDayAtStart; }
-bool WindowBackend::Monochrome() { return impl_->monochrome; }
+bool WindowBackend::Monochrome() { return impl_->display == vga::Display::Monochrome; }
 
 void WindowBackend::Present(const ScreenImage& screen) {
     Impl& m = *impl_;
+    if (screen == m.image) return;
     m.image = screen;
     m.anyBlinking = std::any_of(screen.cells.begin(), screen.cells.end(), [](const Cell& c) { return Blinking(c.attr); });
     m.imageChanged = true;
-    m.Draw();
+    m.Draw(m.ClockNs());
 }
 
 void WindowBackend::ReadKeys(std::vector<std::string>& out) {
     Impl& m = *impl_;
     m.lastAwakeNs = m.ClockNs();
-    m.HandleSignals();
-    m.PumpEvents();
+    if (!m.Quiet()) {
+        m.HandleSignals();
+        m.PumpEvents();
+    }
     while (!m.keys.empty()) {
         out.push_back(std::move(m.keys.front()));
         m.keys.pop_front();
@@ -409,31 +487,26 @@ void WindowBackend::ReadKeys(std::vector<std::string>& out) {
 
 void WindowBackend::WaitUntil(Units deadline) { impl_->Wait(deadline); }
 
-WindowBackend::Box WindowBackend::CellBox(int row, int column) const {
-    const Layout& l = impl_->layout;
-    return Box{l.left + (column - 1) * l.cellWidth, l.top + (row - 1) * l.cellHeight, l.cellWidth, l.cellHeight};
+win::Box WindowBackend::PictureBox() const { return impl_->box; }
+
+vga::Picture WindowBackend::Shown(int& width, int& height) const {
+    SDL_Renderer* r = impl_->renderer.get();
+    if (SDL_GetRendererOutputSize(r, &width, &height) != 0) width = height = 0;
+    vga::Picture out(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    if (!out.empty() && SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ABGR8888, out.data(), width * 4) != 0) out.clear();
+    return out;
 }
 
-std::uint32_t WindowBackend::ShownPixel(int x, int y) const {
-    SDL_Surface* s = SDL_GetWindowSurface(impl_->window.get());
-    if (s == nullptr || x < 0 || y < 0 || x >= s->w || y >= s->h) return 0;
-    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return 0;
-    const int bpp = s->format->BytesPerPixel;
-    const auto* p = static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch + x * bpp;
-    Uint32 pixel = 0;
-    switch (bpp) {
-        case 1: pixel = *p; break;
-        case 2: pixel = *reinterpret_cast<const Uint16*>(p); break;
-        case 3: pixel = SDL_BYTEORDER == SDL_BIG_ENDIAN ? (p[0] << 16 | p[1] << 8 | p[2]) : (p[0] | p[1] << 8 | p[2] << 16); break;
-        default: pixel = *reinterpret_cast<const Uint32*>(p); break;
-    }
-    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
-    Uint8 r = 0, g = 0, b = 0;
-    SDL_GetRGB(pixel, s->format, &r, &g, &b);
-    return static_cast<std::uint32_t>(r) << 16 | static_cast<std::uint32_t>(g) << 8 | b;
+int WindowBackend::Redraws() const { return impl_->redraws; }
+
+bool WindowBackend::Fullscreen() const {
+    return (SDL_GetWindowFlags(impl_->window.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
 }
 
-void WindowBackend::SetWindowSize(int w, int h) { SDL_SetWindowSize(impl_->window.get(), w, h); }
+void WindowBackend::SetWindowSize(int w, int h) {
+    SDL_SetWindowSize(impl_->window.get(), w, h);
+    impl_->mustPump = true;
+}
 
 std::unique_ptr<Backend> OpenWindow(const WindowOptions& options, std::string& error) {
     return WindowBackend::Open(options, error);

@@ -1,13 +1,17 @@
 // The window backend: the game in a window of its own, through SDL2 video.
 //
-// It draws the 80x25 cells with the glyphs of code page 437 in the VGA's 16
-// colours, an 8x16 cell scaled to the window; resizing scales the picture
-// and centres it on black. Blinking cells and the PC's underline cursor
-// blink, done here. Keys arrive as the PC's keys (see window_keys.h).
-// Closing the window or Ctrl+C ends the program as Ctrl+C does in the
-// terminal (ProgramEnd with status 130, thrown from a wait or a key read);
-// so do SIGINT, SIGTERM and SIGHUP (130, 143, 129). Ctrl+Z in the terminal
-// that started the game suspends it with the clock held.
+// The window shows the VGA text screen as the renderer draws it (720x400,
+// see render/vga.h), in a streaming texture scaled by a whole number with
+// nearest-neighbour sampling and centred on black; see window_layout.h for
+// the two shapes. Blinking cells and the underline cursor blink, on the
+// VGA's frames. Alt+Enter and F11 switch to the desktop's full screen and
+// back. Keys arrive as the PC's keys (see window_keys.h).
+//
+// Closing the window ends the program as its last menu choice does
+// (CloseRequested: the tones play out, status 0). Ctrl+C in the window ends
+// it as Ctrl+C does in the terminal (ProgramEnd with status 130); so do
+// SIGINT, SIGTERM and SIGHUP (130, 143, 129). Ctrl+Z in the terminal that
+// started the game suspends it with the clock held.
 #pragma once
 
 #include <cstdint>
@@ -16,12 +20,19 @@
 #include <string>
 
 #include "console/backend.h"
+#include "console/backends/window_layout.h"
+#include "render/font.h"
+#include "render/vga.h"
 
 namespace lj {
 
 struct WindowOptions {
     // Draw as a monochrome display would, and tell the game it has one.
     bool forceMonochrome = false;
+    // The shape of the picture in the window.
+    win::Aspect aspect = win::Aspect::PixelExact;
+    // The code page 437 font of the picture.
+    std::string fontPath = vga::kDefaultFontPath;
     // Monotonic nanoseconds for the clock and the blinking; empty means
     // CLOCK_MONOTONIC. Tests step it by hand.
     std::function<std::int64_t()> clock;
@@ -29,7 +40,8 @@ struct WindowOptions {
 
 class WindowBackend final : public Backend {
 public:
-    // Returns nullptr and sets `error` when no window can be opened.
+    // Returns nullptr and sets `error` when the font cannot be read (before
+    // any window opens) or no window can be opened.
     static std::unique_ptr<WindowBackend> Open(const WindowOptions& options, std::string& error);
     ~WindowBackend() override;
     WindowBackend(const WindowBackend&) = delete;
@@ -42,13 +54,14 @@ public:
     void ReadKeys(std::vector<std::string>& out) override;
     void WaitUntil(Units deadline) override;
 
-    // For tests: where a cell is in the window, what the window shows, and
-    // a new window size (taken in at the next key read or wait).
-    struct Box {
-        int x = 0, y = 0, w = 0, h = 0;
-    };
-    Box CellBox(int row, int column) const;
-    std::uint32_t ShownPixel(int x, int y) const;  // 0xRRGGBB
+    // For tests: where the picture lies in the window, what the window
+    // shows (pixels as in vga::Picture, row by row), how often the picture
+    // was drawn, whether the window fills the desktop, and a new window
+    // size (taken in at the next key read or wait).
+    win::Box PictureBox() const;
+    vga::Picture Shown(int& width, int& height) const;
+    int Redraws() const;
+    bool Fullscreen() const;
     void SetWindowSize(int w, int h);
 
     struct Impl;
@@ -59,7 +72,7 @@ private:
 };
 
 // The window backend as the program uses it; nullptr and `error` set when
-// there is no display to open a window on.
+// the font cannot be read or there is no display to open a window on.
 std::unique_ptr<Backend> OpenWindow(const WindowOptions& options, std::string& error);
 
 }  // namespace lj
