@@ -379,6 +379,16 @@ void TerminalBackend::DrawNotice() {
     doupdate();
 }
 
+// A size from the environment (LINES, COLUMNS), for a terminal that cannot
+// tell its own; 0 when unset or no number.
+int SizeFromEnvironment(const char* name) {
+    const char* value = std::getenv(name);
+    if (value == nullptr) return 0;
+    char* end = nullptr;
+    const long n = std::strtol(value, &end, 10);
+    return end != value && *end == '\0' && n > 0 && n <= 65535 ? static_cast<int>(n) : 0;
+}
+
 void TerminalBackend::CheckSize() {
     winsize ws{};
     int rows = LINES;
@@ -386,6 +396,9 @@ void TerminalBackend::CheckSize() {
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
         rows = ws.ws_row;
         columns = ws.ws_col;
+    } else if (SizeFromEnvironment("LINES") > 0 && SizeFromEnvironment("COLUMNS") > 0) {
+        rows = SizeFromEnvironment("LINES");
+        columns = SizeFromEnvironment("COLUMNS");
     }
     const int usedRows = std::min(rows, kMaxUsedRows);
     const int usedColumns = std::min(columns, kMaxUsedColumns);
