@@ -22,10 +22,10 @@
 #include "console/backends/terminal.h"
 #include "console/backends/window.h"
 #include "console/console.h"
-#include "game/game_state.h"
 #include "game/program.h"
 #include "game/word_file.h"
 #include "sound/sound_backend.h"
+#include "state/game_state.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include "console/backends/web.h"
 #include "console/backends/web_options.h"
 #include "console/console.h"
-#include "game/game_state.h"
 #include "game/program.h"
 #include "render/font.h"
+#include "state/game_state.h"
 
 // The PSF font of console-data, unpacked at build time (font_data.cpp).
 extern const std::uint8_t kLetterjagtFont[];

@@ -35,18 +35,21 @@ std::string RowText(const ScreenImage& screen, int row, int column, int length) 
 }
 
 ::testing::AssertionResult MatchesGolden(const ScreenImage& screen, const std::string& name) {
+    return MatchesGoldenText(DumpScreen(screen), name);
+}
+
+::testing::AssertionResult MatchesGoldenText(const std::string& actual, const std::string& name) {
     const std::string path = std::string(LJ_GOLDEN_DIR) + "/" + name + ".txt";
-    const std::string actual = DumpScreen(screen);
     if (const char* update = std::getenv("LJ_UPDATE_GOLDEN"); update && *update == '1') {
         std::ofstream(path, std::ios::binary) << actual;
         return ::testing::AssertionSuccess();
     }
     std::ifstream in(path, std::ios::binary);
-    if (!in) return ::testing::AssertionFailure() << "no golden screen " << path << " (LJ_UPDATE_GOLDEN=1 writes it); the screen is:\n" << actual;
+    if (!in) return ::testing::AssertionFailure() << "no golden file " << path << " (LJ_UPDATE_GOLDEN=1 writes it); it would hold:\n" << actual;
     std::stringstream expected;
     expected << in.rdbuf();
     if (expected.str() == actual) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "screen differs from " << path << "\n--- expected\n" << expected.str() << "--- actual\n" << actual;
+    return ::testing::AssertionFailure() << "differs from " << path << "\n--- expected\n" << expected.str() << "--- actual\n" << actual;
 }
 
 std::ostream& operator<<(std::ostream& out, const ToneAt& t) {
@@ -71,6 +74,37 @@ int Clicks(const HeadlessBackend& backend) {
     int n = 0;
     for (const auto& t : backend.Tones()) n += (t.hz == 200 && t.length == 2 * kUnitsPerTick);
     return n;
+}
+
+HeadlessBackend::KeySource Capture(const HeadlessBackend& backend, ScreenImage& into, std::string keys) {
+    return [&backend, &into, keys = std::move(keys)] {
+        into = backend.Presented();
+        return keys;
+    };
+}
+
+std::string Printable(const std::vector<std::string>& keys) {
+    std::string out;
+    for (const auto& k : keys) {
+        if (!out.empty()) out += ' ';
+        if (key::IsExtended(k)) {
+            out += "<0," + std::to_string(static_cast<unsigned char>(k[1])) + ">";
+            continue;
+        }
+        for (const char c : k) {
+            const auto b = static_cast<unsigned char>(c);
+            out += b > 32 && b < 127 ? std::string(1, c) : "<" + std::to_string(b) + ">";
+        }
+    }
+    return out;
+}
+
+std::string PrintableRun(const std::string& run) { return Printable(key::Split(run)); }
+
+int CurrentAttr(Console& con) {
+    con.SetCursor(25, 1, Cursor::Hidden);
+    con.PutText(" ");
+    return con.CellAttr(25, 1);
 }
 
 std::string SmallLetters(std::string s) {

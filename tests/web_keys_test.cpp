@@ -47,7 +47,7 @@ TEST(WebKeysTest, EventsGiveThePcKeysOfTheOtherBackends) {
         {"Ins", Key("Insert"), true, {key::Ins}},
         {"Del", Key("Delete"), true, {key::Del}},
         {"F1, which would open help", Key("F1"), true, {key::F1}},
-        {"F5, which would reload", Key("F5"), true, {key::Function(5)}},
+        {"F5, which would reload", Key("F5"), true, {Extended(63)}},
         {"F10", Key("F10"), true, {key::F10}},
         {"Shift+F1", Shift("F1"), true, {Extended(84)}},
         {"Alt+X, a key of its own", Alt("x"), true, {Extended(45)}},

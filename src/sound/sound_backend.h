@@ -30,7 +30,6 @@ public:
 
     // The device, or nullptr when there is none.
     AudioOut* Audio() { return audio_.get(); }
-    Backend& Inner() { return *inner_; }
 
     Units Now() override { return inner_->Now(); }
     std::int64_t TickOfDayAtStart() override { return inner_->TickOfDayAtStart(); }

@@ -12,10 +12,10 @@
 
 #include "console/backends/headless.h"
 #include "console/console.h"
-#include "game/game_state.h"
 #include "game/program.h"
 #include "render/font.h"
 #include "render/vga.h"
+#include "state/game_state.h"
 
 extern const std::uint8_t kLetterjagtFont[];
 extern const std::size_t kLetterjagtFontSize;

@@ -24,7 +24,7 @@
 #include "console/backends/terminal_keys.h"
 #include "console/backends/terminal_render.h"
 #include "console/backends/realtime_signals.h"
-#include "console/console.h"
+#include "console/program_end.h"
 
 namespace lj {
 namespace {
