@@ -428,6 +428,12 @@ TEST(TerminalKeysHostile, StringsEndAtAPauseAndTheirIntroducersAloneAreKeys) {
     decoder.Feed("\x1b]" + std::string(5000, 'a'), out);
     decoder.Flush(out);
     EXPECT_EQ(out.size(), 5000u - 4096u);
+    // ... also when the bound falls at the end of a read.
+    out.clear();
+    decoder.Feed("\x1b]" + std::string(4096, 'a'), out);
+    decoder.Feed("bc", out);
+    EXPECT_EQ(Printable(out), Printable({"b", "c"}));
+    EXPECT_FALSE(decoder.Pending());
     // A mouse report cut off by the pause takes nothing after it.
     out.clear();
     decoder.Feed("\x1b[M ", out);
