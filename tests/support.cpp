@@ -1,6 +1,8 @@
 // Helpers shared by the tests.
 #include "support.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -124,6 +126,22 @@ void PrepareRound(Table& t, int players, int level, double seed, const std::stri
     ChooseWord(t.con, t.gs);
     if (!word.empty()) t.gs.HiddenWord = word;
     BuildGrid(t.con, t.gs);
+}
+
+TempDir::TempDir(const std::string& name)
+    : path(std::filesystem::temp_directory_path() / ("lj_" + name + "_" + std::to_string(::getpid()))) {
+    std::filesystem::create_directories(path);
+}
+
+TempDir::~TempDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+}
+
+std::string TempDir::Write(const std::string& name, std::string_view bytes) const {
+    const std::string file = (path / name).string();
+    std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return file;
 }
 
 }  // namespace lj::test

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "console/backends/headless.h"
 #include "console/console.h"
@@ -71,5 +73,17 @@ std::string SmallLetters(std::string s);
 // The game screen drawn and a word hidden, as the game loop leaves it just
 // before the search: `word` empty takes the word the seed chooses.
 void PrepareRound(Table& t, int players, int level = 1, double seed = 42, const std::string& word = "");
+
+// A directory of its own for a test's files, removed with everything in it
+// when the test ends.
+struct TempDir {
+    explicit TempDir(const std::string& name);
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    // Writes `bytes` to the file `name` in it; returns the file's path.
+    std::string Write(const std::string& name, std::string_view bytes) const;
+    std::filesystem::path path;
+};
 
 }  // namespace lj::test
