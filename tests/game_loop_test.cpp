@@ -287,7 +287,7 @@ TEST(GameLoopTest, AnEscTypedAheadOpensThePromptOverTheNewFieldAndAnEmptyValueBo
         for (int row = 1; row <= kGridRows; ++row) {
             for (int column = 1; column <= t.gs.GridWidth; ++column) {
                 const auto [r, c] = CellScreenPosition(t.gs, row, column);
-                ASSERT_EQ(under.at(r, c), (Cell{static_cast<std::uint8_t>(t.gs.Grid[row][column]), 0x1F})) << row << "," << column;
+                ASSERT_EQ(under.at(r, c), (Cell{static_cast<std::uint8_t>(t.gs.Grid[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)]), 0x1F})) << row << "," << column;
             }
         }
         EXPECT_EQ(RowText(under, 23, 61, 16), std::string(16, ' '));
@@ -316,7 +316,7 @@ TEST(GameLoopTest, KeysTypedInThePauseAreReadOnePerHalfSecondAndDropped) {
     // first tick: the keys are dropped silently.
     std::vector<test::ToneAt> heard;
     for (const auto& tone : test::TonesOf(t.backend)) {
-        if (tone.tick >= strayAt && tone.tick < legendAt + 1) heard.push_back(tone);
+        if (tone.tick >= static_cast<double>(strayAt) && tone.tick < static_cast<double>(legendAt + 1)) heard.push_back(tone);
     }
     const double at = static_cast<double>(legendAt);
     EXPECT_EQ(heard, (std::vector<test::ToneAt>{{at, 300, 10}, {at + 10.0 / 32, 500, 10}, {at + 20.0 / 32, 300, 10}}));

@@ -111,8 +111,8 @@ TEST(SearchTest, NobodyPressesTheClockSteps40TicksAndTakes1200TicksToThe0) {
     EXPECT_FALSE(at15.cursorVisible);
     // At the end both blink, each on its letter of the word.
     const auto& s = t.con.Image();
-    EXPECT_EQ(s.at(r1, c1), (Cell{static_cast<std::uint8_t>(t.gs.HiddenWord[t.gs.FirstHintIndex - 1]), 0x9F}));
-    EXPECT_EQ(s.at(r2, c2), (Cell{static_cast<std::uint8_t>(t.gs.HiddenWord[t.gs.SecondHintIndex - 1]), 0x9F}));
+    EXPECT_EQ(s.at(r1, c1), (Cell{static_cast<std::uint8_t>(t.gs.HiddenWord[static_cast<std::size_t>(t.gs.FirstHintIndex - 1)]), 0x9F}));
+    EXPECT_EQ(s.at(r2, c2), (Cell{static_cast<std::uint8_t>(t.gs.HiddenWord[static_cast<std::size_t>(t.gs.SecondHintIndex - 1)]), 0x9F}));
 }
 
 // Through the game loop, as the player sees it: the round's set-up blanks
@@ -132,7 +132,7 @@ TEST(SearchTest, TheFieldAndTheLegendForEachPlayerCount) {
         for (int row = 1; row <= kGridRows; ++row) {
             for (int column = 1; column <= t.gs.GridWidth; ++column) {
                 const auto [r, c] = CellScreenPosition(t.gs, row, column);
-                EXPECT_EQ(shown.at(r, c), (Cell{static_cast<std::uint8_t>(t.gs.Grid[row][column]), 0x1F}));
+                EXPECT_EQ(shown.at(r, c), (Cell{static_cast<std::uint8_t>(t.gs.Grid[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)]), 0x1F}));
             }
         }
     }

@@ -236,6 +236,11 @@ bool WriteScreenshots(const lj::vga::Font& font, const std::filesystem::path& di
 
 // ---- icons ----
 
+// The index of pixel (x, y) in a picture `width` pixels wide.
+constexpr std::size_t PixelIndex(int x, int y, int width) {
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
+}
+
 // A square picture of 0xAABBGGRR pixels.
 struct Square {
     int size = 0;
@@ -245,7 +250,7 @@ struct Square {
 // `from` scaled to `size` by averaging the area each new pixel covers, so
 // that the blocks stay crisp where the sizes divide and only blend at edges.
 Square Scale(const Square& from, int size) {
-    Square to{size, std::vector<std::uint32_t>(static_cast<std::size_t>(size) * size)};
+    Square to{size, std::vector<std::uint32_t>(PixelIndex(0, size, size))};
     const double step = static_cast<double>(from.size) / size;
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
@@ -257,14 +262,14 @@ Square Scale(const Square& from, int size) {
                 for (int sx = static_cast<int>(x * step);
                      sx < std::min(from.size, static_cast<int>(std::ceil((x + 1) * step))); ++sx) {
                     const double w = wy * (std::min<double>(sx + 1, (x + 1) * step) - std::max<double>(sx, x * step));
-                    const std::uint32_t p = from.pixels[static_cast<std::size_t>(sy) * from.size + sx];
-                    for (int k = 0; k < 4; ++k) sum[k] += w * ((p >> (8 * k)) & 0xFF);
+                    const std::uint32_t p = from.pixels[PixelIndex(sx, sy, from.size)];
+                    for (std::size_t k = 0; k < 4; ++k) sum[k] += w * ((p >> (8 * k)) & 0xFF);
                     weight += w;
                 }
             }
             std::uint32_t p = 0;
-            for (int k = 0; k < 4; ++k) p |= static_cast<std::uint32_t>(std::lround(sum[k] / weight)) << (8 * k);
-            to.pixels[static_cast<std::size_t>(y) * size + x] = p;
+            for (std::size_t k = 0; k < 4; ++k) p |= static_cast<std::uint32_t>(std::lround(sum[k] / weight)) << (8 * k);
+            to.pixels[PixelIndex(x, y, size)] = p;
         }
     }
     return to;
@@ -296,7 +301,7 @@ std::optional<Square> DrawIcon(const lj::vga::Font& font, std::string& error) {
         }
     }
     const lj::vga::Picture picture = lj::vga::Render(icon, font, lj::vga::Phase{});
-    const auto pixel = [&picture](int x, int y) { return picture[static_cast<std::size_t>(y) * lj::vga::kWidth + x]; };
+    const auto pixel = [&picture](int x, int y) { return picture[PixelIndex(x, y, lj::vga::kWidth)]; };
     // The letters (9 cells by 5 rows: 81 x 80 pixels, from cell 2 of row 11)
     // in the middle of a blue square with a border of the shading.
     constexpr int kSize = 128, kBorder = 10, kLettersX = 9, kLettersY = 160, kLettersW = 81, kLettersH = 80;
@@ -310,7 +315,7 @@ std::optional<Square> DrawIcon(const lj::vga::Font& font, std::string& error) {
             } else if (lx >= 0 && lx < kLettersW && ly >= 0 && ly < kLettersH) {
                 p = pixel(kLettersX + lx, kLettersY + ly);
             }
-            square.pixels[static_cast<std::size_t>(y) * kSize + x] = p;
+            square.pixels[PixelIndex(x, y, kSize)] = p;
         }
     }
     return square;

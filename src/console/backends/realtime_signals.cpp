@@ -141,7 +141,7 @@ SignalRelay::SignalRelay() {
         struct sigaction act {};
         act.sa_handler = Fatal;
         sigemptyset(&act.sa_mask);
-        act.sa_flags = SA_RESETHAND | SA_ONSTACK;
+        act.sa_flags = static_cast<int>(SA_RESETHAND | SA_ONSTACK);
         sigaction(sig, &act, &old);
         saved_.push_back({sig, old});
     };
