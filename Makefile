@@ -1,17 +1,48 @@
-# The two commands a newcomer needs:
-#   make run    build what is needed and play in this terminal
-#   make test   build and run every test (also under ASan + UBSan)
+# The commands a newcomer needs:
+#   make          build the game (and nothing else: it never starts it)
+#   make run      build what is needed and play in this terminal
+#   make test     build and run every test (also under ASan + UBSan)
+#   make install  install it (DESTDIR, PREFIX; see below)
+#   make package  build the .deb
+#   make web      build the game as one web page
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run build test test-fast bench clean deps-run deps-test
+# A staged install (DESTDIR given) is a distribution's package being made:
+# it goes under /usr. Installed straight onto this machine, the game goes
+# under /usr/local, out of the package manager's way. PREFIX overrides both.
+ifneq ($(strip $(DESTDIR)),)
+PREFIX ?= /usr
+else
+PREFIX ?= /usr/local
+endif
+# The tree `make install` installs; another one may be named when it is
+# configured already (the packaging test installs the tree it tests).
+BUILD_DIR ?= build
+
+# Inside a Debian package build (dpkg-buildpackage exports this) the build
+# dependencies are the packager's business: nothing is installed, and dh's
+# `make test` runs the tests of the very build being packaged (make check).
+ifdef DEB_RULES_REQUIRES_ROOT
+DEPS_MODE := --check
+# As many jobs as DEB_BUILD_OPTIONS=parallel=N allows, else one.
+JOBS := $(or $(patsubst parallel=%,%,$(filter parallel=%,$(DEB_BUILD_OPTIONS))),1)
+endif
+
+.PHONY: all build run test check test-fast bench install package screenshots clean deps-run deps-test deps-check deps-package \
+	web test-web bench-web deps-web
+
+all: build
+
+build: deps-run
+	@cmake --preset default -DLJ_TESTS=OFF >/dev/null
+	@cmake --build --preset default -j $(JOBS) --target letterjagt lj_dist
 
 run: build
 	./build/letterjagt $(ARGS)
 
-build: deps-run
-	@cmake --preset default -DLJ_TESTS=OFF >/dev/null
-	@cmake --build --preset default -j $(JOBS) --target letterjagt
-
+ifdef DEB_RULES_REQUIRES_ROOT
+test: check
+else
 test: deps-test
 	cmake --preset ci -DLJ_TESTS=ON
 	cmake --build --preset ci -j $(JOBS)
@@ -22,6 +53,16 @@ test: deps-test
 	cmake --preset tsan
 	cmake --build --preset tsan -j $(JOBS)
 	ctest --preset tsan -j $(JOBS)
+	$(MAKE) test-web
+endif
+
+# The tests of the ordinary build, without the sanitizer builds and without
+# the packaging checks (which make a .deb of their own): what a
+# distribution runs against the program it ships.
+check: deps-check
+	cmake --preset default -DLJ_TESTS=ON >/dev/null
+	cmake --build --preset default -j $(JOBS)
+	ctest --preset default -j $(JOBS) -LE package
 
 # Only the ordinary build's tests, for a quick round while working.
 test-fast: deps-test
@@ -34,11 +75,59 @@ bench: deps-test
 	cmake --build --preset default -j $(JOBS)
 	@for b in build/bench_*; do echo "== $$b"; $$b; done
 
+install: $(if $(filter build,$(BUILD_DIR)),build)
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target letterjagt lj_dist
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
+
+# The .deb, built with Debian's hardening flags, as letterjagt_<version>_<arch>.deb here.
+package: deps-package
+	cmake --preset package \
+	  -DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)" >/dev/null
+	cmake --build --preset package -j $(JOBS)
+	cd build-package && cpack -G DEB
+	cp build-package/letterjagt_*.deb .
+
+# The screenshots in docs/screenshots, made by playing the game headless.
+screenshots: build
+	cmake --build --preset default --target screenshots
+
+# The game as a web page (emscripten): build-web/letterjagt.html, one file.
+# Debian's emscripten finds its JavaScript modules only through NODE_PATH.
+WEB_ENV := NODE_PATH=/usr/share/nodejs
+
+web: deps-web
+	@$(WEB_ENV) emcmake cmake -S web -B build-web -DLJ_TESTS=OFF >/dev/null
+	@$(WEB_ENV) cmake --build build-web -j $(JOBS) --target letterjagt
+	@ls -l build-web/letterjagt.html
+
+# The platform-free tests under node, and the page in headless Chromium.
+test-web: deps-test tests/web/node_modules/.package-lock.json
+	$(WEB_ENV) emcmake cmake -S web -B build-web -DLJ_TESTS=ON -DLJ_WERROR=ON
+	$(WEB_ENV) cmake --build build-web -j $(JOBS)
+	ctest --test-dir build-web --output-on-failure -j $(JOBS)
+
+# The page's size, time to the title screen and idle CPU in headless Chromium.
+bench-web: web deps-test tests/web/node_modules/.package-lock.json
+	node bench/web_page.mjs build-web
+
+tests/web/node_modules/.package-lock.json: tests/web/package.json tests/web/package-lock.json
+	cd tests/web && npm ci --no-audit --no-fund
+
+deps-web:
+	@scripts/ensure-deps web
+
 deps-run:
-	@scripts/ensure-deps run
+	@scripts/ensure-deps $(DEPS_MODE) run
 
 deps-test:
-	@scripts/ensure-deps test
+	@scripts/ensure-deps $(DEPS_MODE) test
+
+deps-check:
+	@scripts/ensure-deps $(DEPS_MODE) check
+
+deps-package:
+	@scripts/ensure-deps $(DEPS_MODE) package
 
 clean:
-	rm -rf build build-ci build-asan build-tsan
+	rm -rf build build-ci build-asan build-tsan build-web build-package letterjagt_*.deb

@@ -22,10 +22,10 @@
 #include "console/backends/terminal.h"
 #include "console/backends/load_window.h"
 #include "console/console.h"
-#include "game/game_state.h"
 #include "game/program.h"
 #include "game/word_file.h"
 #include "sound/sound_backend.h"
+#include "state/game_state.h"
 
 namespace {
 
@@ -40,7 +40,8 @@ constexpr const char* kUsage =
     "               play with the words of FILE instead of the built-in ones:\n"
     "               one word a line, 9 to 12 letters, UTF-8; '-' (standard input)\n"
     "               is not offered, as standard input is the keyboard\n"
-    "  --help       show this help\n";
+    "  --help       show this help\n"
+    "  --version    show the version\n";
 
 struct Options {
     lj::TerminalOptions terminal;
@@ -57,6 +58,11 @@ bool ParseArguments(int argc, char** argv, Options& options, int& status) {
         const std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") {
             std::fputs(kUsage, stdout);
+            status = 0;
+            return false;
+        }
+        if (arg == "--version") {
+            std::fputs("letterjagt " LJ_VERSION "\n", stdout);
             status = 0;
             return false;
         }

@@ -228,15 +228,25 @@ TEST_F(ConsoleTest, ThirtyFourTonesTheLastWaitsForTheFirstToFinish) {
     }
 }
 
+// The PC's day: ticks counted from midnight up to 0x1800B0 (1573040), where
+// the count starts again; the game reads them as seconds at 18.20648193359375
+// ticks a second.
 TEST_F(ConsoleTest, ClockSecondsAdvancesInWholeTicksAndWrapsAtMidnight) {
-    HeadlessBackend late({.tickOfDayAtStart = kTicksPerDay - 2});
+    constexpr double kSecondsPerTick = 1 / 18.20648193359375;
+    HeadlessBackend late({.tickOfDayAtStart = 0x1800B0 - 2});
     Console c(late);
-    EXPECT_DOUBLE_EQ(c.ClockSeconds(), static_cast<double>(kTicksPerDay - 2) / kTicksPerSecond);
+    EXPECT_DOUBLE_EQ(c.ClockSeconds(), 1573038 * kSecondsPerTick);
     c.Pause(0.05);
+    EXPECT_DOUBLE_EQ(c.ClockSeconds(), 1573039 * kSecondsPerTick);
+    EXPECT_NEAR(c.ClockSeconds(), 86399.9, 0.1) << "the last tick of the day";
     c.Pause(0.05);
     EXPECT_DOUBLE_EQ(c.ClockSeconds(), 0.0);
     c.Pause(0.05);
-    EXPECT_DOUBLE_EQ(c.ClockSeconds(), 1.0 / kTicksPerSecond);
+    EXPECT_DOUBLE_EQ(c.ClockSeconds(), kSecondsPerTick);
+
+    HeadlessBackend noon({.tickOfDayAtStart = 786520});  // 12:00:00
+    Console d(noon);
+    EXPECT_NEAR(d.ClockSeconds(), 12 * 3600, 0.1);
 }
 
 TEST_F(ConsoleTest, RandomIsRepeatableFromItsSeedAndInRange) {

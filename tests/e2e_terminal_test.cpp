@@ -261,7 +261,8 @@ TEST(E2eTerminal, WithoutATerminalTheProgramSaysSoAndExits2) {
 }
 
 // The backend blinks by itself: a blinking cell alternates between its
-// glyph and its background about every 0.23 s, and only that cell is sent.
+// glyph and its background every 16 frames of 70 Hz (0.229 s), as the PC's
+// text does, and only that cell is sent.
 TEST(E2eTerminal, BlinkingCellsBlinkAndOnlyTheyAreResent) {
     const auto driver = [] {
         setenv("TERM", "xterm-256color", 1);
@@ -273,8 +274,8 @@ TEST(E2eTerminal, BlinkingCellsBlinkAndOnlyTheyAreResent) {
         image.at(5, 10) = Cell{'X', 0x9E};  // yellow on blue, blinking
         image.at(5, 12) = Cell{'Y', 0x1E};  // the same, steady
         backend->Present(image);
-        // About 2 s of waiting, tick by tick, as the game's loops wait.
-        for (std::int64_t tick = 1; tick <= 36; ++tick) backend->WaitUntil(StartOfTick(tick));
+        // About 4 s of waiting, tick by tick, as the game's loops wait.
+        for (std::int64_t tick = 1; tick <= 72; ++tick) backend->WaitUntil(StartOfTick(tick));
         return 0;
     };
     Session s({}, driver);
@@ -283,8 +284,11 @@ TEST(E2eTerminal, BlinkingCellsBlinkAndOnlyTheyAreResent) {
     ASSERT_TRUE(until(U'X'));
     EXPECT_EQ(screen.At(4, 9).fg, 11);
     EXPECT_EQ(screen.At(4, 9).bg, 4);
+    // Eight halves after the first change: the time between two changes is
+    // read over all of them, so that a late read costs little.
+    constexpr int kHalves = 8;
     std::vector<std::int64_t> changes;
-    for (int half = 0; half < 4; ++half) {
+    for (int half = 0; half <= kHalves; ++half) {
         const std::size_t before = s.output.size();
         ASSERT_TRUE(until(half % 2 == 0 ? U' ' : U'X')) << half;
         changes.push_back(NowNs());
@@ -292,10 +296,8 @@ TEST(E2eTerminal, BlinkingCellsBlinkAndOnlyTheyAreResent) {
         EXPECT_EQ(screen.At(4, 9).bg, 4);  // the background stays
         EXPECT_EQ(screen.At(4, 11).ch, U'Y');
     }
-    // A whole cycle, off to off, takes about 0.46 s.
-    const std::int64_t cycleMs = (changes[2] - changes[0]) / 1'000'000;
-    EXPECT_GT(cycleMs, 300);
-    EXPECT_LT(cycleMs, 700);
+    const double halfMs = static_cast<double>(changes[kHalves] - changes[0]) / kHalves / 1e6;
+    EXPECT_NEAR(halfMs, 16 * 1000.0 / 70, 0.1 * 16 * 1000.0 / 70);
     EXPECT_EQ(s.Exit(), 0);
 }
 

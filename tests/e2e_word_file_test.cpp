@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "support.h"
+
 namespace lj {
 namespace {
 
@@ -97,21 +99,8 @@ struct Program {
     std::string output;
 };
 
-struct TempDir {
-    TempDir() : path(std::filesystem::temp_directory_path() / ("lj_e2e_words_" + std::to_string(getpid()))) {
-        std::filesystem::create_directories(path);
-    }
-    ~TempDir() { std::filesystem::remove_all(path); }
-    std::string Write(const std::string& name, const std::string& bytes) const {
-        const std::string file = (path / name).string();
-        std::ofstream(file, std::ios::binary) << bytes;
-        return file;
-    }
-    std::filesystem::path path;
-};
-
 TEST(E2eWordFile, ABadFileIsToldOnStandardErrorAndTheGameNeverStarts) {
-    const TempDir dir;
+    const test::TempDir dir("e2e_words");
     std::string bytes = "# week 12\nkerstboom\nkat\nkerst\x1b[?1049hboom\nvolley-bal\n";
     for (int i = 0; i < 20; ++i) bytes += "hond\n";
     const std::string file = dir.Write("lijst.txt", bytes);
@@ -138,7 +127,7 @@ TEST(E2eWordFile, ABadFileIsToldOnStandardErrorAndTheGameNeverStarts) {
 }
 
 TEST(E2eWordFile, AFileThatCannotBeReadIsToldAndTheGameNeverStarts) {
-    const TempDir dir;
+    const test::TempDir dir("e2e_words");
     const std::string missing = (dir.path / "weg.txt").string();
     const struct {
         std::vector<std::string> args;
@@ -164,7 +153,7 @@ TEST(E2eWordFile, AFileThatCannotBeReadIsToldAndTheGameNeverStarts) {
 
 // The check above would see the game start: with a good file it does.
 TEST(E2eWordFile, AGoodFileStartsTheGame) {
-    const TempDir dir;
+    const test::TempDir dir("e2e_words");
     Program run({"--woorden", dir.Write("lijst.txt", "\xEF\xBB\xBFkerstboom\r\nvijfhonderd\r\n")});
     ASSERT_GT(run.pid, 0);
     run.Read(kTimeoutMs, kAlternateScreen);

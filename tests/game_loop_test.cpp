@@ -259,16 +259,68 @@ TEST(GameLoopTest, TheNextGameStartsFromZeroAfterAnAbandonedOne) {
     EXPECT_EQ(roundsSeen.front(), 1);
 }
 
+// An Esc typed ahead opens the prompt at the legend, before the clock runs:
+// over the new round's field, and over a value box blanked for the round.
+// In the first round it was typed before the game began, in the second it
+// is left over from the pause (one key per half second: the sixteenth).
+TEST(GameLoopTest, AnEscTypedAheadOpensThePromptOverTheNewFieldAndAnEmptyValueBox) {
+    for (const int round : {1, 2}) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        GameTable t(1, 1, 2);
+        if (round == 1) {
+            t.backend.At(0, key::Esc);
+        } else {
+            t.Round(1, Outcome::Correct);
+            t.backend.When(HeadlessBackend::RowContains(19, "Speler 1 .... 30"), std::string(15, 'a') + key::Esc);
+        }
+        t.backend.When(test::kAbortPrompt, "j", 2);
+        PlayGame(t.con, t.gs);
+        ASSERT_TRUE(t.gs.AbortRequested);
+        EXPECT_EQ(t.gs.RoundNumber, round);
+
+        // The screen under the prompt, as the prompt saved it.
+        ScreenImage under;
+        for (std::size_t i = 0; i < under.cells.size(); ++i) {
+            under.cells[i] = Cell{t.gs.ScreenSaveBuffer[2 * i], t.gs.ScreenSaveBuffer[2 * i + 1]};
+        }
+        EXPECT_TRUE(kLegend(under));
+        for (int row = 1; row <= kGridRows; ++row) {
+            for (int column = 1; column <= t.gs.GridWidth; ++column) {
+                const auto [r, c] = CellScreenPosition(t.gs, row, column);
+                ASSERT_EQ(under.at(r, c), (Cell{static_cast<std::uint8_t>(t.gs.Grid[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)]), 0x1F})) << row << "," << column;
+            }
+        }
+        EXPECT_EQ(RowText(under, 23, 61, 16), std::string(16, ' '));
+        EXPECT_TRUE(test::RowAttr(under, 23, 61, 16, 0x0F));
+    }
+}
+
 TEST(GameLoopTest, KeysTypedInThePauseAreReadOnePerHalfSecondAndDropped) {
     GameTable t(1, 1, 2);
     t.Round(1, Outcome::Correct);
     // A stray player key in the pause must not buzz in the next round.
-    t.backend.When(kVerdictDone("G O E D"), "1111", 20);
-    t.Round(1, Outcome::Correct);
+    std::int64_t strayAt = -1, legendAt = -1;
+    t.backend.When(kVerdictDone("G O E D"), [&] {
+        strayAt = t.backend.NowTick();
+        return std::string("1111");
+    }, 20);
+    t.backend.When(kLegend, [&] {
+        legendAt = t.backend.NowTick() - 1;
+        return std::string("1");
+    }, 1);
+    t.backend.When(kAnswerBox, [&] { return test::SmallLetters(t.gs.HiddenWord) + key::Enter; }, 3);
     t.PressAKeyOnTheResults();
     PlayGame(t.con, t.gs);
     EXPECT_EQ(t.gs.Score[1], 60);
-    EXPECT_TRUE(t.backend.Tones().size() > 0);
+    // From the stray keys to the second legend not a sound but the clock's
+    // first tick: the keys are dropped silently.
+    std::vector<test::ToneAt> heard;
+    for (const auto& tone : test::TonesOf(t.backend)) {
+        if (tone.tick >= static_cast<double>(strayAt) && tone.tick < static_cast<double>(legendAt + 1)) heard.push_back(tone);
+    }
+    const double at = static_cast<double>(legendAt);
+    EXPECT_EQ(heard, (std::vector<test::ToneAt>{{at, 300, 10}, {at + 10.0 / 32, 500, 10}, {at + 20.0 / 32, 300, 10}}));
+    EXPECT_GE(legendAt, strayAt + 15 * 9 - 20) << "the whole pause lies between";
 }
 
 // The pause after the last round: 15 half seconds (9 ticks each), one key

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "game/game_menus.h"
-#include "game/main_menu.h"
 #include "game/program.h"
+#include "screens/title_screen.h"
 #include "support.h"
 
 namespace lj {

@@ -118,6 +118,34 @@ TEST(InstructionsTest, EscLeavesAtOnceFromEveryPageAndTheNextVisitOpensOnPageOne
     }
 }
 
+// PgUp on the first page and PgDn on the last only click: the page is not
+// drawn again, so keys typed together with them are still read.
+TEST(InstructionsTest, PgUpOnTheFirstPageAndPgDnOnTheLastKeepTheKeysTypedWithThem) {
+    struct Case {
+        int page;           // where the burst arrives
+        std::string burst;  // typed at once
+        int after;          // page shown afterwards
+    };
+    const Case cases[] = {
+        {1, key::PgUp + key::PgDn, 2},
+        {1, key::PgUp + key::PgUp + key::PgDn, 2},
+        {3, key::PgDn + key::PgUp, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("page " + std::to_string(c.page) + ", burst of " + std::to_string(key::Split(c.burst).size()));
+        Table t;
+        for (int p = 1; p < c.page; ++p) t.backend.After(5, key::PgDn);
+        int shown = 0;
+        t.backend.After(5, c.burst).After(5, [&] {
+            shown = PageShown(t.con.Image());
+            return key::Esc;
+        });
+        ShowInstructions(t.con, t.gs);
+        EXPECT_EQ(shown, c.after);
+        EXPECT_EQ(test::Clicks(t.backend), static_cast<int>(key::Split(c.burst).size()) - 1);
+    }
+}
+
 TEST(InstructionsTest, KeysTypedWhileAPageIsDrawnAreDiscarded) {
     Table t;
     int shown = 0;

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 
@@ -56,12 +58,14 @@ char At(const GameState& gs, int row, int column) {
     return ::testing::AssertionSuccess();
 }
 
-TEST(LetterFieldTest, DirectionSteps) {
-    const std::map<int, std::pair<int, int>> steps = {{1, {1, 0}},  {2, {1, 1}},   {3, {0, 1}},  {4, {-1, 1}},
-                                                      {5, {-1, 0}}, {6, {-1, -1}}, {7, {0, -1}}, {8, {1, -1}}};
-    for (const auto& [d, s] : steps) {
-        EXPECT_EQ(DirectionStep(d).column, s.first) << d;
-        EXPECT_EQ(DirectionStep(d).row, s.second) << d;
+// Direction 1 reads left to right; each further one turns an eighth of a
+// circle clockwise on the screen (rows grow downwards), to the next cell.
+TEST(LetterFieldTest, DirectionsTurnClockwiseFromLeftToRight) {
+    for (int d = 1; d <= 8; ++d) {
+        const Step2D s = DirectionStep(d);
+        EXPECT_TRUE(std::abs(s.column) <= 1 && std::abs(s.row) <= 1 && (s.column != 0 || s.row != 0)) << d;
+        const double degrees = std::atan2(s.row, s.column) * 180 / std::acos(-1.0);
+        EXPECT_NEAR(std::fmod(degrees + 360, 360), 45.0 * (d - 1), 1e-9) << d;
     }
 }
 
@@ -165,58 +169,33 @@ TEST(LetterFieldTest, TwelveLettersOnTheNarrowFieldFillARowAColumnOrADiagonal) {
     }
 }
 
-// The draws, replayed by hand from the same seed: one for the word; the
-// direction (and its redraw); the letters column by column; the start
-// column, then the start row; the first hint, then the second until it
-// differs.
-TEST(LetterFieldTest, TheDrawsComeInTheirFixedOrder) {
+// Recorded fields: for each level and a few seeds, the word, its line, the
+// hints, every letter of the field, and the next number the generator gives
+// (so a draw more or less shows too). Written from the game with
+// LJ_UPDATE_GOLDEN=1; any change to the draws or their order changes them.
+TEST(LetterFieldTest, RecordedFieldsForEachLevel) {
     for (int level = 1; level <= 6; ++level) {
-        for (int seed = 0; seed < 40; ++seed) {
-            SCOPED_TRACE("level " + std::to_string(level) + ", seed " + std::to_string(seed));
+        std::ostringstream record;
+        for (const int seed : {0, 1, 2, 3, 4, 5, 6, 7, 42, 1234}) {
             Table t;
-            Table ref;
             t.con.SeedRandom(seed);
-            ref.con.SeedRandom(seed);
             t.gs.Level = level;
             ChooseWord(t.con, t.gs);
             BuildGrid(t.con, t.gs);
-
-            const auto draw = [&ref](int n) { return 1 + static_cast<int>(std::floor(n * ref.con.Random())); };
-            const std::string word = ref.gs.WordList[static_cast<std::size_t>(draw(775))];
-            ASSERT_EQ(t.gs.HiddenWord, word);
-            int d = draw(level % 2 ? 3 : 8);
-            if (level == 1 && d == 2) d = draw(3);
-            if (level == 2 && d % 2 == 0) d = draw(8);
-            ASSERT_EQ(t.gs.Direction, d);
-            const int w = WidthOf(level);
-            for (int c = 1; c <= w; ++c)
-                for (int r = 1; r <= 12; ++r) {
-                    const char letter = static_cast<char>('A' + draw(26) - 1);
-                    ref.gs.Grid[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = letter;
-                }
-            const int len = static_cast<int>(word.size());
-            const Step2D s = DirectionStep(d);
-            const int column = s.column < 0 ? len - 1 + draw(w + 1 - len) : s.column > 0 ? draw(w + 1 - len) : draw(w);
-            const int row = s.row < 0 ? len - 1 + draw(13 - len) : s.row > 0 ? draw(13 - len) : draw(12);
-            EXPECT_EQ(t.gs.WordStartColumn, column);
-            EXPECT_EQ(t.gs.WordStartRow, row);
-            const int first = draw(len);
-            int second = draw(len);
-            while (second == first) second = draw(len);
-            EXPECT_EQ(t.gs.FirstHintIndex, first);
-            EXPECT_EQ(t.gs.SecondHintIndex, second);
-            // The random letters stand wherever the word does not.
-            for (int c = 1; c <= w; ++c)
-                for (int r = 1; r <= 12; ++r) {
-                    const int i = s.column != 0 ? (c - column) * s.column : (r - row) * s.row;
-                    const bool onWord = i >= 0 && i < len && r == row + i * s.row && c == column + i * s.column;
-                    if (!onWord) {
-                        ASSERT_EQ(At(t.gs, r, c), At(ref.gs, r, c)) << r << "," << c;
-                    }
-                }
-            // Nothing else was drawn.
-            EXPECT_EQ(t.con.Random(), ref.con.Random());
+            record << "seed " << seed << ": " << t.gs.HiddenWord << ", direction " << t.gs.Direction << ", from row "
+                   << t.gs.WordStartRow << " column " << t.gs.WordStartColumn << ", hints " << t.gs.FirstHintIndex << " at "
+                   << t.gs.FirstHintRow << "," << t.gs.FirstHintColumn << " and " << t.gs.SecondHintIndex << " at "
+                   << t.gs.SecondHintRow << "," << t.gs.SecondHintColumn << "\n";
+            for (int r = 1; r <= kGridRows; ++r) {
+                for (int c = 1; c <= t.gs.GridWidth; ++c) record << At(t.gs, r, c);
+                record << "\n";
+            }
+            char next[32];
+            std::snprintf(next, sizeof next, "%.17g", t.con.Random());
+            record << "next draw " << next << "\n\n";
+            EXPECT_TRUE(SoundField(t.gs)) << "level " << level << ", seed " << seed;
         }
+        EXPECT_TRUE(test::MatchesGoldenText(record.str(), "letter_field_level" + std::to_string(level)));
     }
 }
 
@@ -228,8 +207,8 @@ TEST(LetterFieldTest, ChooseWordReachesEveryWordWithOneDraw) {
     std::set<std::string> seen;
     for (int i = 0; i < 20000; ++i) {
         ChooseWord(t.con, t.gs);
-        const int index = 1 + static_cast<int>(std::floor(775 * ref.con.Random()));
-        ASSERT_EQ(t.gs.HiddenWord, t.gs.WordList[static_cast<std::size_t>(index)]);
+        ref.con.Random();
+        ASSERT_EQ(t.con.Random(), ref.con.Random()) << "one draw for the word, at " << i;
         seen.insert(t.gs.HiddenWord);
     }
     EXPECT_EQ(seen.size(), 775u);

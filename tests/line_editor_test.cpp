@@ -41,22 +41,6 @@ struct Edit {
     int cursor;          // editing position before the Enter: the cursor stands at origin + cursor - 1
 };
 
-// Keys as a reader can see them in a failure message.
-std::string Printable(const std::string& keys) {
-    std::string out;
-    for (const auto& k : key::Split(keys)) {
-        const auto last = static_cast<unsigned char>(k.back());
-        if (key::IsExtended(k)) {
-            out += "<0," + std::to_string(last) + ">";
-        } else if (last < 32 || last >= 127) {
-            out += "<" + std::to_string(last) + ">";
-        } else {
-            out += k;
-        }
-    }
-    return out;
-}
-
 std::string Pad(std::string s, int width) {
     s.resize(static_cast<std::size_t>(width), ' ');
     return s;
@@ -96,6 +80,7 @@ TEST(LineEditorTest, KeysOfTheEditor) {
         {"", 12, full12 + key::Left + key::Del, "ABCDEFGHIJK", 12},
         // Ins: a blank at the cursor; the cursor stays on it
         {"", 12, key::Ins + key::Right + "B", " B", 3},
+        {"", 12, key::Ins + key::End + "B", " B", 3},  // the blank is there without Right typing one
         {"", 12, "ABC" + key::Left + key::Ins + "X", "ABXC", 4},
         {"", 12, "ABC" + key::Ins + "D", "ABCD", 5},  // just past the end: nothing
         {"", 12, full12 + key::Home + key::Ins, " ABCDEFGHIJK", 1},
@@ -115,7 +100,7 @@ TEST(LineEditorTest, KeysOfTheEditor) {
         {"AB", 9, key::End + "C", "ABC", 4},
     };
     for (const Edit& c : cases) {
-        SCOPED_TRACE("initial \"" + c.initial + "\", keys " + Printable(c.keys));
+        SCOPED_TRACE("initial \"" + c.initial + "\", keys " + test::PrintableRun(c.keys));
         Table t;
         t.con.SetColours(0, 7);
         t.con.SetCursor(kRow, kOrigin, Cursor::Hidden);

@@ -3,6 +3,7 @@
 
 #include "game/main_menu.h"
 #include "game/program.h"
+#include "screens/title_screen.h"
 #include "support.h"
 
 namespace lj {
@@ -15,8 +16,8 @@ using test::ToneAt;
 
 const auto kMenuShown = HeadlessBackend::RowContains(20, "Kies een mogelijkheid");
 
-// Captures the screen presented while the main menu waits.
-HeadlessBackend::ScreenTest Capture(ScreenImage& into) {
+// The main menu stands on the screen; the screen is kept in `into`.
+HeadlessBackend::ScreenTest MenuShownInto(ScreenImage& into) {
     return [&into](const ScreenImage& s) {
         if (!kMenuShown(s)) return false;
         into = s;
@@ -30,7 +31,7 @@ TEST(ProgramTest, TitleScreenAndMainMenuInBothDisplayModes) {
         Console con(backend);
         GameState gs;
         ScreenImage menu;
-        backend.When(Capture(menu), "9");
+        backend.When(MenuShownInto(menu), "9");
         EXPECT_EQ(RunProgram(con, gs), 0);
         EXPECT_EQ(gs.ColourDisplay, !mono);
         EXPECT_TRUE(test::MatchesGolden(menu, mono ? "main_menu_mono" : "main_menu_colour"));
@@ -86,12 +87,12 @@ TEST(ProgramTest, AGivenUpChoiceOrAnAbandonedGameIsForgottenAtTheNextPass) {
     ScreenImage afterEsc, afterGame;
     backend.When(kMenuShown, "1")
         .When(countMenu, key::Esc)
-        .When(Capture(afterEsc), "1")
+        .When(MenuShownInto(afterEsc), "1")
         .When(countMenu, "2")
         .When(levelMenu, "3")
         .When(HeadlessBackend::RowContains(18, "DRUK OP DE VOLGENDE TOETS"), key::Esc, 5)
         .When(test::kAbortPrompt, "J", 5)
-        .When(Capture(afterGame), "1")
+        .When(MenuShownInto(afterGame), "1")
         .When(countMenu, "1")
         .When(levelMenu, key::Esc)
         .When(kMenuShown, "9");
@@ -119,7 +120,7 @@ TEST(ProgramTest, KeysTypedQuicklyAreTakenInOrderAndTheRestStaysTypedAhead) {
     t.backend.At(10, "xy91");
     AskMenuChoice(t.con, t.gs);
     EXPECT_EQ(t.gs.MenuChoice, 9);
-    EXPECT_EQ(t.backend.Tones().size(), 2u);
+    EXPECT_EQ(TonesOf(t.backend), (std::vector<test::ToneAt>{{10, 200, 64}, {12, 200, 64}})) << "a KeyClick each for x and y";
     EXPECT_EQ(t.con.PollKey(), "1");
 }
 

@@ -2,6 +2,12 @@
 // ticks, and a clock that stands still while it is held.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+#include <string>
+
 #include "console/backends/realtime_clock.h"
 
 namespace lj::rt {
@@ -42,7 +48,44 @@ TEST(RealtimeClock, FramesOfSeventyHertz) {
 TEST(RealtimeClock, TickOfDay) {
     EXPECT_EQ(TickOfDay(0), 0);
     EXPECT_EQ(TickOfDay(3600 * kSecond), 65543);  // 3600 * 18.2065 = 65543.3
-    EXPECT_EQ(TickOfDay(86399 * kSecond + 999'999'999), kTicksPerDay - 1);
+    EXPECT_EQ(TickOfDay(43200 * kSecond), 786521);  // 43200 * 18.2065 = 786521.3
+    EXPECT_EQ(TickOfDay(86399 * kSecond + 999'999'999), 0x1800B0 - 1);  // the BIOS day has 0x1800B0 ticks
+}
+
+// The start of the real backends' clock in the day: the local time of day.
+// Taken in a zone where it is now about noon, so that the hours count, and
+// never Greenwich's own, so that the zone counts. (A C library that takes
+// no zone from TZ, as in the browser, is checked in its own zone.)
+TEST(RealtimeClock, TickOfDayNowIsTheLocalTimeOfDay) {
+    const char* saved = std::getenv("TZ");
+    const std::optional<std::string> before = saved ? std::optional<std::string>(saved) : std::nullopt;
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    const int offset = utc.tm_hour == 12 ? 1 : (12 - utc.tm_hour + 24) % 24;  // hours east of Greenwich
+    setenv("TZ", ("LJT-" + std::to_string(offset)).c_str(), 1);
+    tzset();
+    const std::time_t first = std::time(nullptr);
+    const std::int64_t tick = TickOfDayNow();
+    const std::time_t last = std::time(nullptr);
+    std::tm atFirst{}, atLast{};
+    localtime_r(&first, &atFirst);
+    localtime_r(&last, &atLast);
+    if (before) {
+        setenv("TZ", before->c_str(), 1);
+    } else {
+        unsetenv("TZ");
+    }
+    tzset();
+
+    const bool zoneTaken = atFirst.tm_hour == (utc.tm_hour + offset) % 24 || atLast.tm_hour == (utc.tm_hour + offset) % 24;
+    const auto secondsOfDay = [](const std::tm& t) { return std::int64_t{t.tm_hour} * 3600 + t.tm_min * 60 + std::min(t.tm_sec, 59); };
+    if (atLast.tm_mday != atFirst.tm_mday) GTEST_SKIP() << "midnight passed while the clock was read";
+    EXPECT_GE(tick, secondsOfDay(atFirst) * 1193182 / 65536);
+    EXPECT_LE(tick, (secondsOfDay(atLast) + 1) * 1193182 / 65536);
+    if (zoneTaken) {
+        EXPECT_GT(tick, 10 * 3600 * 18);  // about noon
+    }
 }
 
 TEST(RealtimeClock, StandsStillWhileHeld) {

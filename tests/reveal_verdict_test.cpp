@@ -22,6 +22,7 @@ using test::MatchesGolden;
 using test::RowAttr;
 using test::RowText;
 using test::Table;
+using test::Capture;
 using test::ToneAt;
 using test::TonesOf;
 using test::kAbortPrompt;
@@ -30,13 +31,6 @@ using test::SmallLetters;
 using test::TonesOfHz;
 
 constexpr int kRevealed = 0x70;  // black on light grey
-
-HeadlessBackend::KeySource Capture(const HeadlessBackend& backend, ScreenImage& into, std::string keys = "") {
-    return [&backend, &into, keys] {
-        into = backend.Presented();
-        return keys;
-    };
-}
 
 // The screen cells of the word, from its first letter along its Direction.
 std::vector<std::pair<int, int>> WordCells(const GameState& gs) {
@@ -101,7 +95,9 @@ TEST(RevealTest, KeysAreConsumedOnePerLetterAndEscOpensThePrompt) {
         EXPECT_EQ(t.con.PollKey(), "x");
         EXPECT_EQ(t.con.PollKey(), "x");
         EXPECT_EQ(t.con.PollKey(), "");
-        EXPECT_EQ(TonesOf(t.backend).size(), length);
+        std::vector<ToneAt> beeps;
+        for (std::size_t i = 0; i < length; ++i) beeps.push_back({5.0 * static_cast<double>(i), 600, 32});
+        EXPECT_EQ(TonesOf(t.backend), beeps) << "the letters' beeps and nothing else";
     }
     // Esc after the second letter: N goes on with the third, J stops there.
     for (const bool abandon : {false, true}) {
@@ -114,11 +110,11 @@ TEST(RevealTest, KeysAreConsumedOnePerLetterAndEscOpensThePrompt) {
         RevealWord(t.con, t.gs);
         EXPECT_EQ(t.gs.AbortRequested, abandon);
         EXPECT_EQ(RevealedCells(t.con.Image()), abandon ? 2 : length);
-        EXPECT_EQ(TonesOfHz(t.backend, 600).size(), static_cast<std::size_t>(abandon ? 2 : length));
         EXPECT_EQ(t.con.Tick(), abandon ? 20 : 20 + 5 * (length - 2));
-        if (!abandon) {
-            EXPECT_EQ(TonesOfHz(t.backend, 600)[2].tick, 20);
-        }
+        // The third letter's beep waits for the answer.
+        std::vector<ToneAt> beeps = {{0, 600, 32}, {5, 600, 32}};
+        for (int i = 2; !abandon && i < length; ++i) beeps.push_back({20.0 + 5 * (i - 2), 600, 32});
+        EXPECT_EQ(TonesOf(t.backend), beeps);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/answer.h"
+#include "game/game_loop.h"
 #include "game/letter_field.h"
 #include "game/search.h"
 #include "screens/game_screen.h"
@@ -23,7 +24,9 @@ using test::RowText;
 using test::Table;
 using test::ToneAt;
 using test::TonesOf;
+using test::Capture;
 using test::Clicks;
+using test::CurrentAttr;
 using test::kAbortPrompt;
 using test::PrepareRound;
 using test::SmallLetters;
@@ -56,26 +59,11 @@ std::vector<double> AlarmStarts(const HeadlessBackend& backend) {
     return out;
 }
 
-// The colours a cell written now would get: those left current.
-int CurrentAttr(Console& con) {
-    con.SetCursor(25, 1, Cursor::Hidden);
-    con.PutText(" ");
-    return con.CellAttr(25, 1);
-}
-
 // Alarms heard by a minute later: no new one once the answer time was stopped.
 std::size_t AlarmsAMinuteLater(Table& t) {
     t.con.Pause(60);
     t.con.PollKey();  // a step boundary long after the time would have run out again
     return AlarmStarts(t.backend).size();
-}
-
-// The screen as the program last showed it, captured when the keys are delivered.
-HeadlessBackend::KeySource Capture(const HeadlessBackend& backend, ScreenImage& into, std::string keys = "") {
-    return [&backend, &into, keys] {
-        into = backend.Presented();
-        return keys;
-    };
 }
 
 ScreenImage WithProbeCell(ScreenImage s) {
@@ -123,23 +111,28 @@ TEST(SearchTest, NobodyPressesTheClockSteps40TicksAndTakes1200TicksToThe0) {
     EXPECT_FALSE(at15.cursorVisible);
     // At the end both blink, each on its letter of the word.
     const auto& s = t.con.Image();
-    EXPECT_EQ(s.at(r1, c1), (Cell{static_cast<std::uint8_t>(t.gs.HiddenWord[t.gs.FirstHintIndex - 1]), 0x9F}));
-    EXPECT_EQ(s.at(r2, c2), (Cell{static_cast<std::uint8_t>(t.gs.HiddenWord[t.gs.SecondHintIndex - 1]), 0x9F}));
+    EXPECT_EQ(s.at(r1, c1), (Cell{static_cast<std::uint8_t>(t.gs.HiddenWord[static_cast<std::size_t>(t.gs.FirstHintIndex - 1)]), 0x9F}));
+    EXPECT_EQ(s.at(r2, c2), (Cell{static_cast<std::uint8_t>(t.gs.HiddenWord[static_cast<std::size_t>(t.gs.SecondHintIndex - 1)]), 0x9F}));
 }
 
+// Through the game loop, as the player sees it: the round's set-up blanks
+// the field area before the field is drawn.
 TEST(SearchTest, TheFieldAndTheLegendForEachPlayerCount) {
     for (const int players : {1, 2, 3}) {
         Table t;
-        PrepareRound(t, players, 2 * players - 1, 7);  // widths 12, 24 and 36
+        t.gs.PlayerCount = players;
+        t.gs.Level = 2 * players - 1;  // widths 12, 24 and 36
+        t.gs.RoundsPerGame = 1;
         ScreenImage shown;
-        t.backend.After(1, Capture(t.backend, shown, "1"));
-        t.backend.After(1, key::Enter);
-        RunSearch(t.con, t.gs);
+        t.backend.When(HeadlessBackend::RowContains(18, "DRUK OP DE VOLGENDE TOETS"), Capture(t.backend, shown, key::Esc), 1)
+            .When(kAbortPrompt, "j");
+        PlayGame(t.con, t.gs);
+        ASSERT_TRUE(t.gs.AbortRequested);
         EXPECT_TRUE(MatchesGolden(shown, "search_" + std::to_string(players) + "_players"));
         for (int row = 1; row <= kGridRows; ++row) {
             for (int column = 1; column <= t.gs.GridWidth; ++column) {
                 const auto [r, c] = CellScreenPosition(t.gs, row, column);
-                EXPECT_EQ(shown.at(r, c), (Cell{static_cast<std::uint8_t>(t.gs.Grid[row][column]), 0x1F}));
+                EXPECT_EQ(shown.at(r, c), (Cell{static_cast<std::uint8_t>(t.gs.Grid[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)]), 0x1F}));
             }
         }
     }

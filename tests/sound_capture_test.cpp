@@ -22,7 +22,7 @@
 
 #include "console/backends/headless.h"
 #include "console/console.h"
-#include "game/main_menu.h"
+#include "screens/key_click.h"
 #include "sound/sound_backend.h"
 #include "sound_analysis.h"
 

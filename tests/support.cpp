@@ -1,6 +1,8 @@
 // Helpers shared by the tests.
 #include "support.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -35,18 +37,21 @@ std::string RowText(const ScreenImage& screen, int row, int column, int length) 
 }
 
 ::testing::AssertionResult MatchesGolden(const ScreenImage& screen, const std::string& name) {
+    return MatchesGoldenText(DumpScreen(screen), name);
+}
+
+::testing::AssertionResult MatchesGoldenText(const std::string& actual, const std::string& name) {
     const std::string path = std::string(LJ_GOLDEN_DIR) + "/" + name + ".txt";
-    const std::string actual = DumpScreen(screen);
     if (const char* update = std::getenv("LJ_UPDATE_GOLDEN"); update && *update == '1') {
         std::ofstream(path, std::ios::binary) << actual;
         return ::testing::AssertionSuccess();
     }
     std::ifstream in(path, std::ios::binary);
-    if (!in) return ::testing::AssertionFailure() << "no golden screen " << path << " (LJ_UPDATE_GOLDEN=1 writes it); the screen is:\n" << actual;
+    if (!in) return ::testing::AssertionFailure() << "no golden file " << path << " (LJ_UPDATE_GOLDEN=1 writes it); it would hold:\n" << actual;
     std::stringstream expected;
     expected << in.rdbuf();
     if (expected.str() == actual) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "screen differs from " << path << "\n--- expected\n" << expected.str() << "--- actual\n" << actual;
+    return ::testing::AssertionFailure() << "differs from " << path << "\n--- expected\n" << expected.str() << "--- actual\n" << actual;
 }
 
 std::ostream& operator<<(std::ostream& out, const ToneAt& t) {
@@ -73,6 +78,37 @@ int Clicks(const HeadlessBackend& backend) {
     return n;
 }
 
+HeadlessBackend::KeySource Capture(const HeadlessBackend& backend, ScreenImage& into, std::string keys) {
+    return [&backend, &into, keys = std::move(keys)] {
+        into = backend.Presented();
+        return keys;
+    };
+}
+
+std::string Printable(const std::vector<std::string>& keys) {
+    std::string out;
+    for (const auto& k : keys) {
+        if (!out.empty()) out += ' ';
+        if (key::IsExtended(k)) {
+            out += "<0," + std::to_string(static_cast<unsigned char>(k[1])) + ">";
+            continue;
+        }
+        for (const char c : k) {
+            const auto b = static_cast<unsigned char>(c);
+            out += b > 32 && b < 127 ? std::string(1, c) : "<" + std::to_string(b) + ">";
+        }
+    }
+    return out;
+}
+
+std::string PrintableRun(const std::string& run) { return Printable(key::Split(run)); }
+
+int CurrentAttr(Console& con) {
+    con.SetCursor(25, 1, Cursor::Hidden);
+    con.PutText(" ");
+    return con.CellAttr(25, 1);
+}
+
 std::string SmallLetters(std::string s) {
     for (char& c : s) {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -90,6 +126,22 @@ void PrepareRound(Table& t, int players, int level, double seed, const std::stri
     ChooseWord(t.con, t.gs);
     if (!word.empty()) t.gs.HiddenWord = word;
     BuildGrid(t.con, t.gs);
+}
+
+TempDir::TempDir(const std::string& name)
+    : path(std::filesystem::temp_directory_path() / ("lj_" + name + "_" + std::to_string(::getpid()))) {
+    std::filesystem::create_directories(path);
+}
+
+TempDir::~TempDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+}
+
+std::string TempDir::Write(const std::string& name, std::string_view bytes) const {
+    const std::string file = (path / name).string();
+    std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return file;
 }
 
 }  // namespace lj::test

@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "console/backends/headless.h"
 #include "console/console.h"
 #include "console/keys.h"
-#include "game/game_state.h"
+#include "state/game_state.h"
 
 namespace lj::test {
 
@@ -30,6 +32,8 @@ std::string RowText(const ScreenImage& screen, int row, int column = 1, int leng
 // Compares the screen with tests/golden/<name>.txt (see DumpScreen). Run the
 // tests with LJ_UPDATE_GOLDEN=1 to write the files anew, then read the diff.
 ::testing::AssertionResult MatchesGolden(const ScreenImage& screen, const std::string& name);
+// The same for any text: tests/golden/<name>.txt holds exactly `actual`.
+::testing::AssertionResult MatchesGoldenText(const std::string& actual, const std::string& name);
 
 // Tones as (start tick, Hz, length in 1/32 tick), for readable comparisons.
 struct ToneAt {
@@ -45,8 +49,23 @@ std::vector<ToneAt> TonesOfHz(const HeadlessBackend& backend, int hz);
 // How many KeyClicks (200 Hz for 2 ticks) were played.
 int Clicks(const HeadlessBackend& backend);
 
+// Keys for a script entry that first keeps the screen as the program last
+// showed it, at the moment the keys are delivered.
+HeadlessBackend::KeySource Capture(const HeadlessBackend& backend, ScreenImage& into, std::string keys = "");
+
+// Keys as a reader can tell them apart in a failure message: one per word,
+// printable characters as they are, other bytes as <n>, extended keys as
+// <0,n>.
+std::string Printable(const std::vector<std::string>& keys);
+// The same for a run of keys written back to back ("WOORD" + key::Enter).
+std::string PrintableRun(const std::string& run);
+
 // The abort prompt stands on the screen.
 inline const HeadlessBackend::ScreenTest kAbortPrompt = HeadlessBackend::RowContains(13, "Spel afbreken? (J/N)");
+
+// The colours a cell written now would get: those left current. Writes a
+// blank at row 25, column 1 to find out.
+int CurrentAttr(Console& con);
 
 // a-z for A-Z: how a player may type the word.
 std::string SmallLetters(std::string s);
@@ -54,5 +73,17 @@ std::string SmallLetters(std::string s);
 // The game screen drawn and a word hidden, as the game loop leaves it just
 // before the search: `word` empty takes the word the seed chooses.
 void PrepareRound(Table& t, int players, int level = 1, double seed = 42, const std::string& word = "");
+
+// A directory of its own for a test's files, removed with everything in it
+// when the test ends.
+struct TempDir {
+    explicit TempDir(const std::string& name);
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    // Writes `bytes` to the file `name` in it; returns the file's path.
+    std::string Write(const std::string& name, std::string_view bytes) const;
+    std::filesystem::path path;
+};
 
 }  // namespace lj::test

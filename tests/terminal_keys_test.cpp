@@ -1,5 +1,9 @@
 // The terminal's key decoder: byte sequences of several terminal types to
 // PC keys, and random bytes that must never give anything but valid keys.
+
+// Before term.h: its capability macros (tone, lines ...) would spoil these.
+#include "support.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -8,6 +12,7 @@
 #include <term.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 #include <random>
 #include <string>
@@ -36,18 +41,7 @@ std::optional<std::vector<KeyBinding>> TableOf(const char* type) {
     return table;
 }
 
-std::string Printable(const std::vector<std::string>& keys) {
-    std::string out;
-    for (const auto& k : keys) {
-        if (!out.empty()) out += ' ';
-        if (k.size() == 2 && k[0] == '\0') {
-            out += "0," + std::to_string(static_cast<unsigned char>(k[1]));
-        } else {
-            for (const char c : k) out += std::to_string(static_cast<unsigned char>(c));
-        }
-    }
-    return out;
-}
+using test::Printable;
 
 std::vector<std::string> Decode(KeyDecoder& decoder, const std::string& bytes, bool flush = true) {
     std::vector<std::string> out;
@@ -232,7 +226,6 @@ TEST(TerminalKeys, EscWaitsForTheRestOfASequence) {
     decoder.Flush(out);
     decoder.Feed("j", out);
     EXPECT_EQ(Printable(out), Printable({key::Esc, "j"}));
-    EXPECT_EQ(kEscDelayMs, 40);
 }
 
 TEST(TerminalKeys, SingleByteLocaleTakesItsOwnCharacters) {
@@ -286,6 +279,82 @@ TEST(TerminalKeys, RandomBytesGiveOnlyValidKeys) {
     }
 }
 
+// ---------------------------------------------------------------- without terminfo, and ESCDELAY
+
+// rxvt and the Linux console with no terminfo entry at all (TERM unknown,
+// or a database without them): the built-in parser alone knows their keys.
+TEST(TerminalKeys, RxvtAndLinuxConsoleSequencesWithoutTerminfo) {
+    const std::vector<Case> cases = {
+        // rxvt: Home and End as 7 and 8, Shift as $, Ctrl as ^, Ctrl+Shift as @,
+        // Shift+arrows in small letters after [, Ctrl+arrows after O.
+        {"\x1b[7~", K({key::Home})},
+        {"\x1b[8~", K({key::End})},
+        {"\x1b[2$", K({key::Ins})},
+        {"\x1b[3$", K({key::Del})},
+        {"\x1b[5$", K({key::PgUp})},
+        {"\x1b[6$", K({key::PgDn})},
+        {"\x1b[7$", K({key::Home})},
+        {"\x1b[8$", K({key::End})},
+        {"\x1b[2^", K({Scan(146)})},
+        {"\x1b[3^", K({Scan(147)})},
+        {"\x1b[7^", K({Scan(119)})},
+        {"\x1b[8^", K({Scan(117)})},
+        {"\x1b[6^", K({Scan(118)})},
+        {"\x1b[3@", K({Scan(147)})},
+        {"\x1b[11$", K({Scan(84)})},
+        {"\x1b[a", K({key::Up})},
+        {"\x1b[b", K({key::Down})},
+        {"\x1b[c", K({key::Right})},
+        {"\x1bOa", K({Scan(141)})},
+        {"\x1bOb", K({Scan(145)})},
+        {"\x1bOc", K({Scan(116)})},
+        // rxvt's F1..F4 as 11..14 with ~
+        {"\x1b[12~", K({Scan(60)})},
+        {"\x1b[13~", K({Scan(61)})},
+        {"\x1b[14~", K({Scan(62)})},
+        // the Linux console: F1..F5 as [[A..[[E, the keypad 5 as [G (nothing)
+        {"\x1b[[B", K({Scan(60)})},
+        {"\x1b[[C", K({Scan(61)})},
+        {"\x1b[[D", K({Scan(62)})},
+        {"\x1b[G", K({})},
+        {"\x1b[[Ax", K({key::F1, "x"})},
+        {"\x1b[18~", K({Scan(65)})},
+        {"\x1b[19~", K({Scan(66)})},
+        {"\x1b[20~", K({Scan(67)})},
+    };
+    KeyDecoder decoder;
+    for (const Case& c : cases) {
+        EXPECT_EQ(Printable(Decode(decoder, c.bytes)), Printable(c.keys)) << Printable({c.bytes});
+        EXPECT_FALSE(decoder.Pending());
+    }
+}
+
+// ESCDELAY, as curses programs read it: milliseconds from 1 to 1000;
+// anything else leaves the 40 ms default.
+TEST(TerminalKeys, EscDelayComesFromEscdelay) {
+    const char* saved = std::getenv("ESCDELAY");
+    const std::optional<std::string> before = saved ? std::optional<std::string>(saved) : std::nullopt;
+    const struct {
+        const char* value;  // null: unset
+        int ms;
+    } cases[] = {
+        {nullptr, 40}, {"", 40}, {"250", 250}, {"1", 1}, {"1000", 1000}, {"0", 40},
+        {"1001", 40},  {"-5", 40}, {"25ms", 40}, {"abc", 40}, {"99999999999999999999", 40},
+    };
+    for (const auto& c : cases) {
+        if (c.value) {
+            setenv("ESCDELAY", c.value, 1);
+        } else {
+            unsetenv("ESCDELAY");
+        }
+        EXPECT_EQ(EscDelayMs(), c.ms) << (c.value ? c.value : "unset");
+    }
+    if (before) {
+        setenv("ESCDELAY", before->c_str(), 1);
+    } else {
+        unsetenv("ESCDELAY");
+    }
+}
 
 // ---------------------------------------------------------------- hostile input
 //
@@ -359,6 +428,12 @@ TEST(TerminalKeysHostile, StringsEndAtAPauseAndTheirIntroducersAloneAreKeys) {
     decoder.Feed("\x1b]" + std::string(5000, 'a'), out);
     decoder.Flush(out);
     EXPECT_EQ(out.size(), 5000u - 4096u);
+    // ... also when the bound falls at the end of a read.
+    out.clear();
+    decoder.Feed("\x1b]" + std::string(4096, 'a'), out);
+    decoder.Feed("bc", out);
+    EXPECT_EQ(Printable(out), Printable({"b", "c"}));
+    EXPECT_FALSE(decoder.Pending());
     // A mouse report cut off by the pause takes nothing after it.
     out.clear();
     decoder.Feed("\x1b[M ", out);

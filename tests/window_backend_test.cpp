@@ -19,10 +19,10 @@
 #include "console/backends/window_layout.h"
 #include "console/console.h"
 #include "console/keys.h"
-#include "game/game_state.h"
 #include "game/program.h"
 #include "render/font.h"
 #include "render/vga.h"
+#include "state/game_state.h"
 
 namespace lj {
 namespace {

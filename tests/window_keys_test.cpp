@@ -11,6 +11,7 @@
 #include "console/backends/key_decoder.h"
 #include "console/backends/window_keys.h"
 #include "console/keys.h"
+#include "support.h"
 
 namespace lj::win {
 namespace {
@@ -33,18 +34,7 @@ SDL_Event Text(const char* utf8) {
     return e;
 }
 
-std::string Printable(const std::vector<std::string>& keys) {
-    std::string out;
-    for (const auto& k : keys) {
-        if (!out.empty()) out += ' ';
-        if (key::IsExtended(k)) {
-            out += "0," + std::to_string(static_cast<unsigned char>(k[1]));
-        } else {
-            for (const char c : k) out += std::to_string(static_cast<unsigned char>(c));
-        }
-    }
-    return out;
-}
+using test::Printable;
 
 std::vector<std::string> Map(const std::vector<SDL_Event>& events) {
     KeyMapper mapper;
@@ -121,6 +111,10 @@ TEST(WindowKeys, EventsGiveThePcKeys) {
         {"keypad 7 without", {Down(SDLK_KP_7)}, {key::Home}},
         {"keypad 4, 6, 0, period without", {Down(SDLK_KP_4), Down(SDLK_KP_6), Down(SDLK_KP_0), Down(SDLK_KP_PERIOD)},
          {key::Left, key::Right, key::Ins, key::Del}},
+        {"keypad 8, 2, 9, 3 without", {Down(SDLK_KP_8), Down(SDLK_KP_2), Down(SDLK_KP_9), Down(SDLK_KP_3)},
+         {key::Up, key::Down, key::PgUp, key::PgDn}},
+        {"keypad 8, 2, 9, 3 with Num Lock", {Down(SDLK_KP_8, KMOD_NUM), Text("8"), Down(SDLK_KP_2, KMOD_NUM), Text("2"),
+          Down(SDLK_KP_9, KMOD_NUM), Text("9"), Down(SDLK_KP_3, KMOD_NUM), Text("3")}, {"8", "2", "9", "3"}},
         {"Shift+keypad 1 types no digit besides End", {Down(SDLK_KP_1, KMOD_LSHIFT), Text("1")}, {key::End}},
         {"keypad 5 without Num Lock is nothing", {Down(SDLK_KP_5)}, {}},
         // Neither a key alone nor other events.

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "game/word_file.h"
+#include "support.h"
 
 namespace lj {
 namespace {
@@ -216,22 +217,8 @@ TEST(WordFileTest, AtMostAHundredThousandLines) {
     EXPECT_EQ(ParseWordFile("w.txt", bytes + "\n").fault, "w.txt: more than 100000 lines; a list of words is far shorter");
 }
 
-// Files in a directory of their own, removed afterwards.
-struct TempDir {
-    TempDir() : path(std::filesystem::temp_directory_path() / ("lj_word_files_" + std::to_string(getpid()))) {
-        std::filesystem::create_directories(path);
-    }
-    ~TempDir() { std::filesystem::remove_all(path); }
-    std::string Write(const std::string& name, const std::string& bytes) const {
-        const std::string file = (path / name).string();
-        std::ofstream(file, std::ios::binary) << bytes;
-        return file;
-    }
-    std::filesystem::path path;
-};
-
 TEST(WordFileTest, FilesThatCannotBeAListOfWords) {
-    const TempDir dir;
+    const test::TempDir dir("word_files");
     const std::string missing = (dir.path / "missing.txt").string();
     const std::string fifo = (dir.path / "pipe").string();
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
@@ -269,7 +256,7 @@ TEST(WordFileTest, FilesThatCannotBeAListOfWords) {
 }
 
 TEST(WordFileTest, AFileThatMayNotBeRead) {
-    const TempDir dir;
+    const test::TempDir dir("word_files");
     const std::string path = dir.Write("secret.txt", "kerstboom\n");
     ASSERT_EQ(chmod(path.c_str(), 0), 0);
     const auto load = [&path] {
@@ -291,7 +278,7 @@ TEST(WordFileTest, AFileThatMayNotBeRead) {
 }
 
 TEST(WordFileTest, TheFileNameIsShownSafelyToo) {
-    const TempDir dir;
+    const test::TempDir dir("word_files");
     const std::string name = (dir.path / "a\x1B]0;gotcha\x07\xE9.txt").string();
     std::vector<std::string> words;
     std::string report;

@@ -1,6 +1,7 @@
-// How a monochrome display shows an attribute byte. The terminal's
-// monochrome styles and the VGA picture both take the rule from here, so a
-// monochrome screen looks the same in every backend.
+// How a display shows an attribute byte: the blink periods of the VGA's
+// text, and what a monochrome display makes of the colours. The terminal,
+// the window, the page and the VGA picture all take them from here, so a
+// screen looks and blinks the same in every backend.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,12 @@
 #include "console/types.h"
 
 namespace lj {
+
+// The text screen's blinking runs on the VGA's frames of 70 Hz: blinking
+// characters show for 16 frames and hide for 16, the cursor for 8 and 8.
+constexpr std::int64_t kFramesPerSecond = 70;
+constexpr std::int64_t kBlinkHalfFrames = 16;
+constexpr std::int64_t kCursorHalfFrames = 8;
 
 // Blinking is separate (Blinking()); it applies on top of any look.
 struct MonoLook {

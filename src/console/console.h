@@ -10,12 +10,12 @@
 #include <optional>
 #include <source_location>
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "console/backend.h"
+#include "console/program_end.h"
 #include "console/types.h"
 
 namespace lj {
@@ -32,25 +32,6 @@ constexpr int kFaultDamagedStorage = 242;
 // its name) + the line of the call. The same call always gives the same
 // place, and the line can be read off the last five digits.
 std::uint32_t PlaceOf(const std::source_location& where);
-
-// Thrown to end the program at once: a fault with no trap installed, a
-// fault inside the trap, or damaged storage. main() restores the terminal,
-// prints the message and exits with `status`.
-class ProgramEnd : public std::runtime_error {
-public:
-    ProgramEnd(int status, const std::string& message) : std::runtime_error(message), status_(status) {}
-    int status() const { return status_; }
-
-private:
-    int status_;
-};
-
-// Thrown by a backend when the player closes the program's window: the
-// program ends as after its last menu choice (the tones play out, status 0).
-class CloseRequested : public ProgramEnd {
-public:
-    CloseRequested() : ProgramEnd(0, "") {}
-};
 
 using ErrorTrapHandler = std::function<void(int code, std::uint32_t place)>;
 

@@ -120,10 +120,4 @@ std::string FromUtf8(const std::string& utf8) {
     return out;
 }
 
-std::string BytesToUtf8(const std::string& bytes) {
-    std::string out;
-    for (const char c : bytes) AppendUtf8(out, ToUnicode(static_cast<std::uint8_t>(c)));
-    return out;
-}
-
 }  // namespace lj::cp437

@@ -26,7 +26,4 @@ std::string FromUtf8(const std::string& utf8);
 // Appends the UTF-8 encoding of any Unicode character.
 void AppendUtf8(std::string& out, char32_t u);
 
-// UTF-8 text of a run of code page 437 bytes.
-std::string BytesToUtf8(const std::string& bytes);
-
 }  // namespace lj::cp437

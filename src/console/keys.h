@@ -30,8 +30,6 @@ inline const std::string Ins = Extended(82);
 inline const std::string Del = Extended(83);
 inline const std::string CtrlLeft = Extended(115);
 
-inline std::string Function(int n) { return Extended(static_cast<unsigned char>(58 + n)); }  // F1..F10
-
 inline bool IsExtended(std::string_view k) { return k.size() == 2 && k[0] == '\0'; }
 
 // A key turned to capitals byte by byte: a-z become A-Z, every other byte

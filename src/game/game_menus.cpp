@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "console/keys.h"
-#include "game/main_menu.h"
+#include "screens/key_click.h"
 
 namespace lj {
 namespace {

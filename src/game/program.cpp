@@ -7,6 +7,7 @@
 #include "game/main_menu.h"
 #include "game/word_list.h"
 #include "screens/instructions.h"
+#include "screens/title_screen.h"
 
 namespace lj {
 

@@ -7,10 +7,10 @@
 #include "console/keys.h"
 #include "game/answer.h"
 #include "game/letter_field.h"
-#include "game/main_menu.h"
 #include "game/reveal.h"
 #include "screens/abort_prompt.h"
 #include "screens/boxes.h"
+#include "screens/key_click.h"
 
 namespace lj {
 namespace {

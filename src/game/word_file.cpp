@@ -192,7 +192,7 @@ std::string ShownSafely(std::string_view bytes) {
 WordLine ReadWordLine(std::string_view line) {
     const std::string_view text = Trimmed(line);
     if (text.empty() || text.front() == '#') return {};
-    const auto bad = [&text](std::string reason) { return WordLine{WordLine::Kind::Bad, {}, std::move(reason)}; };
+    const auto bad = [](std::string reason) { return WordLine{WordLine::Kind::Bad, {}, std::move(reason)}; };
 
     // A line that is not UTF-8 says more about the file than about the
     // word: usually it was saved in another encoding.

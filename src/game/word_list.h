@@ -4,7 +4,7 @@
 #include <span>
 #include <string>
 
-#include "game/game_state.h"
+#include "state/game_state.h"
 
 namespace lj {
 

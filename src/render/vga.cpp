@@ -20,10 +20,6 @@ constexpr int kCursorTop = 13;
 constexpr int kCursorBottom = 14;
 constexpr int kUnderlineLine = 13;
 
-// Half periods of the blink cycles in frames of 70 Hz.
-constexpr std::int64_t kBlinkHalf = 16;
-constexpr std::int64_t kCursorHalf = 8;
-
 constexpr std::uint32_t Pixel(std::uint32_t rgb) {
     return 0xFF000000u | ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
 }
@@ -63,7 +59,7 @@ Phase PhaseAtFrame(std::int64_t frame) {
         const std::int64_t q = frame >= 0 ? frame / n : -((-frame + n - 1) / n);
         return q % 2 == 0;
     };
-    return Phase{half(kBlinkHalf), half(kCursorHalf)};
+    return Phase{half(kBlinkHalfFrames), half(kCursorHalfFrames)};
 }
 
 void Render(const ScreenImage& screen, const Font& font, Phase phase, Display display, std::span<std::uint32_t> out) {

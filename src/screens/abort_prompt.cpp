@@ -7,8 +7,8 @@
 #include <string>
 
 #include "console/keys.h"
-#include "game/main_menu.h"
 #include "screens/boxes.h"
+#include "screens/key_click.h"
 
 namespace lj {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "game/main_menu.h"
+#include "screens/title_screen.h"
 #include "screens/boxes.h"
 
 namespace lj {

@@ -8,7 +8,8 @@
 #include <string_view>
 
 #include "console/keys.h"
-#include "game/main_menu.h"
+#include "screens/key_click.h"
+#include "screens/title_screen.h"
 
 namespace lj {
 namespace {

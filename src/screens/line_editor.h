@@ -4,7 +4,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "game/game_state.h"
+#include "state/game_state.h"
 
 namespace lj {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "game/main_menu.h"
+#include "screens/title_screen.h"
 
 namespace lj {
 

@@ -36,7 +36,6 @@ public:
 
     // The device, or nullptr when there is none (once it has been looked for).
     AudioOut* Audio();
-    Backend& Inner() { return *inner_; }
 
     Units Now() override { return inner_->Now(); }
     std::int64_t TickOfDayAtStart() override { return inner_->TickOfDayAtStart(); }

@@ -46,7 +46,6 @@ HeadlessBackend::ScreenTest HeadlessBackend::RowContains(int row, std::string te
 
 void HeadlessBackend::Present(const ScreenImage& screen) {
     presented_ = screen;
-    ++presents_;
 }
 
 std::optional<Units> HeadlessBackend::DueOfHead() {
@@ -54,10 +53,10 @@ std::optional<Units> HeadlessBackend::DueOfHead() {
     Entry& e = script_.front();
     if (!e.due) {
         switch (e.trigger) {
-            case Trigger::AtTick: e.due = std::max<Units>(e.ticks * 32, 0); break;
-            case Trigger::AfterPrevious: e.due = lastDelivery_ + e.ticks * 32; break;
+            case Trigger::AtTick: e.due = std::max<Units>(StartOfTick(e.ticks), 0); break;
+            case Trigger::AfterPrevious: e.due = lastDelivery_ + StartOfTick(e.ticks); break;
             case Trigger::WhenScreen:
-                if (e.test(presented_)) e.due = now_ + e.ticks * 32;
+                if (e.test(presented_)) e.due = now_ + StartOfTick(e.ticks);
                 break;
         }
     }
@@ -82,9 +81,9 @@ void HeadlessBackend::WaitUntil(Units deadline) {
     Units next = std::min(deadline, StartOfTick(TickOf(now_) + 1));
     if (const auto due = DueOfHead()) next = std::min(next, *due);
     if (next > now_) now_ = next;
-    if (now_ - lastDelivery_ > options_.idleLimitTicks * 32) {
+    if (now_ - lastDelivery_ > StartOfTick(options_.idleLimitTicks)) {
         throw ScriptExhausted("the key script " + std::string(script_.empty() ? "ran out" : "waits for a screen that never came") +
-                              " while the program still waits (tick " + std::to_string(now_ / 32) + ")\n" +
+                              " while the program still waits (tick " + std::to_string(TickOf(now_)) + ")\n" +
                               DumpScreen(presented_));
     }
 }

@@ -56,15 +56,12 @@ public:
 
     // Entries not yet delivered.
     std::size_t Pending() const { return script_.size(); }
-    // The tick at which the last entry was delivered.
-    std::int64_t LastDeliveryTick() const { return lastDelivery_ / 32; }
 
     const std::vector<ToneEvent>& Tones() const { return tones_; }
     void ClearTones() { tones_.clear(); }
     const ScreenImage& Presented() const { return presented_; }
-    int Presents() const { return presents_; }
     bool Finished() const { return finished_; }
-    std::int64_t NowTick() const { return now_ / 32; }
+    std::int64_t NowTick() const { return TickOf(now_); }
 
     // Backend
     Units Now() override { return now_; }
@@ -93,7 +90,6 @@ private:
     std::deque<Entry> script_;
     std::vector<ToneEvent> tones_;
     ScreenImage presented_;
-    int presents_ = 0;
     bool finished_ = false;
 };
 

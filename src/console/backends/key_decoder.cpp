@@ -494,7 +494,6 @@ std::size_t KeyDecoder::Drop(std::size_t at) {
         return used;
     };
     while (i < rest.size()) {
-        if (dropped_ >= kMaxDropped) return end(i);
         const auto b = static_cast<unsigned char>(rest[i]);
         switch (mode_) {
             case Mode::kMouse:
@@ -517,7 +516,7 @@ std::size_t KeyDecoder::Drop(std::size_t at) {
             case Mode::kNormal: return end(i);
         }
         ++i;
-        ++dropped_;
+        if (++dropped_ == kMaxDropped) return end(i);
     }
     return i;
 }

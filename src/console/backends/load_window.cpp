@@ -12,17 +12,18 @@ namespace lj {
 std::unique_ptr<Backend> LoadWindow(const WindowOptions& options, std::string& error) {
     constexpr const char* kModule = "letterjagt-window.so";
     std::vector<std::string> places;
-    // Beside the program first: the build tree, or a copy that travels with it.
+    // Beside the program (the build tree), or where it is installed, seen
+    // from the installed program.
     char self[PATH_MAX];
     const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
     if (n > 0) {
         std::string dir(self, static_cast<std::size_t>(n));
         dir.resize(dir.rfind('/') + 1);
         places.push_back(dir + kModule);
-    }
-#ifdef LJ_MODULE_DIR
-    places.push_back(std::string(LJ_MODULE_DIR) + "/" + kModule);
+#ifdef LJ_MODULE_FROM_PROGRAM
+        places.push_back(dir + LJ_MODULE_FROM_PROGRAM + "/" + kModule);
 #endif
+    }
     std::string why;
     for (const std::string& path : places) {
         // Never unloaded: the backend's code must outlive it.

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "console/attributes.h"
 #include "console/types.h"
 
 namespace lj::rt {
@@ -23,12 +24,10 @@ std::int64_t MonoNs();
 // The BIOS tick of the day now, from the local time of day.
 std::int64_t TickOfDayNow();
 
-// The text screen's blinking runs on the VGA's frames of 70 Hz: blinking
-// characters show for 16 frames and hide for 16, the cursor for 8 and 8.
-// Every backend that blinks takes its periods from here.
-constexpr std::int64_t kFramesPerSecond = 70;
-constexpr std::int64_t kBlinkHalfFrames = 16;
-constexpr std::int64_t kCursorHalfFrames = 8;
+// The blink periods (console/attributes.h) in real time.
+using lj::kBlinkHalfFrames;
+using lj::kCursorHalfFrames;
+using lj::kFramesPerSecond;
 constexpr std::int64_t kBlinkHalfNs = kBlinkHalfFrames * 1'000'000'000 / kFramesPerSecond;
 // Whole frames shown in `ns` nanoseconds, and the first nanosecond of
 // frame `frame`.

@@ -35,6 +35,21 @@ HandlerState g;
 
 constexpr int kRelayed[] = {SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGTSTP, SIGCONT};
 constexpr int kFatal[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS, SIGQUIT};
+// Every other signal whose default action ends the process (signal(7)):
+// the terminal is given back before it does. The real-time signals are
+// added where the handlers are installed (SIGRTMIN is no constant).
+constexpr int kEnding[] = {
+    SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ,
+#ifdef SIGPOLL
+    SIGPOLL,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+};
 
 void WriteAll(int fd, const char* data, std::size_t length) {
     while (length > 0) {
@@ -78,6 +93,8 @@ void Relay(int sig) {
     errno = savedErrno;
 }
 
+// Also for the signals that merely end the process: it ends by the same
+// signal, as its parent expects, only with the terminal given back.
 void Fatal(int sig) {
     RestoreNow(true);
     // SA_RESETHAND has put the default action back: die of the signal.
@@ -117,15 +134,20 @@ SignalRelay::SignalRelay() {
         sigaction(sig, &act, &old);
         saved_.push_back({sig, old});
     }
-    for (const int sig : kFatal) {
+    const auto restoreFirst = [this](int sig, bool evenIfIgnored) {
+        struct sigaction old {};
+        sigaction(sig, nullptr, &old);
+        if (old.sa_handler == SIG_IGN && !evenIfIgnored) return;  // ends nothing
         struct sigaction act {};
         act.sa_handler = Fatal;
         sigemptyset(&act.sa_mask);
-        act.sa_flags = SA_RESETHAND | SA_ONSTACK;
-        struct sigaction old {};
+        act.sa_flags = static_cast<int>(SA_RESETHAND | SA_ONSTACK);
         sigaction(sig, &act, &old);
         saved_.push_back({sig, old});
-    }
+    };
+    for (const int sig : kFatal) restoreFirst(sig, true);
+    for (const int sig : kEnding) restoreFirst(sig, false);
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) restoreFirst(sig, false);
 }
 
 SignalRelay::~SignalRelay() {

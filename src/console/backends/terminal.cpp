@@ -24,7 +24,7 @@
 #include "console/backends/terminal_keys.h"
 #include "console/backends/terminal_render.h"
 #include "console/backends/realtime_signals.h"
-#include "console/console.h"
+#include "console/program_end.h"
 
 namespace lj {
 namespace {
@@ -38,6 +38,15 @@ using namespace rt;
 // this often to keep that guess close. With nothing due the clock's reading
 // matters to nobody, and the process sleeps until input or a signal.
 constexpr std::int64_t kMaxSleepNs = 250'000'000;
+// The part of a huge terminal the game uses: the screen is centred in a
+// terminal up to this size and in its top left part of this size beyond.
+// Curses keeps some 80 bytes per cell it knows of, and cannot address
+// 32768 rows or columns at all.
+constexpr int kMaxUsedRows = 160;
+constexpr int kMaxUsedColumns = 400;
+// At most this much input is read in one go, so that a flood cannot keep
+// the program from its signals and its clock.
+constexpr int kMaxReadsAtOnce = 16;
 
 // Standard error moved into an unlinked temporary file while the game holds
 // the terminal, so that no library message lands on the game's screen.
@@ -101,7 +110,11 @@ public:
     CursesScreen(const CursesScreen&) = delete;
     CursesScreen& operator=(const CursesScreen&) = delete;
     bool Open() {
-        use_tioctl(TRUE);
+        // Curses starts from the terminal description's size and learns
+        // only the part of the terminal that the game uses (CheckSize):
+        // never the real size, which may be anything up to 65535x65535.
+        use_env(FALSE);
+        use_tioctl(FALSE);
         screen_ = newterm(nullptr, stdout, stdin);
         return screen_ != nullptr;
     }
@@ -153,6 +166,7 @@ private:
     void HandleSignals();
     void ReadInput(bool ready);
     void CheckInput();
+    [[noreturn]] void HungUp();
     void FlushEscape(std::int64_t now);
     void Deliver(std::vector<std::string>& decoded);
     void Suspend();
@@ -361,12 +375,13 @@ void TerminalBackend::DrawNotice() {
         "Nodig: 80 x 25, nu: " + std::to_string(columns_) + " x " + std::to_string(rows_) + ".",
         "Het spel staat stil tot het venster groot genoeg is.",
     };
-    const int count = std::min(3, rows_);
-    const int first = std::max(0, (rows_ - count) / 2);
+    // Centred in the part of the terminal that curses knows.
+    const int count = std::min(3, LINES);
+    const int first = std::max(0, (LINES - count) / 2);
     for (int k = 0; k < count; ++k) {
         const std::string& text = lines[k];
-        const int length = std::min(static_cast<int>(text.size()), columns_);
-        mvwaddnstr(stdscr, first + k, std::max(0, (columns_ - length) / 2), text.c_str(), length);
+        const int length = std::min(static_cast<int>(text.size()), COLS);
+        mvwaddnstr(stdscr, first + k, std::max(0, (COLS - length) / 2), text.c_str(), length);
     }
     if (cursorState_ != 0) {
         curs_set(0);
@@ -377,6 +392,16 @@ void TerminalBackend::DrawNotice() {
     doupdate();
 }
 
+// A size from the environment (LINES, COLUMNS), for a terminal that cannot
+// tell its own; 0 when unset or no number.
+int SizeFromEnvironment(const char* name) {
+    const char* value = std::getenv(name);
+    if (value == nullptr) return 0;
+    char* end = nullptr;
+    const long n = std::strtol(value, &end, 10);
+    return end != value && *end == '\0' && n > 0 && n <= 65535 ? static_cast<int>(n) : 0;
+}
+
 void TerminalBackend::CheckSize() {
     winsize ws{};
     int rows = LINES;
@@ -384,8 +409,13 @@ void TerminalBackend::CheckSize() {
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
         rows = ws.ws_row;
         columns = ws.ws_col;
+    } else if (SizeFromEnvironment("LINES") > 0 && SizeFromEnvironment("COLUMNS") > 0) {
+        rows = SizeFromEnvironment("LINES");
+        columns = SizeFromEnvironment("COLUMNS");
     }
-    if (rows != LINES || columns != COLS) resizeterm(rows, columns);
+    const int usedRows = std::min(rows, kMaxUsedRows);
+    const int usedColumns = std::min(columns, kMaxUsedColumns);
+    if (usedRows != LINES || usedColumns != COLS) resizeterm(usedRows, usedColumns);
     rows_ = rows;
     columns_ = columns;
     const std::int64_t now = MonoNs();
@@ -396,8 +426,8 @@ void TerminalBackend::CheckSize() {
         DrawNotice();
     } else {
         clock_.Release(kHoldTooSmall, now);
-        top_ = (rows - kRows) / 2;
-        left_ = (columns - kColumns) / 2;
+        top_ = (usedRows - kRows) / 2;
+        left_ = (usedColumns - kColumns) / 2;
         Repaint();
     }
 }
@@ -471,25 +501,29 @@ void TerminalBackend::Deliver(std::vector<std::string>& decoded) {
     decoded.clear();
 }
 
+// The terminal is gone (EOF, EIO, POLLHUP): the game ends as a SIGHUP
+// ends it, also when SIGHUP itself is ignored.
+void TerminalBackend::HungUp() {
+    inputOpen_ = false;
+    throw ProgramEnd(128 + SIGHUP, "");
+}
+
 // Reads what standard input holds; `ready` when poll has just said so.
 void TerminalBackend::ReadInput(bool ready) {
     char buffer[4096];
-    while (inputOpen_) {
+    for (int reads = 0; inputOpen_ && reads < kMaxReadsAtOnce; ++reads) {
         if (!ready) {
             pollfd p{STDIN_FILENO, POLLIN, 0};
             if (poll(&p, 1, 0) <= 0) return;
-            if ((p.revents & POLLIN) == 0) {
-                inputOpen_ = false;  // hung up: nothing more will come
-                return;
-            }
+            if ((p.revents & POLLIN) == 0) HungUp();
         }
         ready = false;
         const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
-        if (n <= 0) {
-            inputOpen_ = false;
-            return;
-        }
+        if (n <= 0) HungUp();
+        // An Esc whose delay ran out while the program was busy is settled
+        // before the bytes after it can make it an Alt prefix.
+        FlushEscape(MonoNs());
         lastInputNs_ = MonoNs();
         decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)), decoded_);
         Deliver(decoded_);
@@ -505,7 +539,7 @@ void TerminalBackend::CheckInput() {
     if (fds[0].revents != 0) HandleSignals();
     if (inputOpen_ && fds[1].revents != 0) {
         if (fds[1].revents & POLLIN) ReadInput(true);
-        else inputOpen_ = false;
+        else HungUp();
     }
 }
 
@@ -552,7 +586,7 @@ void TerminalBackend::WaitUntil(Units deadline) {
         if (ready > 0 && fds[0].revents != 0) HandleSignals();
         if (ready > 0 && inputOpen_ && fds[1].revents != 0) {
             if (fds[1].revents & POLLIN) ReadInput(true);
-            else inputOpen_ = false;
+            else HungUp();
         }
         // What was there has been read; a key in the microseconds until the
         // console's next look waits for the look after. (Interrupted, the

@@ -19,7 +19,7 @@
 #include "console/backends/realtime_signals.h"
 #include "console/backends/window_display.h"
 #include "console/backends/window_keys.h"
-#include "console/console.h"
+#include "console/program_end.h"
 
 namespace lj {
 namespace {

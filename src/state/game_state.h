@@ -1,6 +1,7 @@
-// The state the game's procedures share, under the names the game has
-// always used. One GameState is owned by the program and passed, together
-// with the console, to every procedure; nothing lives in globals.
+// The state the game's procedures and screens share, under the names the
+// game has always used. One GameState is owned by the program and passed,
+// together with the console, to every procedure; nothing lives in globals.
+// It lies below both, so that a screen needs nothing of the game.
 #pragma once
 
 #include <array>

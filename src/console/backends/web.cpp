@@ -1,0 +1,253 @@
+// The web backend.
+#include "console/backends/web.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "console/backends/realtime_clock.h"
+#include "console/backends/web_keys.h"
+#include "console/keys.h"
+#include "render/vga.h"
+#include "sound/tone_timeline.h"
+
+// ---------------------------------------------------------------- the page's side
+// Module.lj is set up by web/page.js.
+
+// Waits until a key, a change of visibility or `ms` milliseconds (never
+// when negative); whichever comes first resolves the Promise.
+EM_ASYNC_JS(void, lj_page_wait, (double ms), {
+    await new Promise(resolve => {
+        const lj = Module.lj;
+        if (lj.keys.length > 0 || lj.visibility.length > 0) return resolve();
+        let timer = 0;
+        lj.wake = () => {
+            if (timer) clearTimeout(timer);
+            lj.wake = null;
+            resolve();
+        };
+        if (ms >= 0) timer = setTimeout(lj.wake, ms);
+    });
+});
+
+// Copies whole runs of keys (as PollKey gives them, back to back) into
+// out[0..cap); returns the bytes copied.
+EM_JS(int, lj_page_take_keys, (char* out, int cap), {
+    const keys = Module.lj.keys;
+    let n = 0;
+    while (keys.length > 0 && n + keys[0].length <= cap) {
+        const run = keys.shift();
+        HEAPU8.set(run, out + n);
+        n += run.length;
+    }
+    return n;
+});
+
+// The oldest change of visibility not yet taken: 1 hidden, 2 shown (its
+// time in ms at *at), 0 none.
+EM_JS(int, lj_page_take_visibility, (double* at), {
+    const v = Module.lj.visibility.shift();
+    if (!v) return 0;
+    HEAPF64[at >> 3] = v.at;
+    return v.hidden ? 1 : 2;
+});
+
+// Rows [y0, y1) of the 720x400 RGBA picture at `pixels` into the canvas.
+EM_JS(void, lj_page_draw, (const std::uint32_t* pixels, int width, int y0, int y1), {
+    const data = new Uint8ClampedArray(HEAPU8.buffer, pixels + y0 * width * 4, (y1 - y0) * width * 4);
+    Module.lj.draw(new ImageData(data, width, y1 - y0), y0);
+});
+
+// The audio clock in seconds, or a negative number while there is no
+// AudioContext yet (there is none before the first key).
+EM_JS(double, lj_page_audio_now, (), { return Module.lj.audioNow(); });
+EM_JS(void, lj_page_tone, (double start, double stop, int hz), { Module.lj.tone(start, stop, hz); });
+EM_JS(void, lj_page_cut_tones, (double at), { Module.lj.cutTones(at); });
+
+EM_JS(void, lj_page_set_sound, (int wanted, double gain), { Module.lj.setSound(wanted != 0, gain); });
+
+EM_JS(void, lj_page_ended, (int status, const char* message), { Module.lj.ended(status, UTF8ToString(message)); });
+
+// Called by the page for each keydown: writes the keys it gives into
+// out[0..cap) and returns their length, or -1 when the page leaves the key
+// to the browser.
+extern "C" EMSCRIPTEN_KEEPALIVE int lj_web_key(const char* key, int flags, char* out, int cap) {
+    const lj::web::KeyResult r = lj::web::MapKey(lj::web::KeyEvent{
+        .key = key,
+        .shift = (flags & 1) != 0,
+        .ctrl = (flags & 2) != 0,
+        .alt = (flags & 4) != 0,
+        .meta = (flags & 8) != 0,
+        .altGraph = (flags & 16) != 0,
+        .composing = (flags & 32) != 0,
+    });
+    if (!r.taken) return -1;
+    int n = 0;
+    for (const std::string& k : r.keys) {
+        if (n + static_cast<int>(k.size()) > cap) break;
+        std::copy(k.begin(), k.end(), out + n);
+        n += static_cast<int>(k.size());
+    }
+    return n;
+}
+
+namespace lj {
+namespace {
+
+// The browser's monotonic clock (performance.now) in nanoseconds.
+std::int64_t PageNs() { return static_cast<std::int64_t>(emscripten_get_now() * 1e6); }
+
+// A timer is never set further ahead than this: browsers take longer
+// delays as none at all.
+constexpr double kLongestTimerMs = 1e9;
+
+class WebBackend final : public Backend {
+public:
+    WebBackend(const WebOptions& options, const vga::Font& font)
+        : options_(options), font_(font), picture_(vga::kPixels), startNs_(PageNs()), clock_(startNs_),
+          tickOfDayAtStart_(rt::TickOfDayNow()) {
+        // The loudness as the native sound has it: half the full scale at
+        // volume 100.
+        const bool sound = !options_.mute && options_.volume > 0;
+        lj_page_set_sound(sound ? 1 : 0, std::clamp(options_.volume, 0, 100) * 0.5 / 100);
+        TakeVisibility();
+    }
+
+    Units Now() override {
+        TakeVisibility();
+        return clock_.At(PageNs());
+    }
+    std::int64_t TickOfDayAtStart() override { return tickOfDayAtStart_; }
+    bool Monochrome() override { return options_.forceMonochrome; }
+
+    void Present(const ScreenImage& screen) override {
+        image_ = screen;
+        anyBlinking_ = std::any_of(screen.cells.begin(), screen.cells.end(), [](const Cell& c) { return Blinking(c.attr); });
+        Draw(PageNs());
+    }
+
+    void ReadKeys(std::vector<std::string>& out) override {
+        TakeVisibility();
+        std::array<char, 256> buffer{};
+        for (;;) {
+            const int n = lj_page_take_keys(buffer.data(), static_cast<int>(buffer.size()));
+            if (n <= 0) break;
+            for (std::string& k : key::Split(std::string_view(buffer.data(), static_cast<std::size_t>(n)))) out.push_back(std::move(k));
+        }
+    }
+
+    void WaitUntil(Units deadline) override {
+        for (;;) {
+            TakeVisibility();
+            const std::int64_t now = PageNs();
+            if (!clock_.Held() && clock_.At(now) >= deadline) return;
+            Draw(now);
+            // Keys waiting: the console reads them straight after.
+            if (KeysWaiting()) return;
+
+            std::int64_t wake = INT64_MAX;
+            if (!clock_.Held()) {
+                wake = std::min(wake, clock_.WhenReaches(deadline));
+                // Blinking is shown only to a visible page.
+                const std::int64_t frame = rt::FramesIn(now - startNs_);
+                const auto next = [&](std::int64_t half) { return startNs_ + rt::StartOfFrame((frame / half + 1) * half); };
+                if (anyBlinking_) wake = std::min(wake, next(rt::kBlinkHalfFrames));
+                if (image_.cursorVisible) wake = std::min(wake, next(rt::kCursorHalfFrames));
+            }
+            double ms = -1;
+            if (wake != INT64_MAX) {
+                // Whole milliseconds, rounded up: the browser cuts a
+                // fraction off, which would wake the page too early.
+                ms = std::min(kLongestTimerMs, static_cast<double>(std::max<std::int64_t>(1, (wake - now + 999'999) / 1'000'000)));
+            }
+            lj_page_wait(ms);
+        }
+    }
+
+    void ToneScheduled(const ToneEvent& tone) override {
+        if (options_.mute || options_.volume <= 0) return;
+        const double audioNow = lj_page_audio_now();
+        if (audioNow < 0) return;  // no sound before the first key
+        if (const auto placed = timeline_.Place(tone, Now(), audioNow)) lj_page_tone(placed->start, placed->stop, tone.hz);
+    }
+
+    void Finish() override {
+        // What the console chose not to wait for is not played either.
+        const double audioNow = lj_page_audio_now();
+        if (audioNow >= 0) lj_page_cut_tones(audioNow);
+    }
+
+private:
+    static bool KeysWaiting() { return EM_ASM_INT({ return Module.lj.keys.length; }) > 0; }
+
+    void TakeVisibility() {
+        double at = 0;
+        for (int change = lj_page_take_visibility(&at); change != 0; change = lj_page_take_visibility(&at)) {
+            const std::int64_t ns = std::max(startNs_, static_cast<std::int64_t>(at * 1e6));
+            if (change == 1) {
+                clock_.Hold(rt::kHoldSuspended, ns);
+            } else {
+                clock_.Release(rt::kHoldSuspended, ns);
+            }
+        }
+    }
+
+    void Draw(std::int64_t now) {
+        const vga::Phase phase = vga::PhaseAtFrame(rt::FramesIn(now - startNs_));
+        const bool blinkShown = anyBlinking_ ? phase.blinkShown : true;
+        const bool cursorShown = image_.cursorVisible ? phase.cursorShown : true;
+        if (drawn_ && image_ == shown_ && blinkShown == shownBlink_ && cursorShown == shownCursor_) return;
+
+        // The rows that look different now.
+        int y0 = vga::kHeight;
+        int y1 = 0;
+        const bool cursorMoved = !drawn_ || image_.cursorVisible != shown_.cursorVisible || image_.cursorRow != shown_.cursorRow ||
+                                 image_.cursorColumn != shown_.cursorColumn || cursorShown != shownCursor_;
+        for (int row = 1; row <= kRows; ++row) {
+            bool changed = !drawn_ || (cursorMoved && (row == image_.cursorRow || row == shown_.cursorRow));
+            for (int column = 1; column <= kColumns && !changed; ++column) {
+                const Cell& c = image_.at(row, column);
+                changed = c != shown_.at(row, column) || (Blinking(c.attr) && blinkShown != shownBlink_);
+            }
+            if (!changed) continue;
+            y0 = std::min(y0, (row - 1) * vga::kCellHeight);
+            y1 = std::max(y1, row * vga::kCellHeight);
+        }
+        vga::Render(image_, font_, vga::Phase{blinkShown, cursorShown},
+                    options_.forceMonochrome ? vga::Display::Monochrome : vga::Display::Colour, picture_);
+        if (y1 > y0) lj_page_draw(picture_.data(), vga::kWidth, y0, y1);
+        shown_ = image_;
+        shownBlink_ = blinkShown;
+        shownCursor_ = cursorShown;
+        drawn_ = true;
+    }
+
+    WebOptions options_;
+    vga::Font font_;
+    vga::Picture picture_;
+    std::int64_t startNs_;
+    rt::RealtimeClock clock_;
+    std::int64_t tickOfDayAtStart_;
+    ToneTimeline timeline_;
+
+    ScreenImage image_;
+    bool anyBlinking_ = false;
+    ScreenImage shown_;
+    bool shownBlink_ = true;
+    bool shownCursor_ = true;
+    bool drawn_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> OpenWeb(const WebOptions& options, const vga::Font& font) {
+    return std::make_unique<WebBackend>(options, font);
+}
+
+void ShowProgramEnd(int status, const std::string& message) { lj_page_ended(status, message.c_str()); }
+
+}  // namespace lj

@@ -1,0 +1,37 @@
+// The web backend: the game in a browser page, built with emscripten.
+//
+// The game's loops block as they do everywhere; a wait is a Promise (the
+// build's ASYNCIFY) that a key, the page being hidden or shown, or a timer
+// resolves. The clock is the browser's monotonic one; while the page is
+// hidden, when the browser throttles its timers, the clock holds, as it does
+// for a terminal too small to play in, so that nobody loses time.
+//
+// Present draws the VGA picture of the cells into the page's canvas, and
+// only when the picture changed (blinking included). Keys come from the
+// page's keydown events (see web_keys.h); the tones play through WebAudio,
+// each an OscillatorNode of type square at exact times on the audio clock
+// (see tone_timeline.h). The page's script (web/page.js) owns the canvas,
+// the events and the AudioContext; this side decides.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "console/backend.h"
+#include "render/font.h"
+
+namespace lj {
+
+struct WebOptions {
+    bool forceMonochrome = false;
+    bool mute = false;
+    int volume = 40;  // 0 .. 100
+};
+
+std::unique_ptr<Backend> OpenWeb(const WebOptions& options, const vga::Font& font);
+
+// The program has ended with `status`: the page says so (with `message`,
+// when there is one) and offers to start again.
+void ShowProgramEnd(int status, const std::string& message);
+
+}  // namespace lj

@@ -1,0 +1,88 @@
+// The page's address parameters.
+#include "console/backends/web_options.h"
+
+#include <charconv>
+
+namespace lj::web {
+namespace {
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// Percent-decoding as forms do it ('+' is a space); a broken escape is
+// kept as it stands.
+std::string Decoded(std::string_view s) {
+    std::string out;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '+') {
+            out += ' ';
+        } else if (s[i] == '%' && i + 2 < s.size() && HexDigit(s[i + 1]) >= 0 && HexDigit(s[i + 2]) >= 0) {
+            out += static_cast<char>(HexDigit(s[i + 1]) * 16 + HexDigit(s[i + 2]));
+            i += 2;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+// A value shown in a message: printable ASCII only, and not too long, so
+// that nobody's address can put anything else on the page.
+std::string Shown(std::string_view value) {
+    std::string out;
+    for (const char c : value) {
+        if (out.size() >= 20) {
+            out += "...";
+            break;
+        }
+        out += c >= 0x20 && c < 0x7F ? c : '?';
+    }
+    return out;
+}
+
+bool Switch(std::string_view name, const std::string& value, bool& target, std::string& error) {
+    if (value.empty() || value == "1") {
+        target = true;
+        return true;
+    }
+    if (value == "0") {
+        target = false;
+        return true;
+    }
+    error = "De instelling " + std::string(name) + " in het adres kan alleen leeg, 1 of 0 zijn, niet '" + Shown(value) + "'.";
+    return false;
+}
+
+}  // namespace
+
+bool ParsePageOptions(std::string_view query, PageOptions& options, std::string& error) {
+    if (!query.empty() && query[0] == '?') query.remove_prefix(1);
+    while (!query.empty()) {
+        const std::size_t amp = query.find('&');
+        const std::string_view pair = query.substr(0, amp);
+        query = amp == std::string_view::npos ? std::string_view{} : query.substr(amp + 1);
+        const std::size_t eq = pair.find('=');
+        const std::string name = Decoded(pair.substr(0, eq));
+        const std::string value = eq == std::string_view::npos ? std::string{} : Decoded(pair.substr(eq + 1));
+        if (name == "mute") {
+            if (!Switch(name, value, options.mute, error)) return false;
+        } else if (name == "mono") {
+            if (!Switch(name, value, options.monochrome, error)) return false;
+        } else if (name == "volume") {
+            int volume = -1;
+            const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), volume);
+            if (ec != std::errc{} || end != value.data() + value.size() || volume < 0 || volume > 100) {
+                error = "De instelling volume in het adres moet een getal van 0 tot 100 zijn, niet '" + Shown(value) + "'.";
+                return false;
+            }
+            options.volume = volume;
+        }
+    }
+    return true;
+}
+
+}  // namespace lj::web

@@ -1,0 +1,24 @@
+// The page's settings from the parameters of its address:
+//   ?mute          no sound        (mute=1 too; mute=0 is sound)
+//   ?volume=N      loudness, 0 (none) to 100 (default 40)
+//   ?mono          draw as a monochrome display does (mono=0: in colour)
+// Other parameters are left alone: a shared link may carry some of its own.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace lj::web {
+
+struct PageOptions {
+    bool mute = false;
+    int volume = 40;
+    bool monochrome = false;
+};
+
+// Reads `query` (the address's search part, with or without the leading
+// '?', percent-encoded) into `options`; false with `error` set to a message
+// for the player when a value is not one the page understands.
+bool ParsePageOptions(std::string_view query, PageOptions& options, std::string& error);
+
+}  // namespace lj::web

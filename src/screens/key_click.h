@@ -1,0 +1,10 @@
+// KeyClick: the answer to every key a menu, prompt or viewer does not accept.
+#pragma once
+
+#include "console/console.h"
+
+namespace lj {
+
+inline void KeyClick(Console& con) { con.Tone(200, 2); }
+
+}  // namespace lj

@@ -1,0 +1,71 @@
+// The program in a browser page: the settings from the page's address, the
+// font packed in at build time, the web backend, and the end of the program
+// shown on the page.
+#include <emscripten.h>
+
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <new>
+#include <span>
+#include <string>
+
+#include "console/backends/web.h"
+#include "console/backends/web_options.h"
+#include "console/console.h"
+#include "game/program.h"
+#include "render/font.h"
+#include "state/game_state.h"
+
+// The PSF font of console-data, unpacked at build time (font_data.cpp).
+extern const std::uint8_t kLetterjagtFont[];
+extern const std::size_t kLetterjagtFontSize;
+
+namespace {
+
+// The search part of the page's address.
+EM_JS(int, lj_page_query_length, (), { return lengthBytesUTF8(location.search); });
+EM_JS(void, lj_page_query, (char* out, int cap), { stringToUTF8(location.search, out, cap); });
+
+std::string PageQuery() {
+    std::string s(static_cast<std::size_t>(lj_page_query_length()) + 1, '\0');
+    lj_page_query(s.data(), static_cast<int>(s.size()));
+    s.pop_back();
+    return s;
+}
+
+}  // namespace
+
+int main() {
+    lj::web::PageOptions page;
+    std::string error;
+    if (!lj::web::ParsePageOptions(PageQuery(), page, error)) {
+        lj::ShowProgramEnd(2, error);
+        return 2;
+    }
+    const std::optional<lj::vga::Font> font = lj::vga::ParsePsf(std::span(kLetterjagtFont, kLetterjagtFontSize), error);
+    if (!font) {
+        lj::ShowProgramEnd(2, "the font packed into the page is damaged: " + error);
+        return 2;
+    }
+
+    int status = 0;
+    std::string message;
+    {
+        std::unique_ptr<lj::Backend> backend =
+            lj::OpenWeb(lj::WebOptions{.forceMonochrome = page.monochrome, .mute = page.mute, .volume = page.volume}, *font);
+        try {
+            lj::Console console(*backend);
+            lj::GameState state;
+            status = lj::RunProgram(console, state);
+        } catch (const lj::ProgramEnd& end) {
+            status = end.status();
+            message = end.what();
+        } catch (const std::bad_alloc&) {
+            status = 1;
+            message = "out of memory (error 242)";
+        }
+    }
+    lj::ShowProgramEnd(status, message);
+    return status;
+}

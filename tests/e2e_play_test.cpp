@@ -1,0 +1,123 @@
+// The real binary in a pseudo-terminal, played through its keys: a round
+// as players play it (Space, Enter and Tab buzz for players 1, 2 and 3, the
+// answer is typed in small letters, the verdict and the points follow), and
+// the Esc delay the player may set with ESCDELAY.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "pty_session.h"
+
+namespace lj::e2e {
+namespace {
+
+// One word only, so that the test knows what is hidden.
+constexpr const char* kWord = "kerstboom";
+
+struct WordFile {
+    WordFile() : path(std::filesystem::temp_directory_path() / ("lj_e2e_round_" + std::to_string(getpid()) + ".txt")) {
+        std::ofstream(path) << kWord << "\n";
+    }
+    ~WordFile() { std::filesystem::remove(path); }
+    std::filesystem::path path;
+};
+
+std::string Rows(const Screen& screen) {
+    std::string out;
+    for (int r = 0; r < 25; ++r) out += screen.Text(r, 0, 80) + "\n";
+    return out;
+}
+
+// From the main menu into the search of a game of three on level 1.
+void StartGame(Session& s) {
+    s.Write("1");
+    ASSERT_TRUE(s.UntilText("Kies het aantal spelers")) << Rows(s.screen);
+    s.Write("3");
+    ASSERT_TRUE(s.UntilText("Kies het spelniveau")) << Rows(s.screen);
+    s.Write("1");
+    ASSERT_TRUE(s.UntilText("DRUK OP DE VOLGENDE TOETS")) << Rows(s.screen);
+}
+
+TEST(E2ePlay, SpaceEnterAndTabBuzzAndTheTypedAnswerIsJudged) {
+    const WordFile words;
+    Spawn spawn;
+    spawn.args = {"--mute", "--woorden", words.path.string()};
+    Session s(LJ_BINARY, spawn);
+    ASSERT_TRUE(s.UntilText("Kies een mogelijkheid")) << Rows(s.screen);
+
+    // Space and Enter: the answer box opens for player 1 and player 2; Esc
+    // and J leave the game for the main menu.
+    const struct {
+        const char* bytes;
+        const char* player;
+    } buzzers[] = {{" ", "Speler 1"}, {"\r", "Speler 2"}};
+    for (const auto& b : buzzers) {
+        SCOPED_TRACE(b.player);
+        StartGame(s);
+        s.Write(b.bytes);
+        ASSERT_TRUE(s.Until([&] { return s.screen.Text(18, 25, 8) == b.player && s.screen.Text(20, 20, 6) == "Woord:"; }))
+            << Rows(s.screen);
+        s.Write("\x1b");
+        ASSERT_TRUE(s.UntilText("Spel afbreken? (J/N)")) << Rows(s.screen);
+        s.Write("j");
+        ASSERT_TRUE(s.UntilText("Kies een mogelijkheid")) << Rows(s.screen);
+    }
+
+    // Tab for player 3, who types the word: G O E D, and the points at stake
+    // when he pressed go to him alone.
+    StartGame(s);
+    s.Write("\t");
+    ASSERT_TRUE(s.Until([&] { return s.screen.Text(18, 25, 8) == "Speler 3"; })) << Rows(s.screen);
+    const std::string value = s.screen.Text(22, 67, 2);
+    ASSERT_TRUE(value == "30" || value == "29") << value;  // pressed within the first step or two
+    s.Write(kWord);
+    ASSERT_TRUE(s.Until([&] { return s.screen.Text(20, 27, 9) == "KERSTBOOM"; })) << Rows(s.screen);
+    s.Write("\r");
+    ASSERT_TRUE(s.UntilText("G O E D", 15000)) << Rows(s.screen);
+    ASSERT_TRUE(s.Until([&] { return s.screen.Text(19, 60, 16) == "Speler 3 .... " + value; })) << Rows(s.screen);
+    EXPECT_EQ(s.screen.Text(17, 60, 16), "Speler 1 ....  0");
+    EXPECT_EQ(s.screen.Text(18, 60, 16), "Speler 2 ....  0");
+
+    s.Write("\x1b");  // in the pause before the next round
+    ASSERT_TRUE(s.UntilText("Spel afbreken? (J/N)")) << Rows(s.screen);
+    s.Write("j");
+    ASSERT_TRUE(s.UntilText("Kies een mogelijkheid")) << Rows(s.screen);
+    s.Write("9");
+    EXPECT_EQ(s.Exit(), 0);
+}
+
+// The rest of a key's sequence a third of a second after its Esc: still
+// one key when ESCDELAY allows a second, Esc and three more keys when the
+// default 40 ms hold.
+TEST(E2ePlay, EscdelayIsHowLongAnEscWaitsForTheRestOfASequence) {
+    for (const bool longDelay : {true, false}) {
+        SCOPED_TRACE(longDelay ? "ESCDELAY=1000" : "no ESCDELAY");
+        Spawn spawn;
+        spawn.args = {"--mute"};
+        if (longDelay) spawn.env = {"ESCDELAY=1000"};
+        Session s(LJ_BINARY, spawn);
+        ASSERT_TRUE(s.UntilText("Kies een mogelijkheid")) << Rows(s.screen);
+        s.Write("2");
+        ASSERT_TRUE(s.UntilText("ALGEMEEN")) << Rows(s.screen);
+        s.Write("\x1b");
+        s.Idle(300);
+        s.Write("[6~");  // with the Esc: PgDn
+        if (longDelay) {
+            ASSERT_TRUE(s.UntilText("Hoe sneller de speler")) << Rows(s.screen);
+            s.Write("\x1b");
+        } else {
+            ASSERT_TRUE(s.UntilText("Kies een mogelijkheid")) << Rows(s.screen);
+            s.Idle(100);
+            EXPECT_FALSE(s.screen.Contains("Hoe sneller")) << Rows(s.screen);
+        }
+        ASSERT_TRUE(s.UntilText("Kies een mogelijkheid")) << Rows(s.screen);
+        s.Write("9");
+        EXPECT_EQ(s.Exit(), 0);
+    }
+}
+
+}  // namespace
+}  // namespace lj::e2e

@@ -1,0 +1,66 @@
+// The tones on the page's audio clock: one offset between the clocks for a
+// run of back-to-back tones, a fresh one after silence or when the run has
+// fallen behind.
+#include <gtest/gtest.h>
+
+#include "sound/tone_timeline.h"
+
+namespace lj {
+namespace {
+
+constexpr double kLead = 0.02;
+
+double S(Units u) { return ToneTimeline::Seconds(u); }
+
+TEST(ToneTimelineTest, BackToBackTonesKeepOneOffsetHoweverTheClocksMove) {
+    ToneTimeline t(kLead);
+    // A melody queued while the audio clock runs on unevenly beside the
+    // program's: each tone is still placed by the offset of the first.
+    const auto a = t.Place({320, 64, 440}, 320, 5.0);
+    const auto b = t.Place({384, 96, 660}, 330, 5.05);
+    const auto c = t.Place({480, 7, 880}, 331, 5.1);
+    ASSERT_TRUE(a && b && c);
+    EXPECT_DOUBLE_EQ(a->start, 5.0 + kLead);
+    EXPECT_DOUBLE_EQ(a->stop, b->start);  // no gap, no overlap
+    EXPECT_DOUBLE_EQ(b->stop, c->start);
+    EXPECT_DOUBLE_EQ(c->stop - a->start, S(167));  // the run's length, not a sum of rounded parts
+}
+
+TEST(ToneTimelineTest, AnInaudibleToneCarriesItsRun) {
+    ToneTimeline t(kLead);
+    const auto beep = t.Place({0, 32, 1000}, 0, 1.0);
+    EXPECT_FALSE(t.Place({32, 64, 30000}, 0, 1.0));  // the pause between two beeps
+    const auto again = t.Place({96, 32, 1000}, 90, 1.1);
+    ASSERT_TRUE(beep && again);
+    EXPECT_DOUBLE_EQ(again->start - beep->start, S(96));
+    EXPECT_FALSE(t.Place({128, 32, 0}, 100, 1.1));
+}
+
+TEST(ToneTimelineTest, AfterSilenceATonePlaysALeadFromNowAtItsDistanceInTheQueue) {
+    ToneTimeline t(kLead);
+    ASSERT_TRUE(t.Place({0, 32, 500}, 0, 1.0));
+    // A gap in the queue: the run starts afresh from the audio clock.
+    const auto later = t.Place({1000, 32, 500}, 900, 7.0);
+    ASSERT_TRUE(later);
+    EXPECT_DOUBLE_EQ(later->start, 7.0 + kLead + S(100));
+    // A tone whose time has already come plays at once.
+    const auto late = t.Place({2000, 32, 500}, 2010, 9.0);
+    ASSERT_TRUE(late);
+    EXPECT_DOUBLE_EQ(late->start, 9.0 + kLead);
+}
+
+TEST(ToneTimelineTest, ARunThatFellBehindTheAudioClockStartsAfresh) {
+    ToneTimeline t(kLead);
+    ASSERT_TRUE(t.Place({0, 32, 500}, 0, 1.0));
+    // The page was held up for seconds: the next tone of the run would lie
+    // in the past, where it could not be heard.
+    const auto next = t.Place({32, 32, 600}, 32, 4.0);
+    ASSERT_TRUE(next);
+    EXPECT_DOUBLE_EQ(next->start, 4.0 + kLead);
+    const auto after = t.Place({64, 32, 700}, 40, 4.001);
+    ASSERT_TRUE(after);
+    EXPECT_DOUBLE_EQ(after->start, next->stop);
+}
+
+}  // namespace
+}  // namespace lj

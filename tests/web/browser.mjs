@@ -1,0 +1,52 @@
+// Debian's chromium, found on PATH and started headless, for the page's
+// test and its measurements.
+import { execSync } from 'node:child_process';
+import { chromium } from 'playwright-core';
+
+export function findChromium() {
+    for (const name of ['chromium', 'chromium-browser']) {
+        try {
+            return execSync(`command -v ${name}`, { encoding: 'utf8', shell: '/bin/sh' }).trim();
+        } catch {
+            // try the next name
+        }
+    }
+    throw new Error('no chromium on PATH (scripts/ensure-deps test installs it)');
+}
+
+export function launch() {
+    return chromium.launch({
+        executablePath: findChromium(),
+        // Nothing in the background that would reach for the network.
+        args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking', '--disable-component-update',
+            '--disable-sync'],
+    });
+}
+
+// Notes when the page draws and keeps the oscillators it makes; runs
+// before the page's own script.
+export function instrument() {
+    window.__draws = [];
+    const put = CanvasRenderingContext2D.prototype.putImageData;
+    CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+        window.__draws.push(performance.now());
+        return put.apply(this, args);
+    };
+    window.__oscillators = [];
+    const create = BaseAudioContext.prototype.createOscillator;
+    BaseAudioContext.prototype.createOscillator = function () {
+        const o = create.call(this);
+        window.__oscillators.push(o);
+        return o;
+    };
+    const start = AudioScheduledSourceNode.prototype.start;
+    AudioScheduledSourceNode.prototype.start = function (when = 0) {
+        if (this.startedAt === undefined) this.startedAt = when;
+        return start.call(this, when);
+    };
+    const stop = AudioScheduledSourceNode.prototype.stop;
+    AudioScheduledSourceNode.prototype.stop = function (when = 0) {
+        if (this.stoppedAt === undefined) this.stoppedAt = when;
+        return stop.call(this, when);
+    };
+}

@@ -1,0 +1,212 @@
+// The page in a real browser: Debian's chromium, headless, driven through
+// playwright-core, opens build-web/letterjagt.html straight from disk and
+// plays: the title screen exactly as the renderer draws it, a round with
+// three players (Tab is player 3's key), the answer typed, the verdict, the
+// abort prompt opened and left, and choice 9 with the page's end message.
+// Also: a setting in the address the page does not understand.
+//   node page_test.mjs BUILD_DIR
+import { execFileSync } from 'node:child_process';
+import { createServer } from 'node:http';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { pathToFileURL } from 'node:url';
+import { instrument, launch } from './browser.mjs';
+import { ScreenReader, kHeight, kWidth, loadFont } from './screen_reader.mjs';
+
+const buildDir = resolve(process.argv[2] ?? 'build-web');
+const pageUrl = pathToFileURL(join(buildDir, 'letterjagt.html')).href;
+const fontPath = process.env.LJ_FONT_FILE ?? '/usr/share/consolefonts/default8x16.psf.gz';
+
+// The picture of the title screen as the renderer makes it.
+function expectedTitle(...options) {
+    const dir = mkdtempSync(join(tmpdir(), 'letterjagt-'));
+    try {
+        const out = join(dir, 'title.rgba');
+        execFileSync('node', [join(buildDir, 'title_picture.js'), ...options, out], { stdio: 'inherit' });
+        return readFileSync(out);
+    } finally {
+        rmSync(dir, { recursive: true, force: true });
+    }
+}
+
+let failures = 0;
+function check(ok, what) {
+    console.log(`${ok ? 'ok  ' : 'FAIL'}  ${what}`);
+    if (!ok) failures++;
+    return ok;
+}
+
+const reader = new ScreenReader(loadFont(fontPath));
+const title = expectedTitle();
+const monoTitle = expectedTitle('--mono');
+
+async function canvasBytes(page) {
+    const b64 = await page.evaluate(() => {
+        const data = document.getElementById('screen').getContext('2d').getImageData(0, 0, 720, 400).data;
+        let s = '';
+        for (let i = 0; i < data.length; i += 0x8000) s += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
+        return btoa(s);
+    });
+    return Buffer.from(b64, 'base64');
+}
+
+async function screenText(page) {
+    return reader.read(await canvasBytes(page));
+}
+
+// Waits until the screen satisfies `test` (given its rows of text); the
+// last screen read is printed when it never does.
+async function waitForScreen(page, what, test, timeoutMs = 10000) {
+    const end = Date.now() + timeoutMs;
+    let rows = [];
+    while (Date.now() < end) {
+        rows = await screenText(page);
+        if (test(rows)) return check(true, what);
+        await new Promise((r) => setTimeout(r, 50));
+    }
+    check(false, what);
+    console.log(rows.join('\n'));
+    return false;
+}
+const anywhere = (text) => (rows) => rows.some((r) => r.includes(text));
+
+function differingPixels(a, b) {
+    let n = 0;
+    for (let i = 0; i < kWidth * kHeight * 4; i += 4) {
+        if (a[i] !== b[i] || a[i + 1] !== b[i + 1] || a[i + 2] !== b[i + 2]) n++;
+    }
+    return n;
+}
+
+async function waitForTitle(page, what, picture = title) {
+    const end = Date.now() + 10000;
+    let diff = -1;
+    while (Date.now() < end) {
+        diff = differingPixels(await canvasBytes(page), picture);
+        if (diff === 0) return check(true, what);
+        await new Promise((r) => setTimeout(r, 50));
+    }
+    return check(false, `${what} (${diff} pixels differ)`);
+}
+
+const browser = await launch();
+try {
+    const context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
+    await context.addInitScript(instrument);
+    const page = await context.newPage();
+    page.on('pageerror', (e) => check(false, `no error on the page: ${e.message}`));
+
+    await page.goto(pageUrl);
+    if (await waitForTitle(page, 'the canvas shows the title screen, pixel for pixel')) {
+        const drawn = await page.evaluate(() => window.__draws.at(-1));
+        console.log(`      title screen drawn ${drawn.toFixed(0)} ms after navigation start`);
+    }
+    check(await page.evaluate(() => document.activeElement.id === 'screen'), 'the canvas has the focus');
+    const shown = () => page.evaluate(() => {
+        const s = getComputedStyle(document.getElementById('screen'));
+        return { w: parseFloat(s.width), h: parseFloat(s.height), rendering: s.imageRendering };
+    });
+    let style = await shown();
+    check(style.rendering === 'pixelated', 'the picture is scaled pixelated');
+    check(Math.abs(style.w / style.h - 4 / 3) < 0.01 && style.h === 800, `4:3 at twice the rows in 1280x900 (${style.w}x${style.h})`);
+    await page.setViewportSize({ width: 1000, height: 700 });
+    await page.waitForFunction(() => document.getElementById('screen').style.height !== '800px');
+    style = await shown();
+    check(Math.abs(style.w / style.h - 4 / 3) < 0.01 && style.h === 700, `4:3 filling a 1000x700 window (${style.w}x${style.h})`);
+    await page.setViewportSize({ width: 1280, height: 900 });
+
+    // A round with three players.
+    await page.keyboard.press('1');
+    await waitForScreen(page, 'the player-count menu', anywhere('Kies het aantal spelers'));
+    await page.keyboard.press('3');
+    await waitForScreen(page, 'the level menu', anywhere('Kies het spelniveau'));
+    await page.keyboard.press('1');
+    await waitForScreen(page, 'the search with the keys of three players', anywhere('Speler 3: [3] of [TAB]'));
+    const tones = await page.evaluate(() => window.__oscillators.map((o) => ({
+        type: o.type, hz: o.frequency.value, start: o.startedAt, stop: o.stoppedAt,
+    })));
+    check(tones.length > 0 && tones.every((t) => t.type === 'square'), 'the search clock sounds as square-wave oscillators');
+    // Its three tones a step (300, 500, 300 Hz) follow each other on the
+    // audio clock without a gap, each 0.3 tick long.
+    const step = tones.findIndex((t, i) => t.hz === 300 && tones[i + 1]?.hz === 500 && tones[i + 2]?.hz === 300);
+    const run = tones.slice(step, step + 3);
+    check(step >= 0 && run.every((t) => Math.abs(t.stop - t.start - 0.3 * 65536 / 1193182) < 0.002) &&
+        run[0].stop === run[1].start && run[1].stop === run[2].start, 'the search clock\'s tones play back to back');
+
+    // A hidden page: the browser throttles its timers, and the clock holds
+    // (its visibility is faked here: a headless page is never hidden).
+    const points = async () => Number((await screenText(page))[22].slice(60, 76).trim());
+    const before = await points();
+    await page.evaluate(() => {
+        Object.defineProperty(document, 'hidden', { value: true, configurable: true });
+        document.dispatchEvent(new Event('visibilitychange'));
+    });
+    await page.waitForTimeout(5000);  // the points at stake would drop by two
+    await page.evaluate(() => {
+        Object.defineProperty(document, 'hidden', { value: false, configurable: true });
+        document.dispatchEvent(new Event('visibilitychange'));
+    });
+    const after = await points();
+    check(before - after <= 1, `the search clock held while the page was hidden (${before} before, ${after} after)`);
+
+    await page.keyboard.press('Escape');
+    await waitForScreen(page, 'Esc opens the abort prompt', anywhere('Spel afbreken? (J/N)'));
+    await page.keyboard.press('n');
+    await waitForScreen(page, 'N leaves it and the search goes on', (rows) => !rows.some((r) => r.includes('Spel afbreken')) &&
+        rows.some((r) => r.includes('Speler 3: [3] of [TAB]')));
+
+    await page.keyboard.press('Tab');
+    // The answer box names the player, centred (the scores say "Speler 3 ...." too).
+    await waitForScreen(page, 'Tab is player 3 buzzing in', (rows) => rows.some((r) => /\u2551 {10,}Speler 3 {10,}\u2551/.test(r)));
+    check(await page.evaluate(() => document.activeElement.id === 'screen'), 'Tab left the focus where it was');
+    await page.keyboard.type('kwast');
+    await waitForScreen(page, 'the answer as typed', anywhere('KWAST'));
+    await page.keyboard.press('Enter');
+    await waitForScreen(page, 'the verdict', (rows) => rows.some((r) => /G O E D|F O U T/.test(r)), 15000);
+
+    // Abandon the game at the abort prompt: back to the title.
+    await page.keyboard.press('Escape');
+    await waitForScreen(page, 'Esc after the round opens the abort prompt', anywhere('Spel afbreken? (J/N)'));
+    await page.keyboard.press('j');
+    await waitForTitle(page, 'J ends the game: the title screen again');
+
+    await page.keyboard.press('9');
+    await page.waitForSelector('#ending:not([hidden])', { timeout: 10000 });
+    check(/afgelopen/.test(await page.textContent('#ending-text')), 'after 9 the page says the game has ended');
+    check((await screenText(page)).every((r) => r.trim() === ''), 'the screen was cleared');
+    await page.click('#again');
+    await waitForTitle(page, '"Opnieuw beginnen" starts the game again');
+
+    // A setting the page does not understand: a message, no game.
+    await page.goto(pageUrl + '?volume=loud');
+    await page.waitForSelector('#ending:not([hidden])', { timeout: 10000 });
+    check(/volume.*0 tot 100.*'loud'/.test(await page.textContent('#ending-text')), 'a bad volume in the address is a clear message');
+    await page.goto(pageUrl + '?mute&volume=100');
+    await waitForTitle(page, 'good settings in the address: the game starts');
+    await page.goto(pageUrl + '?mono');
+    await waitForTitle(page, '?mono: the title screen of a monochrome display', monoTitle);
+
+    // The same file from a plain static server (on this machine only).
+    const html = readFileSync(join(buildDir, 'letterjagt.html'));
+    const server = createServer((req, res) => {
+        if (new URL(req.url, 'http://x').pathname !== '/letterjagt.html') {
+            res.writeHead(404).end();
+            return;
+        }
+        res.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8' }).end(html);
+    });
+    await new Promise((r) => server.listen(0, '127.0.0.1', r));
+    try {
+        await page.goto(`http://127.0.0.1:${server.address().port}/letterjagt.html`);
+        await waitForTitle(page, 'served by a static web server: the title screen');
+    } finally {
+        server.close();
+    }
+} finally {
+    await browser.close();
+}
+if (failures > 0) {
+    console.log(`${failures} check(s) failed`);
+    process.exit(1);
+}

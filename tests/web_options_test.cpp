@@ -1,0 +1,68 @@
+// The page's settings from its address: what it takes, and a clear message
+// (never anything else) for what it does not understand.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/backends/web_options.h"
+
+namespace lj::web {
+namespace {
+
+TEST(WebOptionsTest, SettingsFromTheAddress) {
+    struct Case {
+        const char* query;
+        bool mute;
+        int volume;
+        bool mono;
+    };
+    const std::vector<Case> cases = {
+        {"", false, 40, false},
+        {"?", false, 40, false},
+        {"?mute", true, 40, false},
+        {"?mute=1", true, 40, false},
+        {"?mute=0", false, 40, false},
+        {"?volume=0", false, 0, false},
+        {"?volume=100", false, 100, false},
+        {"volume=7&mono", false, 7, true},
+        {"?mono=0&volume=%35%30", false, 50, false},
+        {"?utm_source=mail&fbclid=x%zz&mute", true, 40, false},  // others are left alone
+        {"?volume=10&volume=20", false, 20, false},
+    };
+    for (const Case& c : cases) {
+        PageOptions o;
+        std::string error;
+        ASSERT_TRUE(ParsePageOptions(c.query, o, error)) << c.query << ": " << error;
+        EXPECT_EQ(o.mute, c.mute) << c.query;
+        EXPECT_EQ(o.volume, c.volume) << c.query;
+        EXPECT_EQ(o.monochrome, c.mono) << c.query;
+    }
+}
+
+TEST(WebOptionsTest, ValuesItDoesNotUnderstandAreAClearMessage) {
+    struct Case {
+        const char* query;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"?volume=", "volume in het adres moet een getal van 0 tot 100 zijn, niet ''"},
+        {"?volume=101", "niet '101'"},
+        {"?volume=-1", "niet '-1'"},
+        {"?volume=4x", "niet '4x'"},
+        {"?volume=+5", "niet ' 5'"},
+        {"?volume=999999999999999999999", "niet '99999999999999999999...'"},
+        {"?mute=ja", "De instelling mute in het adres kan alleen leeg, 1 of 0 zijn, niet 'ja'"},
+        // Nothing of the address reaches the page but printable characters.
+        {"?mono=%3Cb%3E%0A%1B", "niet '<b>?\?'"},
+    };
+    for (const Case& c : cases) {
+        PageOptions o;
+        std::string error;
+        EXPECT_FALSE(ParsePageOptions(c.query, o, error)) << c.query;
+        EXPECT_NE(error.find(c.message), std::string::npos) << c.query << " gave: " << error;
+    }
+}
+
+}  // namespace
+}  // namespace lj::web

@@ -1,0 +1,144 @@
+// The page around the game: the canvas and its scale, the keys, hiding and
+// showing, the sound and the end of the program. The game's side of all of
+// this is src/console/backends/web.cpp; this is its Module.lj.
+(function () {
+    'use strict';
+    const canvas = document.getElementById('screen');
+    const context = canvas.getContext('2d', { alpha: false });
+    const ending = document.getElementById('ending');
+
+    const lj = {
+        keys: [],        // runs of PC keys the game has not taken yet
+        visibility: [],  // changes of visibility the game has not taken yet
+        wake: null,      // resolves the game's wait, while it waits
+        running: true,
+        soundWanted: false,
+        audio: null,     // the AudioContext, from the first key on
+        gain: null,
+        tones: [],       // oscillators that have not ended yet
+        quietTimer: 0,
+    };
+    Module.lj = lj;
+    const wake = () => { if (lj.wake) lj.wake(); };
+
+    // ---- the picture: 720x400 shown as 4:3, at a whole number of device
+    // pixels per picture row where that fills most of the window (every
+    // row then as thick as the next), else as large as the window allows.
+    lj.draw = (image, y) => context.putImageData(image, 0, y);
+    function layout() {
+        const ratio = window.devicePixelRatio || 1;
+        const width = document.documentElement.clientWidth;
+        const height = document.documentElement.clientHeight;
+        const fit = Math.min(height, width * 3 / 4);  // CSS pixels
+        const whole = Math.floor(fit * ratio / 400) * 400 / ratio;
+        const h = whole >= fit * 0.75 ? whole : fit;
+        canvas.style.height = h + 'px';
+        canvas.style.width = Math.round(h * 4 / 3 * ratio) / ratio + 'px';
+    }
+    window.addEventListener('resize', layout);
+    layout();
+
+    // ---- the keys: the game's side decides which keys are the game's.
+    let keyBuffer = 0;
+    let keyOut = 0;
+    Module.onRuntimeInitialized = () => {
+        keyBuffer = Module._malloc(64);
+        keyOut = Module._malloc(64);
+    };
+    document.addEventListener('keydown', (e) => {
+        if (!lj.running || !keyBuffer) return;
+        const flags = (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) | (e.metaKey ? 8 : 0) |
+            (e.getModifierState && e.getModifierState('AltGraph') ? 16 : 0) | (e.isComposing ? 32 : 0);
+        stringToUTF8(e.key, keyBuffer, 64);
+        const n = Module._lj_web_key(keyBuffer, flags, keyOut, 64);
+        if (n < 0) return;
+        e.preventDefault();
+        startSound();
+        if (n > 0) {
+            lj.keys.push(HEAPU8.slice(keyOut, keyOut + n));
+            wake();
+        }
+    });
+    const focus = () => { if (lj.running) canvas.focus(); };
+    canvas.addEventListener('pointerdown', () => { focus(); startSound(); });
+    window.addEventListener('load', focus);
+    focus();
+
+    // ---- a hidden page: its timers are throttled, so the game's clock
+    // holds until it is shown again.
+    const noteVisibility = () => {
+        lj.visibility.push({ hidden: document.hidden, at: performance.now() });
+        wake();
+    };
+    document.addEventListener('visibilitychange', noteVisibility);
+    if (document.hidden) noteVisibility();
+
+    // ---- sound: browsers allow it only after a gesture. A silent context
+    // is suspended, so that it costs nothing while nothing sounds.
+    function startSound() {
+        if (!lj.soundWanted || lj.audio) return;
+        const Context = window.AudioContext || window.webkitAudioContext;
+        if (!Context) return;
+        lj.audio = new Context();
+        lj.gain = lj.audio.createGain();
+        lj.gain.connect(lj.audio.destination);
+        lj.quietTimer = setTimeout(quiet, 1000);
+    }
+    lj.setSound = (wanted, gain) => {
+        lj.soundWanted = wanted;
+        lj.gainValue = gain;
+    };
+    lj.audioNow = () => (lj.audio ? lj.audio.currentTime : -1);
+    lj.tone = (start, stop, hz) => {
+        const a = lj.audio;
+        if (a.state === 'suspended') a.resume();
+        lj.gain.gain.value = lj.gainValue;
+        const o = a.createOscillator();
+        o.type = 'square';
+        o.frequency.value = hz;
+        o.connect(lj.gain);
+        o.start(start);
+        o.stop(stop);
+        lj.tones.push(o);
+        o.onended = () => {
+            lj.tones.splice(lj.tones.indexOf(o), 1);
+            o.disconnect();
+        };
+        clearTimeout(lj.quietTimer);
+        lj.quietTimer = setTimeout(quiet, Math.ceil((stop - a.currentTime) * 1000) + 1000);
+    };
+    function quiet() {
+        if (lj.tones.length === 0) lj.audio.suspend();
+        else lj.quietTimer = setTimeout(quiet, 1000);
+    }
+    lj.cutTones = (at) => {
+        for (const o of lj.tones.slice()) {
+            try {
+                o.stop(at);
+            } catch (e) {
+                // it has ended already
+            }
+        }
+    };
+
+    // ---- the end of the program.
+    lj.ended = (status, message) => {
+        lj.running = false;
+        const text = document.getElementById('ending-text');
+        const again = document.getElementById('again');
+        if (status === 0) {
+            text.textContent = 'LETTERJAGT is afgelopen. Tot de volgende keer!';
+        } else if (status === 2 && message) {
+            // A setting in the address the page does not understand: start
+            // again without the settings.
+            text.textContent = message;
+            again.textContent = 'Zonder instellingen beginnen';
+            again.onclick = () => { location.search = ''; };
+        } else {
+            text.textContent = 'LETTERJAGT moest stoppen' + (message ? ': ' + message : '.');
+        }
+        if (!again.onclick) again.onclick = () => location.reload();
+        ending.hidden = false;
+        again.focus();
+    };
+})();
