@@ -55,6 +55,7 @@ struct AudioOut::Api {
     decltype(&SDL_GetAudioDeviceStatus) GetAudioDeviceStatus = nullptr;
     decltype(&SDL_LockAudioDevice) LockAudioDevice = nullptr;
     decltype(&SDL_UnlockAudioDevice) UnlockAudioDevice = nullptr;
+    decltype(&SDL_TLSCleanup) TLSCleanup = nullptr;
 
     // Stays loaded to the end: SDL leaves thread-local data and hooks
     // behind that must not outlive its code.
@@ -65,7 +66,8 @@ struct AudioOut::Api {
                Get(InitSubSystem, "SDL_InitSubSystem") && Get(QuitSubSystem, "SDL_QuitSubSystem") &&
                Get(OpenAudioDevice, "SDL_OpenAudioDevice") && Get(CloseAudioDevice, "SDL_CloseAudioDevice") &&
                Get(PauseAudioDevice, "SDL_PauseAudioDevice") && Get(GetAudioDeviceStatus, "SDL_GetAudioDeviceStatus") &&
-               Get(LockAudioDevice, "SDL_LockAudioDevice") && Get(UnlockAudioDevice, "SDL_UnlockAudioDevice");
+               Get(LockAudioDevice, "SDL_LockAudioDevice") && Get(UnlockAudioDevice, "SDL_UnlockAudioDevice") &&
+               Get(TLSCleanup, "SDL_TLSCleanup");
     }
     template <typename F>
     bool Get(F& f, const char* name) {
@@ -168,6 +170,10 @@ bool AudioOut::Start() {
     sdl_->PauseAudioDevice(device_, 0);
     opened_ = true;
     return true;
+}
+
+void AudioOut::EndOfThread() {
+    if (sdl_ && sdl_->TLSCleanup) sdl_->TLSCleanup();
 }
 
 AudioOut::~AudioOut() {

@@ -43,6 +43,9 @@ public:
     static std::unique_ptr<AudioOut> Create(const AudioConfig& config);
     // Opens the device; false when there is none. Once only.
     bool Start();
+    // The thread that called Start() is about to end: SDL's data for it
+    // (its last error message) goes with it.
+    void EndOfThread();
     // Start() has succeeded (to be asked once it has returned).
     bool Opened() const { return opened_; }
 

@@ -36,7 +36,10 @@ void SoundBackend::StartOpening() {
     sigfillset(&outside);
     for (const int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS}) sigdelset(&outside, fault);
     pthread_sigmask(SIG_BLOCK, &outside, &old);
-    opener_ = std::thread([audio = audio_.get()] { audio->Start(); });
+    opener_ = std::thread([audio = audio_.get()] {
+        audio->Start();
+        audio->EndOfThread();
+    });
     pthread_sigmask(SIG_SETMASK, &old, nullptr);
 }
 
