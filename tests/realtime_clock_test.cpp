@@ -35,13 +35,38 @@ TEST(RealtimeClock, ConversionIsExactAndDoesNotDrift) {
 // The blinking's frames of 70 Hz: a day in, as at the start, each frame
 // begins exactly at its nanosecond, so blink phases never drift.
 TEST(RealtimeClock, FramesOfSeventyHertz) {
-    EXPECT_EQ(kBlinkHalfNs, 228'571'428);
     EXPECT_EQ(StartOfFrame(70), kSecond);
     EXPECT_EQ(StartOfFrame(1), 14'285'715);  // 14285714.28... rounded up
     const std::int64_t frames[] = {1, 8, 69, 71, 70LL * 86400 + 13, 70LL * 86400 * 365 * 50};
     for (const std::int64_t f : frames) {
         EXPECT_EQ(FramesIn(StartOfFrame(f)), f) << f;
         EXPECT_EQ(FramesIn(StartOfFrame(f) - 1), f - 1) << f;
+    }
+}
+
+// What blinks on the screen decides which phases change, and when.
+TEST(RealtimeClock, ShownPhaseAndItsNextChange) {
+    const std::int64_t start = 5 * kSecond;  // any start: phases count from it
+    struct Case {
+        std::int64_t frame;  // frames after the start
+        bool characters, cursor;
+        BlinkPhase shown;
+        std::int64_t nextFrame;  // -1: nothing will change
+    };
+    const Case cases[] = {
+        {0, true, true, {true, true}, 8},     {8, true, true, {true, false}, 16},  {16, true, true, {false, true}, 24},
+        {31, true, true, {false, false}, 32}, {20, true, false, {false, true}, 32}, {20, false, true, {true, true}, 24},
+        {20, false, false, {true, true}, -1},
+    };
+    for (const Case& c : cases) {
+        const std::int64_t now = start + StartOfFrame(c.frame);
+        EXPECT_EQ(ShownPhase(start, now, c.characters, c.cursor), c.shown) << c.frame;
+        EXPECT_EQ(NextPhaseChange(start, now, c.characters, c.cursor), c.nextFrame < 0 ? kNeverNs : start + StartOfFrame(c.nextFrame))
+            << c.frame;
+        // The last nanosecond before a change still shows the old phase.
+        if (c.nextFrame > 0) {
+            EXPECT_EQ(ShownPhase(start, start + StartOfFrame(c.nextFrame) - 1, c.characters, c.cursor), c.shown) << c.frame;
+        }
     }
 }
 

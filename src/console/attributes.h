@@ -16,6 +16,24 @@ constexpr std::int64_t kFramesPerSecond = 70;
 constexpr std::int64_t kBlinkHalfFrames = 16;
 constexpr std::int64_t kCursorHalfFrames = 8;
 
+// The moment of the blink cycles: a blinking character is shown in the
+// first half of its cycle, the cursor in the first half of its own.
+struct BlinkPhase {
+    bool blinkShown = true;
+    bool cursorShown = true;
+    friend bool operator==(const BlinkPhase&, const BlinkPhase&) = default;
+};
+
+// The phase at `frame` frames of 70 Hz since the display started (frames
+// before the start keep the rhythm).
+constexpr BlinkPhase PhaseAtFrame(std::int64_t frame) {
+    const auto firstHalf = [frame](std::int64_t half) {
+        const std::int64_t q = frame >= 0 ? frame / half : -((-frame + half - 1) / half);
+        return q % 2 == 0;
+    };
+    return BlinkPhase{firstHalf(kBlinkHalfFrames), firstHalf(kCursorHalfFrames)};
+}
+
 // Blinking is separate (Blinking()); it applies on top of any look.
 struct MonoLook {
     bool invisible = false;  // dark on dark: only the background shows

@@ -53,15 +53,6 @@ constexpr bool Joins(std::uint8_t code) { return code >= 0xC0 && code <= 0xDF; }
 
 }  // namespace
 
-Phase PhaseAtFrame(std::int64_t frame) {
-    // Floor division, so that frames before the start keep the rhythm.
-    const auto half = [frame](std::int64_t n) {
-        const std::int64_t q = frame >= 0 ? frame / n : -((-frame + n - 1) / n);
-        return q % 2 == 0;
-    };
-    return Phase{half(kBlinkHalfFrames), half(kCursorHalfFrames)};
-}
-
 void Render(const ScreenImage& screen, const Font& font, Phase phase, Display display, std::span<std::uint32_t> out) {
     if (out.size() < kPixels) return;
     const bool cursorOnScreen = screen.cursorVisible && phase.cursorShown && screen.cursorRow >= 1 &&

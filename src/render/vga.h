@@ -10,6 +10,7 @@
 #include <span>
 #include <vector>
 
+#include "console/attributes.h"
 #include "console/types.h"
 #include "render/font.h"
 
@@ -24,16 +25,11 @@ constexpr std::size_t kPixels = static_cast<std::size_t>(kWidth) * kHeight;
 // The 16 colours as 0xRRGGBB (brown is AA5500, the bright ones 55/FF).
 extern const std::array<std::uint32_t, 16> kPalette;
 
-// The moment of the blink cycles. A blinking character is shown in the
-// first half of its cycle of 32 frames at 70 Hz; the cursor in the first
-// half of its cycle of 16 frames.
-struct Phase {
-    bool blinkShown = true;
-    bool cursorShown = true;
-};
-
-// The phase at `frame` frames of 70 Hz since the display started.
-Phase PhaseAtFrame(std::int64_t frame);
+// The moment of the blink cycles (console/attributes.h): a blinking
+// character is shown in the first half of its cycle of 32 frames at 70 Hz;
+// the cursor in the first half of its cycle of 16 frames.
+using Phase = BlinkPhase;
+using lj::PhaseAtFrame;
 
 // How a display draws attribute bytes: the colour card's 16 colours, or a
 // monochrome display's normal, bright, underlined and reverse text (the

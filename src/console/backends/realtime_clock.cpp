@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <ctime>
+#include <utility>
 
 namespace lj::rt {
 namespace {
@@ -71,6 +72,20 @@ void RealtimeClock::Release(HoldReason reason, std::int64_t nowNs) {
     if ((reasons_ & reason) == 0) return;
     reasons_ &= ~static_cast<unsigned>(reason);
     if (reasons_ == 0) heldTotal_ += nowNs - heldSince_;
+}
+
+BlinkPhase ShownPhase(std::int64_t startNs, std::int64_t nowNs, bool characters, bool cursor) {
+    const BlinkPhase phase = PhaseAtFrame(FramesIn(nowNs - startNs));
+    return BlinkPhase{!characters || phase.blinkShown, !cursor || phase.cursorShown};
+}
+
+std::int64_t NextPhaseChange(std::int64_t startNs, std::int64_t nowNs, bool characters, bool cursor) {
+    const std::int64_t frame = FramesIn(nowNs - startNs);
+    std::int64_t next = kNeverNs;
+    for (const auto& [shows, half] : {std::pair{characters, kBlinkHalfFrames}, std::pair{cursor, kCursorHalfFrames}}) {
+        if (shows) next = std::min(next, startNs + StartOfFrame((frame / half + 1) * half));
+    }
+    return next;
 }
 
 }  // namespace lj::rt

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 
 #include "console/attributes.h"
 #include "console/types.h"
@@ -24,17 +25,23 @@ std::int64_t MonoNs();
 // The BIOS tick of the day now, from the local time of day.
 std::int64_t TickOfDayNow();
 
-// The blink periods (console/attributes.h) in real time.
-using lj::kBlinkHalfFrames;
-using lj::kCursorHalfFrames;
-using lj::kFramesPerSecond;
-constexpr std::int64_t kBlinkHalfNs = kBlinkHalfFrames * 1'000'000'000 / kFramesPerSecond;
-// Whole frames shown in `ns` nanoseconds, and the first nanosecond of
+// The VGA's frames of 70 Hz (console/attributes.h) in real time: whole
+// frames shown in `ns` nanoseconds, and the first nanosecond of
 // frame `frame`.
 constexpr std::int64_t FramesIn(std::int64_t ns) { return ns / 1'000'000'000 * kFramesPerSecond + ns % 1'000'000'000 * kFramesPerSecond / 1'000'000'000; }
 constexpr std::int64_t StartOfFrame(std::int64_t frame) {
     return frame / kFramesPerSecond * 1'000'000'000 + (frame % kFramesPerSecond * 1'000'000'000 + kFramesPerSecond - 1) / kFramesPerSecond;
 }
+
+// The blink phase a display shows `nowNs` after it started at `startNs`,
+// when `characters` (a blinking character is on the screen) and `cursor`
+// (the cursor is shown) say what can blink there. A cycle that nothing
+// shows stands still, so that it never calls for a new picture.
+BlinkPhase ShownPhase(std::int64_t startNs, std::int64_t nowNs, bool characters, bool cursor);
+// The first nanosecond after `nowNs` at which ShownPhase changes; kNeverNs
+// when nothing blinks.
+constexpr std::int64_t kNeverNs = std::numeric_limits<std::int64_t>::max();
+std::int64_t NextPhaseChange(std::int64_t startNs, std::int64_t nowNs, bool characters, bool cursor);
 
 // Why the clock stands still; the reasons add up.
 enum HoldReason : unsigned { kHoldTooSmall = 1, kHoldSuspended = 2 };

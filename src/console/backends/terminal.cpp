@@ -177,8 +177,9 @@ private:
     void Render(bool full);
     void PutCell(int index, const Cell& cell, const Style& style);
     short PairFor(int fg, int bg);
-    bool BlinkShown(std::int64_t now) const { return ((now - startNs_) / kBlinkHalfNs) % 2 == 0; }
-    std::int64_t NextBlink(std::int64_t now) const { return startNs_ + ((now - startNs_) / kBlinkHalfNs + 1) * kBlinkHalfNs; }
+    // The terminal draws its own cursor: only the characters blink here.
+    bool BlinkShown(std::int64_t now) const { return ShownPhase(startNs_, now, true, false).blinkShown; }
+    std::int64_t NextBlink(std::int64_t now) const { return NextPhaseChange(startNs_, now, true, false); }
 
     // Given back in the reverse order: the screen, the signals, standard
     // error, the modes.

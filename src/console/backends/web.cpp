@@ -153,10 +153,7 @@ public:
             if (!clock_.Held()) {
                 wake = std::min(wake, clock_.WhenReaches(deadline));
                 // Blinking is shown only to a visible page.
-                const std::int64_t frame = rt::FramesIn(now - startNs_);
-                const auto next = [&](std::int64_t half) { return startNs_ + rt::StartOfFrame((frame / half + 1) * half); };
-                if (anyBlinking_) wake = std::min(wake, next(rt::kBlinkHalfFrames));
-                if (image_.cursorVisible) wake = std::min(wake, next(rt::kCursorHalfFrames));
+                wake = std::min(wake, rt::NextPhaseChange(startNs_, now, anyBlinking_, image_.cursorVisible));
             }
             double ms = -1;
             if (wake != INT64_MAX) {
@@ -197,9 +194,7 @@ private:
     }
 
     void Draw(std::int64_t now) {
-        const vga::Phase phase = vga::PhaseAtFrame(rt::FramesIn(now - startNs_));
-        const bool blinkShown = anyBlinking_ ? phase.blinkShown : true;
-        const bool cursorShown = image_.cursorVisible ? phase.cursorShown : true;
+        const auto [blinkShown, cursorShown] = rt::ShownPhase(startNs_, now, anyBlinking_, image_.cursorVisible);
         if (drawn_ && image_ == shown_ && blinkShown == shownBlink_ && cursorShown == shownCursor_) return;
 
         // The rows that look different now.

@@ -28,7 +28,7 @@ using rt::MonoNs;
 using rt::RealtimeClock;
 using rt::TickOfDayNow;
 
-constexpr std::int64_t kNever = std::numeric_limits<std::int64_t>::max();
+constexpr std::int64_t kNever = rt::kNeverNs;
 // The longest single wait where the window system's connection cannot be
 // watched (not X11): a signal does not wake SDL's wait, so it is noticed
 // within this time.
@@ -160,8 +160,6 @@ struct WindowBackend::Impl {
     explicit Impl(const WindowOptions& options);
 
     std::int64_t ClockNs() const { return clockNs ? clockNs() : MonoNs(); }
-    vga::Phase PhaseAt(std::int64_t now) const;
-    std::int64_t NextPhaseChange(std::int64_t now) const;
 
     void HandleSignals();
     void Suspend();
@@ -250,28 +248,9 @@ WindowBackend::Impl::Impl(const WindowOptions& options)
 
 // ---------------------------------------------------------------- drawing
 
-// The phase the picture shows at `now`. A phase that nothing on the screen
-// shows is held still, so that it never calls for a new picture.
-vga::Phase WindowBackend::Impl::PhaseAt(std::int64_t now) const {
-    const std::int64_t frame = rt::FramesIn(now - startNs);
-    vga::Phase phase;
-    if (anyBlinking) phase.blinkShown = (frame / rt::kBlinkHalfFrames) % 2 == 0;
-    if (image.cursorVisible) phase.cursorShown = (frame / rt::kCursorHalfFrames) % 2 == 0;
-    return phase;
-}
-
-std::int64_t WindowBackend::Impl::NextPhaseChange(std::int64_t now) const {
-    const std::int64_t frame = rt::FramesIn(now - startNs);
-    std::int64_t next = kNever;
-    for (const auto& [shows, half] : {std::pair{anyBlinking, rt::kBlinkHalfFrames}, {image.cursorVisible, rt::kCursorHalfFrames}}) {
-        if (shows) next = std::min(next, startNs + rt::StartOfFrame((frame / half + 1) * half));
-    }
-    return next;
-}
-
 void WindowBackend::Impl::Draw(std::int64_t now) {
     if (closed) return;
-    const vga::Phase phase = PhaseAt(now);
+    const vga::Phase phase = rt::ShownPhase(startNs, now, anyBlinking, image.cursorVisible);
     const bool phaseChanged = phase.blinkShown != shownPhase.blinkShown || phase.cursorShown != shownPhase.cursorShown;
     if (!imageChanged && !phaseChanged && !reshow) return;
     if (imageChanged || phaseChanged) {
@@ -440,7 +419,7 @@ void WindowBackend::Impl::Wait(Units deadline) {
         }
         if (!clock.Held() && clock.At(now) >= deadline) return;
         std::int64_t wake = clock.Held() ? kNever : clock.WhenReaches(deadline);
-        if (!closed) wake = std::min(wake, NextPhaseChange(now));
+        if (!closed) wake = std::min(wake, rt::NextPhaseChange(startNs, now, anyBlinking, image.cursorVisible));
         stirred = Sleep(now, wake);
     }
 }
