@@ -321,5 +321,62 @@ TEST(PngTest, EncodesPixelsThatReadBackExactly) {
     EXPECT_TRUE(vga::EncodePng(pixels, 0, 2).empty());
 }
 
+TEST(PngTest, AnimatesFramesAPlainViewerShowsTheFirstOf) {
+    const std::vector<std::uint32_t> first = {0xFF0000FF, 0xFF00FF00, 0xFFFF0000, 0xFFFFFFFF};
+    const std::vector<std::uint32_t> second = {0xFFFFFFFF, 0xFF000000, 0x00000000, 0x80808080};
+    const std::vector<std::vector<std::uint32_t>> frames = {first, second};
+    const auto apng = vga::EncodeApng(frames, 2, 2, 16, 70);
+    std::string error;
+    const auto shown = test::DecodePng(apng, error);
+    ASSERT_TRUE(shown) << error;
+    EXPECT_EQ(shown->pixels, first);
+
+    // The chunks in order, with what the animation needs of each.
+    const auto be32 = [&](std::size_t at) {
+        return static_cast<std::uint32_t>(apng[at]) << 24 | static_cast<std::uint32_t>(apng[at + 1]) << 16 |
+               static_cast<std::uint32_t>(apng[at + 2]) << 8 | apng[at + 3];
+    };
+    std::vector<std::string> types;
+    std::vector<std::uint8_t> secondData;
+    for (std::size_t at = 8; at + 12 <= apng.size(); at += 12 + be32(at)) {
+        const std::string type(reinterpret_cast<const char*>(apng.data() + at + 4), 4);
+        types.push_back(type);
+        const std::size_t data = at + 8;
+        if (type == "acTL") {
+            EXPECT_EQ(be32(data), 2u);      // frames
+            EXPECT_EQ(be32(data + 4), 0u);  // plays: for ever
+        } else if (type == "fcTL") {
+            EXPECT_EQ(be32(data), types.size() == 3 ? 0u : 1u);  // sequence
+            EXPECT_EQ(be32(data + 4), 2u);                        // width
+            EXPECT_EQ(be32(data + 8), 2u);                        // height
+            EXPECT_EQ(apng[data + 20] << 8 | apng[data + 21], 16);
+            EXPECT_EQ(apng[data + 22] << 8 | apng[data + 23], 70);
+        } else if (type == "fdAT") {
+            EXPECT_EQ(be32(data), 2u);  // sequence
+            secondData.assign(apng.begin() + static_cast<std::ptrdiff_t>(data + 4),
+                              apng.begin() + static_cast<std::ptrdiff_t>(data + be32(at)));
+        }
+    }
+    EXPECT_EQ(types, (std::vector<std::string>{"IHDR", "acTL", "fcTL", "IDAT", "fcTL", "fdAT", "IEND"}));
+
+    // The second frame's data, as the IDAT of a plain PNG, is that frame.
+    std::vector<std::uint8_t> rebuilt(apng.begin(), apng.begin() + 33);  // signature and IHDR
+    const auto put32 = [&rebuilt](std::uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8) rebuilt.push_back(static_cast<std::uint8_t>(v >> shift));
+    };
+    put32(static_cast<std::uint32_t>(secondData.size()));
+    const std::size_t typeAt = rebuilt.size();
+    rebuilt.insert(rebuilt.end(), {'I', 'D', 'A', 'T'});
+    rebuilt.insert(rebuilt.end(), secondData.begin(), secondData.end());
+    put32(static_cast<std::uint32_t>(crc32(0L, rebuilt.data() + typeAt, static_cast<uInt>(rebuilt.size() - typeAt))));
+    rebuilt.insert(rebuilt.end(), apng.end() - 12, apng.end());  // IEND
+    const auto played = test::DecodePng(rebuilt, error);
+    ASSERT_TRUE(played) << error;
+    EXPECT_EQ(played->pixels, second);
+
+    EXPECT_TRUE(vga::EncodeApng(std::vector<std::vector<std::uint32_t>>{}, 2, 2, 1, 1).empty());
+    EXPECT_TRUE(vga::EncodeApng(std::vector<std::vector<std::uint32_t>>{first, {1, 2}}, 2, 2, 1, 1).empty());
+}
+
 }  // namespace
 }  // namespace lj

@@ -8,8 +8,6 @@
 //
 //   letterjagt_pictures [--font FILE] screenshots DIR
 //   letterjagt_pictures [--font FILE] icons DIR     (DIR/hicolor/NxN/apps/letterjagt.png)
-#include <zlib.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -136,88 +134,6 @@ bool WriteFile(const std::filesystem::path& path, std::span<const std::uint8_t> 
 // APNG of the two blink phases. Viewers without APNG show the first frame,
 // the complete field.
 
-struct Chunk {
-    std::string type;
-    std::vector<std::uint8_t> data;
-};
-
-std::uint32_t ReadBe32(const std::uint8_t* p) {
-    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
-}
-
-void PutBe32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
-}
-
-void PutBe16(std::vector<std::uint8_t>& out, std::uint16_t v) {
-    out.push_back(static_cast<std::uint8_t>(v >> 8));
-    out.push_back(static_cast<std::uint8_t>(v));
-}
-
-std::vector<Chunk> Chunks(const std::vector<std::uint8_t>& png) {
-    std::vector<Chunk> chunks;
-    for (std::size_t at = 8; at + 12 <= png.size();) {
-        const std::uint32_t length = ReadBe32(&png[at]);
-        Chunk c{std::string(reinterpret_cast<const char*>(&png[at + 4]), 4), {}};
-        c.data.assign(png.begin() + static_cast<std::ptrdiff_t>(at + 8), png.begin() + static_cast<std::ptrdiff_t>(at + 8 + length));
-        chunks.push_back(std::move(c));
-        at += 12 + length;
-    }
-    return chunks;
-}
-
-void PutChunk(std::vector<std::uint8_t>& out, std::string_view type, const std::vector<std::uint8_t>& data) {
-    PutBe32(out, static_cast<std::uint32_t>(data.size()));
-    const std::size_t start = out.size();
-    out.insert(out.end(), type.begin(), type.end());
-    out.insert(out.end(), data.begin(), data.end());
-    const auto crc = crc32(0L, &out[start], static_cast<uInt>(out.size() - start));
-    PutBe32(out, static_cast<std::uint32_t>(crc));
-}
-
-// Frames of kWidth x kHeight shown `delayNum`/`delayDen` seconds each, looping.
-std::vector<std::uint8_t> EncodeApng(const std::vector<lj::vga::Picture>& frames, int delayNum, int delayDen) {
-    std::vector<std::uint8_t> out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    std::uint32_t sequence = 0;
-    for (std::size_t f = 0; f < frames.size(); ++f) {
-        const auto chunks = Chunks(lj::vga::EncodePng(frames[f], lj::vga::kWidth, lj::vga::kHeight));
-        if (f == 0) {
-            for (const Chunk& c : chunks) {
-                if (c.type != "IHDR") continue;
-                PutChunk(out, "IHDR", c.data);
-                std::vector<std::uint8_t> actl;
-                PutBe32(actl, static_cast<std::uint32_t>(frames.size()));
-                PutBe32(actl, 0);  // loop for ever
-                PutChunk(out, "acTL", actl);
-            }
-        }
-        std::vector<std::uint8_t> fctl;
-        PutBe32(fctl, sequence++);
-        PutBe32(fctl, lj::vga::kWidth);
-        PutBe32(fctl, lj::vga::kHeight);
-        PutBe32(fctl, 0);
-        PutBe32(fctl, 0);
-        PutBe16(fctl, static_cast<std::uint16_t>(delayNum));
-        PutBe16(fctl, static_cast<std::uint16_t>(delayDen));
-        fctl.push_back(0);  // dispose: none
-        fctl.push_back(0);  // blend: source
-        PutChunk(out, "fcTL", fctl);
-        for (const Chunk& c : chunks) {
-            if (c.type != "IDAT") continue;
-            if (f == 0) {
-                PutChunk(out, "IDAT", c.data);
-            } else {
-                std::vector<std::uint8_t> fdat;
-                PutBe32(fdat, sequence++);
-                fdat.insert(fdat.end(), c.data.begin(), c.data.end());
-                PutChunk(out, "fdAT", fdat);
-            }
-        }
-    }
-    PutChunk(out, "IEND", {});
-    return out;
-}
-
 bool WriteScreenshots(const lj::vga::Font& font, const std::filesystem::path& dir, std::string& error) {
     const auto shots = PlayTheGame(error);
     if (!shots) return false;
@@ -229,7 +145,9 @@ bool WriteScreenshots(const lj::vga::Font& font, const std::filesystem::path& di
     };
     // Half a blink cycle (16 of 32 frames at 70 Hz) for each phase.
     const auto blink =
-        EncodeApng({lj::vga::Render(shots->search, font, shown), lj::vga::Render(shots->search, font, hidden)}, 16, 70);
+        lj::vga::EncodeApng(std::vector<lj::vga::Picture>{lj::vga::Render(shots->search, font, shown),
+                                                          lj::vga::Render(shots->search, font, hidden)},
+                            lj::vga::kWidth, lj::vga::kHeight, 16, 70);
     return still(shots->title, "title.png") && WriteFile(dir / "search.png", blink, error) &&
            still(shots->answer, "answer.png") && still(shots->results, "results.png");
 }
