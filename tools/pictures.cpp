@@ -27,6 +27,7 @@
 #include "state/game_state.h"
 #include "game/program.h"
 #include "render/font.h"
+#include "render/icon.h"
 #include "render/png.h"
 #include "render/vga.h"
 
@@ -154,101 +155,13 @@ bool WriteScreenshots(const lj::vga::Font& font, const std::filesystem::path& di
 
 // ---- icons ----
 
-// The index of pixel (x, y) in a picture `width` pixels wide.
-constexpr std::size_t PixelIndex(int x, int y, int width) {
-    return static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
-}
-
-// A square picture of 0xAABBGGRR pixels.
-struct Square {
-    int size = 0;
-    std::vector<std::uint32_t> pixels;
-};
-
-// `from` scaled to `size` by averaging the area each new pixel covers, so
-// that the blocks stay crisp where the sizes divide and only blend at edges.
-Square Scale(const Square& from, int size) {
-    Square to{size, std::vector<std::uint32_t>(PixelIndex(0, size, size))};
-    const double step = static_cast<double>(from.size) / size;
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            std::array<double, 4> sum{};
-            double weight = 0;
-            for (int sy = static_cast<int>(y * step); sy < std::min(from.size, static_cast<int>(std::ceil((y + 1) * step)));
-                 ++sy) {
-                const double wy = std::min<double>(sy + 1, (y + 1) * step) - std::max<double>(sy, y * step);
-                for (int sx = static_cast<int>(x * step);
-                     sx < std::min(from.size, static_cast<int>(std::ceil((x + 1) * step))); ++sx) {
-                    const double w = wy * (std::min<double>(sx + 1, (x + 1) * step) - std::max<double>(sx, x * step));
-                    const std::uint32_t p = from.pixels[PixelIndex(sx, sy, from.size)];
-                    for (std::size_t k = 0; k < 4; ++k) sum[k] += w * ((p >> (8 * k)) & 0xFF);
-                    weight += w;
-                }
-            }
-            std::uint32_t p = 0;
-            for (std::size_t k = 0; k < 4; ++k) p |= static_cast<std::uint32_t>(std::lround(sum[k] / weight)) << (8 * k);
-            to.pixels[PixelIndex(x, y, size)] = p;
-        }
-    }
-    return to;
-}
-
-// The icon at 128 pixels: the title's block letters L and J, white on the
-// title's blue, inside a border of its red shaded background.
-std::optional<Square> DrawIcon(const lj::vga::Font& font, std::string& error) {
-    HeadlessBackend backend;
-    lj::Console con(backend);
-    lj::GameState gs;
-    ScreenImage title;
-    backend.When(Keep(kMainMenu, title), "9");
-    if (lj::RunProgram(con, gs) != 0 || backend.Pending() != 0) {
-        error = "the title screen did not come up";
-        return std::nullopt;
-    }
-    // The title's block letters stand on rows 5-9, L in columns 15-18 and J
-    // in columns 45-48; the shading fills row 1.
-    ScreenImage icon;
-    for (lj::Cell& c : icon.cells) c = title.at(1, 1);
-    for (int r = 0; r < 7; ++r) {
-        for (int c = 0; c < 11; ++c) icon.at(10 + r, 1 + c) = lj::Cell{' ', title.at(5, 10).attr};
-    }
-    for (int r = 0; r < 5; ++r) {
-        for (int c = 0; c < 4; ++c) {
-            icon.at(11 + r, 2 + c) = title.at(5 + r, 15 + c);
-            icon.at(11 + r, 7 + c) = title.at(5 + r, 45 + c);
-        }
-    }
-    const lj::vga::Picture picture = lj::vga::Render(icon, font, lj::vga::Phase{});
-    const auto pixel = [&picture](int x, int y) { return picture[PixelIndex(x, y, lj::vga::kWidth)]; };
-    // The letters (9 cells by 5 rows: 81 x 80 pixels, from cell 2 of row 11)
-    // in the middle of a blue square with a border of the shading.
-    constexpr int kSize = 128, kBorder = 10, kLettersX = 9, kLettersY = 160, kLettersW = 81, kLettersH = 80;
-    Square square{kSize, std::vector<std::uint32_t>(static_cast<std::size_t>(kSize) * kSize)};
-    for (int y = 0; y < kSize; ++y) {
-        for (int x = 0; x < kSize; ++x) {
-            const int lx = x - (kSize - kLettersW) / 2, ly = y - (kSize - kLettersH) / 2;
-            std::uint32_t p = pixel(0, kLettersY);  // the blank blue of the box
-            if (x < kBorder || y < kBorder || x >= kSize - kBorder || y >= kSize - kBorder) {
-                p = pixel(x, y);  // the shading of the top rows
-            } else if (lx >= 0 && lx < kLettersW && ly >= 0 && ly < kLettersH) {
-                p = pixel(kLettersX + lx, kLettersY + ly);
-            }
-            square.pixels[PixelIndex(x, y, kSize)] = p;
-        }
-    }
-    return square;
-}
-
 bool WriteIcons(const lj::vga::Font& font, const std::filesystem::path& dir, std::string& error) {
-    const auto master = DrawIcon(font, error);
-    if (!master) return false;
     for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
         const std::string name = std::to_string(size) + "x" + std::to_string(size);
         const auto at = dir / "hicolor" / name / "apps";
         std::error_code ec;
         std::filesystem::create_directories(at, ec);
-        const Square icon = Scale(*master, size);
-        if (!WriteFile(at / "letterjagt.png", lj::vga::EncodePng(icon.pixels, size, size), error)) return false;
+        if (!WriteFile(at / "letterjagt.png", lj::vga::EncodePng(lj::vga::DrawIcon(font, size), size, size), error)) return false;
     }
     return true;
 }
