@@ -16,6 +16,8 @@
 #include <string>
 #include <unordered_set>
 
+#include "console/cp437.h"
+
 namespace lj {
 namespace {
 
@@ -100,7 +102,7 @@ std::string Escaped(char32_t cp) {
 
 std::string CodePoint(char32_t cp) { return "U+" + Hex(cp, 4); }
 
-// The first `limit` characters of `line` in quotes, safely.
+// The first kQuotedCharacters characters of `line` in quotes, safely.
 std::string Quoted(std::string_view line) {
     std::size_t end = 0;
     std::size_t characters = 0;
@@ -140,20 +142,10 @@ std::string_view Capitals(char32_t cp) {
 std::string NotALetter(char32_t cp) {
     if (cp < 0x80 && Printable(cp)) return std::string("not a letter: '") + static_cast<char>(cp) + "'";
     if (!Printable(cp)) return "not a letter: " + CodePoint(cp);
-    std::string shown;
     // The character itself, then its number: a letter of another alphabet
     // may look exactly like one of A to Z.
-    if (cp < 0x800) {
-        shown += static_cast<char>(0xC0 | (cp >> 6));
-    } else if (cp < 0x10000) {
-        shown += static_cast<char>(0xE0 | (cp >> 12));
-        shown += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    } else {
-        shown += static_cast<char>(0xF0 | (cp >> 18));
-        shown += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        shown += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    }
-    shown += static_cast<char>(0x80 | (cp & 0x3F));
+    std::string shown;
+    cp437::AppendUtf8(shown, cp);
     return "not a letter A to Z: '" + shown + "' (" + CodePoint(cp) + ")";
 }
 
@@ -188,6 +180,16 @@ std::string ShownSafely(std::string_view bytes) {
     }
     return out;
 }
+
+namespace {
+
+// One line of the file, without its line end.
+struct WordLine {
+    enum class Kind { Word, Ignored, Bad };
+    Kind kind = Kind::Ignored;
+    std::string word;    // Word: 9 to 12 capitals A-Z
+    std::string reason;  // Bad: why not, safe to print on a terminal
+};
 
 WordLine ReadWordLine(std::string_view line) {
     const std::string_view text = Trimmed(line);
@@ -239,6 +241,8 @@ WordLine ReadWordLine(std::string_view line) {
     }
     return {WordLine::Kind::Word, std::move(word), {}};
 }
+
+}  // namespace
 
 WordFile ParseWordFile(std::string_view name, std::string_view bytes) {
     WordFile file;

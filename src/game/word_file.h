@@ -15,15 +15,6 @@ constexpr std::size_t kWordFileMaxLines = 100'000;
 // Messages beyond this many are only counted.
 constexpr std::size_t kWordFileShownProblems = 20;
 
-// One line of the file, without its line end.
-struct WordLine {
-    enum class Kind { Word, Ignored, Bad };
-    Kind kind = Kind::Ignored;
-    std::string word;    // Word: 9 to 12 capitals A-Z
-    std::string reason;  // Bad: why not, safe to print on a terminal
-};
-WordLine ReadWordLine(std::string_view line);
-
 struct WordFile {
     std::vector<std::string> words;     // in the file's order, each once
     std::vector<std::string> problems;  // "NAME:LINE: reason" for the first bad lines
