@@ -86,4 +86,8 @@ struct TempDir {
     std::filesystem::path path;
 };
 
+// Nothing in `text` (lines of our own) can act on a terminal: no C0 or C1
+// control, no DEL, nothing that is not UTF-8.
+::testing::AssertionResult SafeOnATerminal(const std::string& text);
+
 }  // namespace lj::test

@@ -4,15 +4,9 @@
 // file or its name is printed raw unless it is a printable character.
 #include "game/word_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <array>
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <unordered_set>
 
@@ -155,14 +149,6 @@ std::string_view Trimmed(std::string_view s) {
     return s;
 }
 
-// Closes the file on every way out.
-struct FileDescriptor {
-    int fd = -1;
-    ~FileDescriptor() {
-        if (fd >= 0) close(fd);
-    }
-};
-
 }  // namespace
 
 std::string ShownSafely(std::string_view bytes) {
@@ -284,40 +270,6 @@ WordFile ParseWordFile(std::string_view name, std::string_view bytes) {
     return file;
 }
 
-WordFile ReadWordFile(const std::string& path) {
-    WordFile file;
-    const std::string shownName = ShownSafely(path);
-    const auto fail = [&](const std::string& reason) {
-        file.fault = shownName + ": " + reason;
-        return file;
-    };
-    // Looked at before it is opened: opening a device or a pipe may wait
-    // or do something of its own.
-    struct stat st {};
-    if (stat(path.c_str(), &st) != 0) return fail(std::strerror(errno));
-    if (S_ISDIR(st.st_mode)) return fail("is a directory, not a file of words");
-    if (!S_ISREG(st.st_mode)) return fail("is not an ordinary file (a pipe or a device cannot be a list of words)");
-
-    FileDescriptor f{open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC)};
-    if (f.fd < 0) return fail(std::strerror(errno));
-    // It may have been replaced in between.
-    if (fstat(f.fd, &st) != 0 || !S_ISREG(st.st_mode)) return fail("is not an ordinary file");
-    if (static_cast<std::uintmax_t>(st.st_size) > kWordFileMaxBytes) return fail("larger than 1 MB; a list of words is far smaller");
-
-    // One byte more than allowed tells a file that grew meanwhile.
-    std::string bytes(kWordFileMaxBytes + 1, '\0');
-    std::size_t got = 0;
-    while (got < bytes.size()) {
-        const ssize_t n = read(f.fd, bytes.data() + got, bytes.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return fail(std::string("cannot be read: ") + std::strerror(errno));
-        if (n == 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    bytes.resize(got);
-    return ParseWordFile(path, bytes);
-}
-
 std::string WordFileReport(std::string_view name, const WordFile& file) {
     if (!file.fault.empty()) return "letterjagt: " + file.fault + "\n";
     if (file.badLines == 0) return {};
@@ -331,14 +283,6 @@ std::string WordFileReport(std::string_view name, const WordFile& file) {
     report += "letterjagt: " + ShownSafely(name) + ": " + std::to_string(count) +
               (count == 1 ? " line cannot be a word" : " lines cannot be words") + "; the game did not start\n";
     return report;
-}
-
-bool LoadWordFile(const std::string& path, std::vector<std::string>& words, std::string& report) {
-    WordFile file = ReadWordFile(path);
-    report = WordFileReport(path, file);
-    if (!report.empty()) return false;
-    words = std::move(file.words);
-    return true;
 }
 
 }  // namespace lj
