@@ -253,7 +253,6 @@ TEST(RenderTest, ThePaletteInRgbaMemoryOrder) {
     for (int c = 0; c < 16; ++c) s.at(1, c + 1) = Cell{'A', static_cast<std::uint8_t>(c | (c & 7) << 4)};
     const Picture p = vga::Render(s, solid, Phase{});
     for (int c = 0; c < 16; ++c) {
-        EXPECT_EQ(vga::kPalette[static_cast<std::size_t>(c)], expected[c]);
         const std::uint32_t fg = At(p, c * 9, 0), bg = At(p, c * 9 + 8, 0);
         EXPECT_EQ(fg, Rgba(expected[c])) << c;
         EXPECT_EQ(bg, Rgba(expected[c & 7])) << c;

@@ -11,6 +11,7 @@
 #include "console/backends/headless.h"
 #include "console/console.h"
 #include "console/keys.h"
+#include "screens_shown.h"
 #include "state/game_state.h"
 
 namespace lj::test {
@@ -59,9 +60,6 @@ HeadlessBackend::KeySource Capture(const HeadlessBackend& backend, ScreenImage& 
 std::string Printable(const std::vector<std::string>& keys);
 // The same for a run of keys written back to back ("WOORD" + key::Enter).
 std::string PrintableRun(const std::string& run);
-
-// The abort prompt stands on the screen.
-inline const HeadlessBackend::ScreenTest kAbortPrompt = HeadlessBackend::RowContains(13, "Spel afbreken? (J/N)");
 
 // The colours a cell written now would get: those left current. Writes a
 // blank at row 25, column 1 to find out.

@@ -30,18 +30,19 @@
 #include "render/icon.h"
 #include "render/png.h"
 #include "render/vga.h"
+#include "screens_shown.h"
 
 namespace {
 
 using lj::HeadlessBackend;
 using lj::ScreenImage;
 
-const auto kMainMenu = HeadlessBackend::RowContains(20, "Kies een mogelijkheid");
-const auto kCountMenu = HeadlessBackend::RowContains(20, "Kies het aantal spelers");
-const auto kLevelMenu = HeadlessBackend::RowContains(20, "Kies het spelniveau");
-const auto kSearching = HeadlessBackend::RowContains(18, "DRUK OP DE VOLGENDE TOETS");
-const auto kAnswerBox = HeadlessBackend::RowContains(21, "Woord:");
-const auto kResults = HeadlessBackend::RowContains(21, "Druk op een toets");
+using lj::test::kAnswerBox;
+using lj::test::kCountMenu;
+using lj::test::kLevelMenu;
+using lj::test::kMainMenu;
+using lj::test::kResults;
+using lj::test::kSearching;
 
 bool HintBlinks(const ScreenImage& s) {
     return std::any_of(s.cells.begin(), s.cells.end(), [](const lj::Cell& c) { return lj::Blinking(c.attr); });
