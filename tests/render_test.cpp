@@ -14,6 +14,7 @@
 #include "game/search.h"
 #include "png_decode.h"
 #include "render/font.h"
+#include "render/icon.h"
 #include "render/png.h"
 #include "render/vga.h"
 #include "support.h"
@@ -50,9 +51,10 @@ std::uint32_t At(const Picture& p, int x, int y) { return p[static_cast<std::siz
 
 // Compares with tests/golden/<name>.png; LJ_UPDATE_GOLDEN=1 writes it anew. A
 // differing picture is written to <name>.actual.png in the working directory.
-::testing::AssertionResult MatchesGoldenPicture(const Picture& picture, const std::string& name) {
+::testing::AssertionResult MatchesGoldenPicture(const Picture& picture, const std::string& name, int width = vga::kWidth,
+                                                int height = vga::kHeight) {
     const std::string path = std::string(LJ_GOLDEN_DIR) + "/" + name + ".png";
-    const auto png = vga::EncodePng(picture, vga::kWidth, vga::kHeight);
+    const auto png = vga::EncodePng(picture, width, height);
     const auto write = [&png](const std::string& to) {
         std::ofstream(to, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     };
@@ -67,7 +69,7 @@ std::uint32_t At(const Picture& p, int x, int y) { return p[static_cast<std::siz
     std::ostringstream why;
     if (!golden) {
         why << path << ": " << error << " (LJ_UPDATE_GOLDEN=1 writes it)";
-    } else if (golden->width != vga::kWidth || golden->height != vga::kHeight) {
+    } else if (golden->width != width || golden->height != height) {
         why << path << " is " << golden->width << "x" << golden->height;
     } else {
         std::size_t differ = 0;
@@ -79,7 +81,7 @@ std::uint32_t At(const Picture& p, int x, int y) { return p[static_cast<std::siz
             }
         }
         if (differ == 0) return ::testing::AssertionSuccess();
-        const int x = static_cast<int>(first % vga::kWidth), y = static_cast<int>(first / vga::kWidth);
+        const int x = static_cast<int>(first % static_cast<std::size_t>(width)), y = static_cast<int>(first / static_cast<std::size_t>(width));
         why << differ << " pixels differ from " << path << ", the first at x " << x << " y " << y << " (row "
             << y / vga::kCellHeight + 1 << " column " << x / vga::kCellWidth + 1 << ")";
     }
@@ -299,6 +301,20 @@ TEST(RenderTest, PhasesAtFramesOf70Hz) {
         EXPECT_EQ(p.blinkShown, c.blink) << c.frame;
         EXPECT_EQ(p.cursorShown, c.cursor) << c.frame;
     }
+}
+
+TEST(RenderTest, TheIconAtEverySizeTheDesktopAsksFor) {
+    const vga::Font& font = DebianFont();
+    EXPECT_TRUE(MatchesGoldenPicture(vga::DrawIcon(font, 128), "icon_128", 128, 128));
+    // Scaled, the blocks blend only at their edges: the gap between the
+    // letters in the middle stays the box's blue.
+    for (const int size : {16, 22, 48, 256}) {
+        SCOPED_TRACE(size);
+        const auto icon = vga::DrawIcon(font, size);
+        ASSERT_EQ(icon.size(), static_cast<std::size_t>(size * size));
+        EXPECT_EQ(icon[static_cast<std::size_t>(size * (size / 2) + size / 2)], Rgba(0x0000AA));
+    }
+    EXPECT_TRUE(vga::DrawIcon(font, 0).empty());
 }
 
 TEST(PngTest, EncodesPixelsThatReadBackExactly) {
