@@ -1,81 +1,81 @@
-// Bytes the terminal backend sends for small changes: one number in a box
-// (as a search-clock step changes the value box), and one blink of a cell.
+// Bytes the real game sends to an 80x25 terminal: its title screen, a whole
+// repaint of the title and of the game screen at levels 1 and 6 (after a
+// resize, as the terminal asks for it all), and one step of the search
+// clock in the value box.
 #include <cstdio>
 
 #ifdef LJ_HAVE_VTERM
-#include "console/backends/terminal.h"
 #include "terminal_bench.h"
 
 namespace {
 
-void Put(lj::ScreenImage& image, int row, int column, const std::string& text, std::uint8_t attr) {
-    for (std::size_t i = 0; i < text.size(); ++i) image.at(row, column + static_cast<int>(i)) = lj::Cell{static_cast<std::uint8_t>(text[i]), attr};
+using namespace lj::bench;
+
+// All the terminal gets until `done`.
+std::size_t BytesUntil(Game& game, const std::function<bool()>& done) {
+    const std::size_t before = game.output.size();
+    game.Until(done, 10'000);
+    return game.output.size() - before;
+}
+
+// A whole repaint: the terminal grows or shrinks by a row (the screen
+// stays where it is), so the game draws all of it again. In a search, just
+// after a step of its clock, so that no step falls in.
+std::size_t Repaint(Game& game, int rows) {
+    if (const int value = Value(game.screen); value > 0) game.Until([&] { return Value(game.screen) != value; }, 5000);
+    const std::size_t before = game.output.size();
+    game.screen.Resize(rows, lj::kColumns);
+    game.pty.Resize(rows, lj::kColumns);
+    game.Idle(400);
+    return game.output.size() - before;
+}
+
+bool StartLevel(Game& game, char level) {
+    game.Write("1");
+    if (!game.UntilText("Kies het aantal spelers")) return false;
+    game.Write("1");
+    if (!game.UntilText("Kies het spelniveau")) return false;
+    game.Write(std::string(1, level));
+    return game.Until([&] { return Value(game.screen) == 30 && game.screen.Contains("DRUK OP DE VOLGENDE"); }, 10'000);
 }
 
 }  // namespace
 
 int main() {
-    using namespace lj::bench;
-    int control[2];
-    if (pipe(control) != 0) return 1;
-    // A full screen of text, then the value box's number changes 30 -> 29 on
-    // each command; the last command adds a blinking cell.
-    lj::e2e::Pty pty({}, [&] {
-        setenv("TERM", "xterm-256color", 1);
-        std::string error;
-        auto backend = lj::OpenTerminal({}, error);
-        if (!backend) return 1;
-        lj::ScreenImage image;
-        for (int r = 1; r <= lj::kRows; ++r) Put(image, r, 1, std::string(lj::kColumns, static_cast<char>('A' + r % 26)), 0x1F);
-        Put(image, 23, 67, "30", 0x4E);
-        backend->Present(image);
-        for (int value = 29;; --value) {
-            char c = 0;
-            if (read(control[0], &c, 1) != 1 || c == 'q') return 0;
-            if (c == 'b') {
-                image.at(10, 40).attr = 0x9E;
-                backend->Present(image);
-                const lj::Units end = backend->Now() + 50 * lj::kUnitsPerTick;  // the game waits tick by tick
-                while (backend->Now() < end) backend->WaitUntil(lj::StartOfTick(lj::TickOf(backend->Now()) + 1));
-                continue;
-            } else {
-                Put(image, 23, 67, (value < 10 ? " " : "") + std::to_string(value), 0x4E);
-            }
-            backend->Present(image);
-            backend->WaitUntil(backend->Now() + 1);
-        }
-    });
-    lj::e2e::Screen screen(lj::kRows, lj::kColumns);
-    std::size_t bursts = 0;
-    const auto drain = [&](int ms) {
-        std::size_t n = 0;
-        const std::int64_t end = NowNs() + ms * 1'000'000LL;
-        while (NowNs() < end) {
-            const std::string out = pty.Read(10);
-            n += out.size();
-            bursts += out.empty() ? 0 : 1;
-            screen.Feed(out);
-        }
-        return n;
-    };
-    const std::size_t first = drain(300);
+    Game game;
+    const std::string menu = GoldenRows("main_menu_colour");
+    const std::size_t title = BytesUntil(game, [&] { return ScreenRows(game.screen) == menu; });
+    if (ScreenRows(game.screen) != menu) return std::puts("no title screen"), 1;
+    game.Idle(200);
+    const std::size_t titleRepaint = Repaint(game, 26);
+
+    if (!StartLevel(game, '1')) return std::puts("no level-1 search"), 1;
+    const std::size_t level1 = Repaint(game, 25);
+    // Three steps of the search clock, each a change of two cells.
     std::vector<double> steps;
-    for (int i = 0; i < 10; ++i) {
-        [[maybe_unused]] const ssize_t w = write(control[1], "n", 1);
-        steps.push_back(static_cast<double>(drain(100)));
+    for (int i = 0; i < 3; ++i) {
+        const int from = Value(game.screen);
+        const std::size_t before = game.output.size();
+        if (!game.Until([&] { return Value(game.screen) != from; }, 5000)) return std::puts("the search clock stands"), 1;
+        game.Idle(30);
+        steps.push_back(static_cast<double>(game.output.size() - before));
     }
-    [[maybe_unused]] ssize_t w = write(control[1], "b", 1);
-    drain(50);
-    // The blink: the bytes of each phase change over 2 s.
-    bursts = 0;
-    const std::size_t blink = drain(2000);
-    const std::size_t changes = bursts;
-    w = write(control[1], "q", 1);
-    pty.WaitExit(5000);
-    std::printf("first full screen: %zu bytes; one value-box number (2 cells): median %.0f bytes, max %.0f bytes; "
-                "a blinking cell: %zu phase changes in 2 s, %.1f bytes each\n",
-                first, Percentile(steps, 0.5), Percentile(steps, 1.0), changes,
-                changes ? static_cast<double>(blink) / static_cast<double>(changes) : 0.0);
+    game.Write("\x1b");
+    if (!game.UntilText("Spel afbreken")) return std::puts("no abort prompt"), 1;
+    game.Write("j");
+    if (!game.UntilText("Kies een mogelijkheid")) return std::puts("no main menu"), 1;
+    if (!StartLevel(game, '6')) return std::puts("no level-6 search"), 1;
+    const std::size_t level6 = Repaint(game, 26);
+    game.Write("\x1b");
+    game.UntilText("Spel afbreken");
+    game.Write("j");
+    game.UntilText("Kies een mogelijkheid");
+    game.Write("9");
+    game.Exit();
+
+    std::printf("bytes: title screen as first drawn %zu (with the terminal's set-up), repainted %zu; game screen repainted: "
+                "level 1 %zu, level 6 %zu; one step of the search clock (2 cells) %.0f / %.0f / %.0f\n",
+                title, titleRepaint, level1, level6, steps[0], steps[1], steps[2]);
     return 0;
 }
 #else

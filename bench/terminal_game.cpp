@@ -10,16 +10,6 @@ namespace {
 
 using namespace lj::bench;
 
-// The number in the value box (rows 22-24, columns 59-78), or -1.
-int Value(const lj::e2e::Screen& screen) {
-    const std::string text = screen.Text(22, 58, 20);
-    int value = -1;
-    for (const char c : text) {
-        if (c >= '0' && c <= '9') value = (value < 0 ? 0 : value * 10) + (c - '0');
-    }
-    return value;
-}
-
 void Report(const char* what, double cpu, double seconds, std::size_t bytes) {
     std::printf("%s: %.3f s CPU in %.1f s = %.3f%% of a core; %zu bytes sent\n", what, cpu, seconds, 100.0 * cpu / seconds, bytes);
 }

@@ -1,5 +1,5 @@
 // The waiting main menu in a real terminal: CPU used over 30 s, and the time
-// from a key to the screen's answer.
+// from a key to the screen's answer (the first byte, and the whole screen).
 #include <sys/resource.h>
 
 #include <cstdio>
@@ -10,8 +10,11 @@
 int main() {
     using namespace lj::bench;
     const std::string prompt = "Kies een mogelijkheid";
+    const std::string menu = GoldenRows("main_menu_colour");
     Game game;
-    if (!game.UntilText(prompt)) {
+    // The whole title screen, not just its prompt: the rows after it are
+    // the screen being drawn, not output of an idle menu.
+    if (!game.Until([&] { return ScreenRows(game.screen) == menu; }, 10'000)) {
         std::puts("the main menu did not appear");
         return 1;
     }
@@ -44,8 +47,7 @@ int main() {
         first.push_back(static_cast<double>(firstAt - sent) / 1e6);
         complete.push_back(static_cast<double>(lastAt - sent) / 1e6);
         game.pty.Write("\x1b");
-        game.UntilText(prompt);
-        game.Idle(20);  // let the title screen finish drawing
+        game.Until([&] { return ScreenRows(game.screen) == menu; }, 5000);
     }
     std::printf("key to screen (\"1\" -> player-count menu, 50 times): first byte median %.3f ms, p95 %.3f ms, max %.3f ms; "
                 "whole screen median %.3f ms, max %.3f ms\n",

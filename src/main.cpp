@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "console/backends/terminal.h"
-#include "console/backends/window.h"
+#include "console/backends/load_window.h"
 #include "console/console.h"
 #include "game/program.h"
 #include "sound/sound_backend.h"
@@ -137,13 +137,14 @@ int main(int argc, char** argv) {
     {
         std::string error;
         std::unique_ptr<lj::Backend> backend =
-            options.inWindow ? lj::OpenWindow(options.window, error) : lj::OpenTerminal(options.terminal, error);
+            options.inWindow ? lj::LoadWindow(options.window, error) : lj::OpenTerminal(options.terminal, error);
         if (!backend) {
             std::fprintf(stderr, "letterjagt: %s\n", error.c_str());
             return 2;
         }
         // Sound comes after the terminal, which keeps library messages off
         // the screen; without a device the game is simply silent.
+        options.sound.openInBackground = !options.inWindow;  // SDL is not for two threads at once
         backend = lj::WithSound(std::move(backend), options.sound);
         try {
             lj::Console console(*backend);

@@ -367,6 +367,51 @@ TEST_F(ConsoleTest, AFaultWithoutATrapOrInsideTheTrapEndsTheProgram) {
     EXPECT_THROW(con.SetColours(-1, 0), ProgramEnd);
 }
 
+// What the console asks the backend to wait for: in a run of empty polls
+// only a key or the timeout event can change anything (a tone that is
+// still sounding does not), so the backend may sleep until then.
+TEST(ConsoleWaitTest, EmptyPollsWaitForAKeyOrTheTimeoutEventOnly) {
+    struct Recorder : Backend {
+        HeadlessBackend inner;
+        std::vector<Units> deadlines;
+        Units Now() override { return inner.Now(); }
+        std::int64_t TickOfDayAtStart() override { return 0; }
+        bool Monochrome() override { return false; }
+        void Present(const ScreenImage& s) override { inner.Present(s); }
+        void ReadKeys(std::vector<std::string>& out) override { inner.ReadKeys(out); }
+        void WaitUntil(Units deadline) override {
+            deadlines.push_back(deadline);
+            inner.WaitUntil(deadline);
+        }
+    } backend;
+    Console con(backend);
+    backend.inner.At(50, "x");
+    con.Tone(440, 30);
+    con.PollKey();
+    EXPECT_TRUE(backend.deadlines.empty()) << "the first empty poll returns at once";
+    while (con.PollKey().empty()) {
+    }
+    EXPECT_EQ(backend.inner.NowTick(), 50);
+    ASSERT_FALSE(backend.deadlines.empty());
+    for (const Units d : backend.deadlines) EXPECT_EQ(d, kNoDeadline);
+
+    backend.deadlines.clear();
+    con.TimeoutArm(2, [] {});
+    con.TimeoutEnable();
+    const std::int64_t due = con.Tick() + 36;
+    con.PollKey();
+    con.PollKey();
+    ASSERT_FALSE(backend.deadlines.empty());
+    EXPECT_EQ(backend.deadlines.front(), StartOfTick(due));
+    // Disabled, it is due no more.
+    con.TimeoutDisable();
+    backend.deadlines.clear();
+    backend.inner.After(5, "y");
+    while (con.PollKey().empty()) {
+    }
+    for (const Units d : backend.deadlines) EXPECT_EQ(d, kNoDeadline);
+}
+
 TEST(HeadlessTest, AScriptThatRunsOutFailsWithAScreenDump) {
     HeadlessBackend backend({.idleLimitTicks = 100});
     Console con(backend);

@@ -19,6 +19,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 
 cat >"$work/expected" <<EOF
 ./usr/games/letterjagt
+./usr/lib/games/letterjagt/letterjagt-window.so
 ./usr/share/applications/letterjagt.desktop
 ./usr/share/doc/letterjagt/README.md
 ./usr/share/doc/letterjagt/changelog.gz

@@ -88,5 +88,57 @@ TEST(TerminalRender, StylesOfEachMode) {
     for (const Case& c : cases) EXPECT_EQ(StyleFor(c.attr, c.mode, c.blinkShown), c.style) << std::hex << int(c.attr) << " mode " << int(c.mode);
 }
 
+// A cell that shows only its background may take any foreground: it takes
+// its neighbour's, so that the terminal is told to change colour only where
+// it shows. Rows of six cells: the text, and the attribute of each cell.
+TEST(TerminalRender, InvisibleForegroundsFollowTheirNeighbours) {
+    struct Case {
+        const char* name;
+        ColourMode mode;
+        const char* text;
+        std::array<std::uint8_t, 6> attrs;
+        std::array<int, 6> fgAfter;  // -1: unchanged
+        std::array<bool, 6> boldAfter;
+    };
+    const Case cases[] = {
+        // Letters 15 on 1 with blanks 7 on 1 between: the blanks go with the letters.
+        {"field", ColourMode::Sixteen, "A B C ", {0x1F, 0x17, 0x1F, 0x17, 0x1F, 0x17}, {15, 15, 15, 15, 15, 15}, {}},
+        // At the start of a row the next glyph of the run gives it; a
+        // change of background ends the run.
+        {"row start", ColourMode::Sixteen, "  AB  ", {0x17, 0x17, 0x1F, 0x4E, 0x47, 0x02}, {15, 15, 15, 14, 14, 2}, {}},
+        // A blinking cell in its off half shows nothing either.
+        {"blink off", ColourMode::Sixteen, "AXB   ", {0x1F, 0x9A, 0x1F, 0x1F, 0x1F, 0x1F}, {15, 15, 15, 15, 15, 15}, {}},
+        // Eight colours: boldness is part of the foreground.
+        {"bold", ColourMode::Eight, "A  B  ", {0x1F, 0x17, 0x17, 0x12, 0x1F, 0x1F}, {7, 7, 7, 2, 2, 2}, {true, true, true, false, false, false}},
+        // Monochrome: an underlined or reversed blank shows, and keeps its look.
+        {"mono", ColourMode::Monochrome, "A  B  ", {0x0F, 0x07, 0x01, 0x70, 0x70, 0x07}, {-1, -1, -1, -1, -1, -1},
+         {true, true, false, false, false, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::array<Style, 6> styles{};
+        std::array<bool, 6> space{};
+        for (std::size_t i = 0; i < 6; ++i) {
+            styles[i] = StyleFor(c.attrs[i], c.mode, false);
+            space[i] = c.text[i] == ' ';
+        }
+        const auto before = styles;
+        ShareInvisibleForegrounds(styles, space, 6);
+        for (std::size_t i = 0; i < 6; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(styles[i].bg, before[i].bg);
+            EXPECT_EQ(styles[i].reverse, before[i].reverse);
+            EXPECT_EQ(styles[i].underline, before[i].underline);
+            const bool shows = !space[i] && !before[i].blank;
+            if (shows) {
+                EXPECT_EQ(styles[i], before[i]);
+            }
+            const int pc = c.fgAfter[i];
+            EXPECT_EQ(styles[i].fg, pc < 0 ? before[i].fg : TerminalColour(c.mode == ColourMode::Eight ? pc & 7 : pc));
+            EXPECT_EQ(styles[i].bold, c.boldAfter[i]);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace lj::term

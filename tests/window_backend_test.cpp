@@ -325,14 +325,15 @@ TEST_F(WindowTest, ClosingEndsTheProgramAsChoiceNine) {
         void ReadKeys(std::vector<std::string>& out) override { inner_.ReadKeys(out); }
         void WaitUntil(Units deadline) override {
             ++waits;
-            // The menu has waited a while: the player types a wrong key,
-            // and closes the window at the next wait.
+            // The menu waits (for a key: nothing else can end its wait):
+            // the player types a wrong key, and closes the window at the
+            // next wait.
             SDL_Event e{};
-            if (waits == 5) {
+            if (waits == 1) {
                 e.type = SDL_TEXTINPUT;
                 std::strcpy(e.text.text, "x");
                 SDL_PushEvent(&e);
-            } else if (waits == 6) {
+            } else if (waits == 2) {
                 e.type = SDL_QUIT;
                 SDL_PushEvent(&e);
             }

@@ -4,12 +4,17 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "console/types.h"
 
 namespace lj {
+
+// A deadline that never comes: wait for input (and whatever the backend
+// itself must do meanwhile) only.
+constexpr Units kNoDeadline = std::numeric_limits<Units>::max();
 
 class Backend {
 public:
@@ -32,8 +37,10 @@ public:
     // Append the keys that have arrived, in the order typed, without waiting.
     virtual void ReadKeys(std::vector<std::string>& out) = 0;
 
-    // Block until input may have arrived or Now() >= deadline. Returning
-    // early is allowed; the console simply asks again.
+    // Block until input may have arrived or Now() >= deadline (never, for
+    // kNoDeadline). Returning early is allowed; the console simply asks
+    // again. Meanwhile a backend does what it must by itself (a blink, a
+    // resize) without returning.
     virtual void WaitUntil(Units deadline) = 0;
 
     // A tone has been scheduled. Events arrive in order of start, and each

@@ -112,6 +112,13 @@ void Console::WaitFor(Units deadline) {
     PumpKeys();
 }
 
+Units Console::NextDue() const {
+    // The tone queue needs no wake-up: room in it is worked out from the
+    // clock when the next tone comes.
+    if (timeoutEnabled_ && timeoutHandler_ && !inHandler_) return StartOfTick(timeoutDue_);
+    return kNoDeadline;
+}
+
 // ---------------------------------------------------------------- screen
 
 void Console::SetCursor(std::optional<int> row, std::optional<int> column, Cursor show, Where where) {
@@ -252,9 +259,9 @@ std::string Console::PollKey(Where where) {
     PumpKeys();
     bool waited = false;
     if (typeAhead_.empty() && emptyPolls_ > 0) {
-        // A run of empty polls: nothing can change before input arrives or
-        // the next tick begins, so wait for whichever comes first.
-        WaitFor(StartOfTick(Tick() + 1));
+        // A run of empty polls: nothing the program can see changes before
+        // input arrives or something falls due, so sleep until then.
+        WaitFor(NextDue());
         waited = true;
     }
     std::string k;

@@ -106,6 +106,9 @@ private:
     bool Check(bool ok, const Where& where);
     void PumpKeys();
     void WaitFor(Units deadline);
+    // The earliest moment at which what an empty poll returns can change
+    // without input: the timeout event falling due.
+    Units NextDue() const;
     void WriteChar(std::uint8_t ch);
     std::size_t WaitingTones(Units now);
 

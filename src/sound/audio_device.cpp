@@ -40,6 +40,44 @@ void* QuietAlsa() {
     return alsa;
 }
 
+}  // namespace
+
+// The few SDL functions the device needs, from libSDL2 loaded at run time.
+struct AudioOut::Api {
+    void* library = nullptr;
+    decltype(&SDL_LogSetOutputFunction) LogSetOutputFunction = nullptr;
+    decltype(&SDL_SetHint) SetHint = nullptr;
+    decltype(&SDL_InitSubSystem) InitSubSystem = nullptr;
+    decltype(&SDL_QuitSubSystem) QuitSubSystem = nullptr;
+    decltype(&SDL_OpenAudioDevice) OpenAudioDevice = nullptr;
+    decltype(&SDL_CloseAudioDevice) CloseAudioDevice = nullptr;
+    decltype(&SDL_PauseAudioDevice) PauseAudioDevice = nullptr;
+    decltype(&SDL_GetAudioDeviceStatus) GetAudioDeviceStatus = nullptr;
+    decltype(&SDL_LockAudioDevice) LockAudioDevice = nullptr;
+    decltype(&SDL_UnlockAudioDevice) UnlockAudioDevice = nullptr;
+    decltype(&SDL_TLSCleanup) TLSCleanup = nullptr;
+
+    // Stays loaded to the end: SDL leaves thread-local data and hooks
+    // behind that must not outlive its code.
+    bool Load() {
+        library = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+        if (library == nullptr) return false;
+        return Get(LogSetOutputFunction, "SDL_LogSetOutputFunction") && Get(SetHint, "SDL_SetHint") &&
+               Get(InitSubSystem, "SDL_InitSubSystem") && Get(QuitSubSystem, "SDL_QuitSubSystem") &&
+               Get(OpenAudioDevice, "SDL_OpenAudioDevice") && Get(CloseAudioDevice, "SDL_CloseAudioDevice") &&
+               Get(PauseAudioDevice, "SDL_PauseAudioDevice") && Get(GetAudioDeviceStatus, "SDL_GetAudioDeviceStatus") &&
+               Get(LockAudioDevice, "SDL_LockAudioDevice") && Get(UnlockAudioDevice, "SDL_UnlockAudioDevice") &&
+               Get(TLSCleanup, "SDL_TLSCleanup");
+    }
+    template <typename F>
+    bool Get(F& f, const char* name) {
+        f = reinterpret_cast<F>(dlsym(library, name));
+        return f != nullptr;
+    }
+};
+
+namespace {
+
 // Signals a thread raises itself when it goes wrong; they must reach the
 // handler that gives the terminal back, whichever thread faults.
 constexpr int kFaultSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
@@ -68,23 +106,45 @@ private:
 }  // namespace
 
 std::unique_ptr<AudioOut> AudioOut::Open(const AudioConfig& config) {
-    auto out = std::make_unique<AudioOut>(Key{}, config);
-    if (!out->Open()) return nullptr;
+    auto out = Create(config);
+    if (!out->Start()) return nullptr;
     return out;
+}
+
+std::unique_ptr<AudioOut> AudioOut::Create(const AudioConfig& config) {
+    // Whoever else uses SDL in this process (the window) is silenced from
+    // now on, not only once the device is open.
+    if (void* loaded = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_NOLOAD)) {
+        if (auto set = reinterpret_cast<decltype(&SDL_LogSetOutputFunction)>(dlsym(loaded, "SDL_LogSetOutputFunction")))
+            set(DiscardLog, nullptr);
+        dlclose(loaded);
+    }
+    return std::make_unique<AudioOut>(Key{}, config);
 }
 
 AudioOut::AudioOut(Key, const AudioConfig& config) : config_(config) {}
 
-bool AudioOut::Open() {
+bool AudioOut::Start() {
+    sdl_ = std::make_unique<Api>();
+    if (!sdl_->Load()) return false;
     // Whatever SDL or its drivers would say goes nowhere: the screen is the
     // game's.
-    SDL_LogSetOutputFunction(DiscardLog, nullptr);
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "LETTERJAGT");
+    sdl_->LogSetOutputFunction(DiscardLog, nullptr);
+    sdl_->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    sdl_->SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "LETTERJAGT");
     alsa_.reset(QuietAlsa());
     SignalsBlocked blocked;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    if (sdl_->InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     subsystem_ = true;
+    // Without a device nothing of SDL's may stay behind: its ALSA driver's
+    // hot-plug thread, say, wakes ten times a second.
+    const auto fail = [this] {
+        if (device_ != 0) sdl_->CloseAudioDevice(device_);
+        device_ = 0;
+        sdl_->QuitSubSystem(SDL_INIT_AUDIO);
+        subsystem_ = false;
+        return false;
+    };
 
     SDL_AudioSpec want{};
     want.freq = config_.sampleRate;
@@ -94,9 +154,9 @@ bool AudioOut::Open() {
     want.callback = &AudioOut::Callback;
     want.userdata = this;
     SDL_AudioSpec have{};
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
-    if (device_ == 0) return false;
-    if (have.freq < 8000 || have.freq > 384000 || have.samples == 0) return false;
+    device_ = sdl_->OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+    if (device_ == 0) return fail();
+    if (have.freq < 8000 || have.freq > 384000 || have.samples == 0) return fail();
     sampleRate_ = have.freq;
     bufferSamples_ = have.samples;
     // The device opens paused: the stream is in place before the first
@@ -107,13 +167,25 @@ bool AudioOut::Open() {
         .leadSamples = bufferSamples_ + bufferSamples_ / 2,
         .toleranceSamples = bufferSamples_,
     });
-    SDL_PauseAudioDevice(device_, 0);
+    sdl_->PauseAudioDevice(device_, 0);
+    opened_ = true;
     return true;
 }
 
+void AudioOut::EndOfThread() {
+    if (sdl_ && sdl_->TLSCleanup) sdl_->TLSCleanup();
+}
+
 AudioOut::~AudioOut() {
-    if (device_ != 0) SDL_CloseAudioDevice(device_);
-    if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    closing_.store(true);
+    Wake();
+    if (device_ != 0) sdl_->CloseAudioDevice(device_);
+    if (subsystem_) sdl_->QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void AudioOut::Wake() {
+    { std::lock_guard lock(wakeMutex_); }
+    wake_.notify_all();
 }
 
 void AudioOut::Schedule(const ToneEvent& tone) {
@@ -124,6 +196,12 @@ void AudioOut::Schedule(const ToneEvent& tone) {
     }
     queue_[head % kQueueSize] = tone;
     queueHead_.store(head + 1, std::memory_order_release);
+    Wake();
+}
+
+bool AudioOut::PlayedOut() const {
+    return queueTail_.load(std::memory_order_acquire) == queueHead_.load(std::memory_order_acquire) &&
+           position_.load(std::memory_order_relaxed) >= end_.load(std::memory_order_relaxed) + kTailBuffers * bufferSamples_;
 }
 
 void AudioOut::Callback(void* self, std::uint8_t* stream, int length) {
@@ -141,6 +219,14 @@ void AudioOut::Render(std::uint8_t* bytes, int length) {
         pthread_sigmask(SIG_UNBLOCK, &faults, nullptr);
         faultsUnblocked_ = true;
     }
+    {
+        // Nothing left to play: sleep until a tone comes, rather than render
+        // silence every few milliseconds. The device underruns meanwhile,
+        // which SDL's drivers take in their stride.
+        std::unique_lock lock(wakeMutex_);
+        wake_.wait(lock, [this] { return !config_.sleepWhenSilent || !PlayedOut() || holds_.load() > 0 || closing_.load(); });
+    }
+    if (config_.onBuffer) config_.onBuffer(stream_->Position());
     SpeakerStream& stream = *stream_;
     if (const Units cut = cut_.load(std::memory_order_acquire); cut != cutSeen_) {
         stream.CutAt(cut);
@@ -174,7 +260,7 @@ void AudioOut::Drain(Units at) {
     auto lastMove = start;
     std::int64_t lastPosition = position_.load(std::memory_order_relaxed);
     std::unique_lock lock(progressMutex_);
-    while (SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_PLAYING) {
+    while (sdl_->GetAudioDeviceStatus(device_) == SDL_AUDIO_PLAYING) {
         const bool allTaken = queueTail_.load(std::memory_order_acquire) == queueHead_.load(std::memory_order_relaxed);
         const std::int64_t position = position_.load(std::memory_order_relaxed);
         if (allTaken && position >= end_.load(std::memory_order_relaxed) + kTailBuffers * bufferSamples_) return;
@@ -193,11 +279,17 @@ void AudioOut::Drain(Units at) {
 void AudioOut::Unload::operator()(void* library) const { dlclose(library); }
 
 AudioOut::Hold::Hold(AudioOut& out) : out_(out) {
-    if (out_.device_ != 0) SDL_LockAudioDevice(out_.device_);
+    if (out_.device_ == 0) return;
+    // A sleeping callback holds the device's lock: wake it to let go.
+    out_.holds_.fetch_add(1);
+    out_.Wake();
+    out_.sdl_->LockAudioDevice(out_.device_);
 }
 
 AudioOut::Hold::~Hold() {
-    if (out_.device_ != 0) SDL_UnlockAudioDevice(out_.device_);
+    if (out_.device_ == 0) return;
+    out_.sdl_->UnlockAudioDevice(out_.device_);
+    out_.holds_.fetch_sub(1);
 }
 
 }  // namespace lj

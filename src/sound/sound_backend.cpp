@@ -1,6 +1,9 @@
 // The sound decorator.
 #include "sound/sound_backend.h"
 
+#include <pthread.h>
+#include <signal.h>
+
 #include <algorithm>
 #include <utility>
 
@@ -9,28 +12,75 @@ namespace lj {
 int AmplitudeOf(int volume) { return std::clamp(volume, 0, 100) * 16384 / 100; }
 
 SoundBackend::SoundBackend(std::unique_ptr<Backend> inner, const SoundOptions& options) : inner_(std::move(inner)) {
-    if (options.mute || AmplitudeOf(options.volume) == 0) return;
-    audio_ = AudioOut::Open(AudioConfig{
+    if (options.mute || AmplitudeOf(options.volume) == 0) {
+        started_ = true;
+        return;
+    }
+    // Tones go to its queue from now on; they sound once the device is open.
+    audio_ = AudioOut::Create(AudioConfig{
         .amplitude = AmplitudeOf(options.volume),
         .sampleRate = options.sampleRate,
         .bufferSamples = options.bufferSamples,
+        .onBuffer = nullptr,
+        .sleepWhenSilent = true,
     });
+    if (!options.openInBackground) Opened();
+}
+
+void SoundBackend::StartOpening() {
+    if (started_ || opener_.joinable()) return;
+    // The opener starts with the signals from outside blocked, as the
+    // threads it makes must have them: they are the program thread's.
+    sigset_t outside;
+    sigset_t old;
+    sigfillset(&outside);
+    for (const int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS}) sigdelset(&outside, fault);
+    pthread_sigmask(SIG_BLOCK, &outside, &old);
+    opener_ = std::thread([audio = audio_.get()] {
+        audio->Start();
+        audio->EndOfThread();
+    });
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+}
+
+void SoundBackend::Opened() {
+    if (started_) return;
+    started_ = true;
+    if (opener_.joinable()) {
+        opener_.join();
+        if (!audio_->Opened()) audio_.reset();
+    } else if (!audio_->Start()) {
+        audio_.reset();
+    }
+}
+
+AudioOut* SoundBackend::Audio() {
+    Opened();
+    return audio_.get();
 }
 
 // The device goes first: when the program ends by a failure, the sound
 // stops at once rather than after the terminal has been given back.
-SoundBackend::~SoundBackend() { audio_.reset(); }
+SoundBackend::~SoundBackend() {
+    if (opener_.joinable()) Opened();
+    audio_.reset();
+}
 
 void SoundBackend::ToneScheduled(const ToneEvent& tone) {
     inner_->ToneScheduled(tone);
-    if (audio_) audio_->Schedule(tone);
+    if (!audio_) return;
+    audio_->Schedule(tone);
+    // The device is looked for with the first tone, on a thread of its own:
+    // until then a game in the terminal has no SDL in it at all.
+    StartOpening();
 }
 
 void SoundBackend::Finish() {
     // The console has waited for the queue by the clock; what the device
     // still holds is its own lead, a few milliseconds. Anything the console
     // chose not to wait for is not played either.
-    if (audio_) audio_->Drain(inner_->Now());
+    if (opener_.joinable()) Opened();
+    if (started_ && audio_) audio_->Drain(inner_->Now());
     inner_->Finish();
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <thread>
 
 #include "console/backend.h"
 #include "sound/audio_device.h"
@@ -16,6 +17,11 @@ struct SoundOptions {
     int volume = 40;  // 0 (silent) .. 100
     int sampleRate = 48000;
     int bufferSamples = 256;
+    // Opens the device with the first tone, on a thread of its own, so that
+    // the program never waits for it (SDL's ALSA driver can take 100 ms
+    // when there is no sound card), nor loads SDL before it needs it. Off:
+    // at once, on this thread (next to another SDL user, the window).
+    bool openInBackground = true;
 };
 
 // The square wave's amplitude (of 32767) at volume 0..100: half scale at
@@ -28,8 +34,8 @@ public:
     SoundBackend(std::unique_ptr<Backend> inner, const SoundOptions& options);
     ~SoundBackend() override;
 
-    // The device, or nullptr when there is none.
-    AudioOut* Audio() { return audio_.get(); }
+    // The device, or nullptr when there is none (once it has been looked for).
+    AudioOut* Audio();
 
     Units Now() override { return inner_->Now(); }
     std::int64_t TickOfDayAtStart() override { return inner_->TickOfDayAtStart(); }
@@ -41,8 +47,14 @@ public:
     void Finish() override;
 
 private:
+    // Waits until the device has been looked for (looks now if need be).
+    void Opened();
+    void StartOpening();
+
     std::unique_ptr<Backend> inner_;
     std::unique_ptr<AudioOut> audio_;
+    std::thread opener_;
+    bool started_ = false;
 };
 
 // `inner` with sound (silent when there is no device); `inner` itself when

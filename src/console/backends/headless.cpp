@@ -75,7 +75,10 @@ void HeadlessBackend::ReadKeys(std::vector<std::string>& out) {
 }
 
 void HeadlessBackend::WaitUntil(Units deadline) {
-    Units next = deadline;
+    // At most to the start of the next tick: the virtual clock moves as it
+    // always has, however far off the deadline (kNoDeadline when only a key
+    // can end the wait), and the console simply asks again.
+    Units next = std::min(deadline, StartOfTick(TickOf(now_) + 1));
     if (const auto due = DueOfHead()) next = std::min(next, *due);
     if (next > now_) now_ = next;
     if (now_ - lastDelivery_ > StartOfTick(options_.idleLimitTicks)) {

@@ -1,5 +1,6 @@
 // The headless backend: a virtual clock that moves only when the program
-// waits, keys delivered from a script, a log of every tone, and the last
+// waits (a tick at most per wait, less when a deadline or a key comes
+// first), keys delivered from a script, a log of every tone, and the last
 // screen presented. Whole games run on it in milliseconds.
 //
 // A script is a list of entries taken in order; each delivers a run of keys

@@ -32,9 +32,11 @@ namespace {
 using namespace term;
 using namespace rt;
 
-// The longest single sleep. Waking now and then lets the clock find out that
-// the process was stopped from outside (SIGSTOP cannot be caught), and costs
-// nothing measurable.
+// The longest sleep toward a deadline. A stop from outside (SIGSTOP) cannot
+// be caught, only the SIGCONT after it: the clock then skips the time since
+// the process was last awake, so while a deadline runs the process wakes
+// this often to keep that guess close. With nothing due the clock's reading
+// matters to nobody, and the process sleeps until input or a signal.
 constexpr std::int64_t kMaxSleepNs = 250'000'000;
 // The part of a huge terminal the game uses: the screen is centred in a
 // terminal up to this size and in its top left part of this size beyond.
@@ -162,7 +164,8 @@ public:
 
 private:
     void HandleSignals();
-    void ReadInput();
+    void ReadInput(bool ready);
+    void CheckInput();
     [[noreturn]] void HungUp();
     void FlushEscape(std::int64_t now);
     void Deliver(std::vector<std::string>& decoded);
@@ -172,7 +175,7 @@ private:
     void Repaint();
     void DrawNotice();
     void Render(bool full);
-    void PutCell(int index, const Cell& cell, bool blinkShown);
+    void PutCell(int index, const Cell& cell, const Style& style);
     short PairFor(int fg, int bg);
     bool BlinkShown(std::int64_t now) const { return ((now - startNs_) / kBlinkHalfNs) % 2 == 0; }
     std::int64_t NextBlink(std::int64_t now) const { return startNs_ + ((now - startNs_) / kBlinkHalfNs + 1) * kBlinkHalfNs; }
@@ -195,6 +198,9 @@ private:
     std::int64_t escDelayNs_ = 0;
     std::int64_t lastInputNs_ = 0;
     bool inputOpen_ = true;
+    // The wait has just found nothing more to read: the next ReadKeys need
+    // not look again.
+    bool justChecked_ = false;
     std::deque<std::string> keys_;
     std::vector<std::string> decoded_;
 
@@ -206,6 +212,8 @@ private:
     ScreenImage image_;
     bool anyBlinking_ = false;
     std::array<Cell, kCells> shown_{};
+    std::array<Style, kCells> styles_{};
+    std::array<bool, kCells> spaces_{};
     bool shownBlinkOn_ = true;
     bool tooSmall_ = false;
     int rows_ = 0;
@@ -308,8 +316,7 @@ short TerminalBackend::PairFor(int fg, int bg) {
     return pair;
 }
 
-void TerminalBackend::PutCell(int index, const Cell& cell, bool blinkShown) {
-    const Style style = StyleFor(cell.attr, mode_, blinkShown);
+void TerminalBackend::PutCell(int index, const Cell& cell, const Style& style) {
     wchar_t text[2] = {style.blank ? L' ' : glyphChar_[cell.ch], L'\0'};
     attr_t attrs = style.blank ? 0 : glyphAttr_[cell.ch];
     if (style.bold) attrs |= A_BOLD;
@@ -329,11 +336,17 @@ void TerminalBackend::PutCell(int index, const Cell& cell, bool blinkShown) {
 void TerminalBackend::Render(bool full) {
     if (tooSmall_) return;
     const bool blinkShown = BlinkShown(MonoNs());
+    for (std::size_t i = 0; i < image_.cells.size(); ++i) {
+        const Cell& cell = image_.cells[i];
+        styles_[i] = StyleFor(cell.attr, mode_, blinkShown);
+        spaces_[i] = glyphChar_[cell.ch] == L' ' && glyphAttr_[cell.ch] == 0;
+    }
+    ShareInvisibleForegrounds(styles_, spaces_, kColumns);
     for (int i = 0; i < kCells; ++i) {
         const Cell& cell = image_.cells[static_cast<std::size_t>(i)];
         const Cell& was = shown_[static_cast<std::size_t>(i)];
         if (!full && cell == was && !(Blinking(cell.attr) && blinkShown != shownBlinkOn_)) continue;
-        PutCell(i, cell, blinkShown);
+        PutCell(i, cell, styles_[static_cast<std::size_t>(i)]);
     }
     shown_ = image_.cells;
     shownBlinkOn_ = blinkShown;
@@ -495,12 +508,16 @@ void TerminalBackend::HungUp() {
     throw ProgramEnd(128 + SIGHUP, "");
 }
 
-void TerminalBackend::ReadInput() {
+// Reads what standard input holds; `ready` when poll has just said so.
+void TerminalBackend::ReadInput(bool ready) {
     char buffer[4096];
     for (int reads = 0; inputOpen_ && reads < kMaxReadsAtOnce; ++reads) {
-        pollfd p{STDIN_FILENO, POLLIN, 0};
-        if (poll(&p, 1, 0) <= 0) return;
-        if ((p.revents & POLLIN) == 0) HungUp();
+        if (!ready) {
+            pollfd p{STDIN_FILENO, POLLIN, 0};
+            if (poll(&p, 1, 0) <= 0) return;
+            if ((p.revents & POLLIN) == 0) HungUp();
+        }
+        ready = false;
         const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
         if (n <= 0) HungUp();
@@ -514,6 +531,18 @@ void TerminalBackend::ReadInput() {
     }
 }
 
+// One look at the signal pipe and standard input together, reading only
+// what is there.
+void TerminalBackend::CheckInput() {
+    pollfd fds[2] = {{relay_.Fd(), POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
+    if (poll(fds, inputOpen_ ? 2 : 1, 0) <= 0) return;
+    if (fds[0].revents != 0) HandleSignals();
+    if (inputOpen_ && fds[1].revents != 0) {
+        if (fds[1].revents & POLLIN) ReadInput(true);
+        else HungUp();
+    }
+}
+
 void TerminalBackend::FlushEscape(std::int64_t now) {
     if (!decoder_.Pending() || now - lastInputNs_ < escDelayNs_) return;
     decoder_.Flush(decoded_);
@@ -521,10 +550,11 @@ void TerminalBackend::FlushEscape(std::int64_t now) {
 }
 
 void TerminalBackend::ReadKeys(std::vector<std::string>& out) {
-    lastAwakeNs_ = MonoNs();
-    HandleSignals();
-    ReadInput();
-    FlushEscape(MonoNs());
+    const std::int64_t now = MonoNs();
+    lastAwakeNs_ = now;
+    if (!justChecked_) CheckInput();
+    justChecked_ = false;
+    FlushEscape(now);
     while (!keys_.empty()) {
         out.push_back(std::move(keys_.front()));
         keys_.pop_front();
@@ -532,28 +562,36 @@ void TerminalBackend::ReadKeys(std::vector<std::string>& out) {
 }
 
 void TerminalBackend::WaitUntil(Units deadline) {
+    justChecked_ = false;
     for (;;) {
-        HandleSignals();
         if (!keys_.empty()) return;
         const std::int64_t now = MonoNs();
         lastAwakeNs_ = now;
         FlushEscape(now);
         if (!keys_.empty()) return;
         if (anyBlinking_ && !tooSmall_ && BlinkShown(now) != shownBlinkOn_) Render(false);
-        if (!clock_.Held() && clock_.At(now) >= deadline) return;
+        const bool running = !clock_.Held() && deadline != kNoDeadline;
+        if (running && clock_.At(now) >= deadline) return;
 
-        std::int64_t wake = now + kMaxSleepNs;
-        if (!clock_.Held()) wake = std::min(wake, clock_.WhenReaches(deadline));
+        // Asleep until the deadline, the next blink, the end of an Esc's
+        // wait, or whatever arrives on the signal pipe or the keyboard.
+        std::int64_t wake = INT64_MAX;
+        if (running) wake = std::min(clock_.WhenReaches(deadline), now + kMaxSleepNs);
         if (anyBlinking_ && !tooSmall_) wake = std::min(wake, NextBlink(now));
         if (decoder_.Pending()) wake = std::min(wake, lastInputNs_ + escDelayNs_);
         const std::int64_t sleep = std::max<std::int64_t>(0, wake - now);
         const timespec timeout{static_cast<time_t>(sleep / 1'000'000'000), static_cast<long>(sleep % 1'000'000'000)};
         pollfd fds[2] = {{relay_.Fd(), POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
-        const int ready = ppoll(fds, inputOpen_ ? 2 : 1, &timeout, nullptr);
+        const int ready = ppoll(fds, inputOpen_ ? 2 : 1, wake == INT64_MAX ? nullptr : &timeout, nullptr);
+        if (ready > 0 && fds[0].revents != 0) HandleSignals();
         if (ready > 0 && inputOpen_ && fds[1].revents != 0) {
-            if (fds[1].revents & POLLIN) ReadInput();
+            if (fds[1].revents & POLLIN) ReadInput(true);
             else HungUp();
         }
+        // What was there has been read; a key in the microseconds until the
+        // console's next look waits for the look after. (Interrupted, the
+        // poll saw nothing: the next look must be a real one.)
+        justChecked_ = ready >= 0;
     }
 }
 

@@ -94,4 +94,33 @@ Style StyleFor(std::uint8_t attr, ColourMode mode, bool blinkShown) {
     return s;
 }
 
+void ShareInvisibleForegrounds(std::span<Style> styles, std::span<const bool> space, int columns) {
+    const auto invisible = [&](std::size_t i) {
+        const Style& s = styles[i];
+        return (s.blank || space[i]) && !s.reverse && !(s.underline && !s.blank);
+    };
+    for (std::size_t row = 0; row + static_cast<std::size_t>(columns) <= styles.size(); row += static_cast<std::size_t>(columns)) {
+        const std::size_t end = row + static_cast<std::size_t>(columns);
+        for (std::size_t i = row; i < end; ++i) {
+            if (!invisible(i)) continue;
+            Style& s = styles[i];
+            const Style* donor = nullptr;
+            if (i > row && styles[i - 1].bg == s.bg) {
+                donor = &styles[i - 1];
+            } else {
+                for (std::size_t j = i + 1; j < end && styles[j].bg == s.bg; ++j) {
+                    if (!invisible(j)) {
+                        donor = &styles[j];
+                        break;
+                    }
+                }
+            }
+            s.blank = true;
+            if (donor == nullptr) continue;
+            s.fg = donor->fg;
+            s.bold = donor->bold;
+        }
+    }
+}
+
 }  // namespace lj::term

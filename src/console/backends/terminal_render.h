@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <span>
 
 namespace lj::term {
 
@@ -50,5 +51,14 @@ struct Style {
 // The look of attribute byte `attr`. `blinkShown` is false during the off
 // half of the blink cycle, when a blinking cell shows only its background.
 Style StyleFor(std::uint8_t attr, ColourMode mode, bool blinkShown);
+
+// A cell that shows nothing but its background (a blank glyph, or `blank`)
+// has a foreground nobody can see, unless it is reversed or underlined.
+// Such cells take the foreground and boldness of the cell before them in
+// the row when that has the same background, or else of the next cell of
+// their run that has one, so that the terminal is never told to change
+// colour just for them. `space[i]` says that cell i's glyph is a blank;
+// `styles` is the screen in rows of `columns`. Marks those cells blank.
+void ShareInvisibleForegrounds(std::span<Style> styles, std::span<const bool> space, int columns);
 
 }  // namespace lj::term

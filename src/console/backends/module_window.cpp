@@ -1,0 +1,6 @@
+// The entry point of the window module (see load_window.h).
+#include "console/backends/load_window.h"
+
+extern "C" lj::Backend* letterjagt_open_window(const lj::WindowOptions& options, std::string& error) {
+    return lj::OpenWindow(options, error).release();
+}
