@@ -23,9 +23,9 @@
 #include "console/backends/load_window.h"
 #include "console/console.h"
 #include "game/program.h"
-#include "game/word_file.h"
 #include "sound/sound_backend.h"
 #include "state/game_state.h"
+#include "word_file_read.h"
 
 namespace {
 

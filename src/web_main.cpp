@@ -45,8 +45,10 @@ int main() {
     }
     const std::optional<lj::vga::Font> font = lj::vga::ParsePsf(std::span(kLetterjagtFont, kLetterjagtFontSize), error);
     if (!font) {
-        lj::ShowProgramEnd(2, "the font packed into the page is damaged: " + error);
-        return 2;
+        // The page's own fault, not the address's: status 3, as for any
+        // internal fault, so the page does not offer to drop the settings.
+        lj::ShowProgramEnd(3, "the font packed into the page is damaged: " + error);
+        return 3;
     }
 
     int status = 0;

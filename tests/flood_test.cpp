@@ -10,7 +10,6 @@
 namespace lj {
 namespace {
 
-const auto kMenuShown = HeadlessBackend::RowContains(20, "Kies een mogelijkheid");
 const auto kInstructionsShown = HeadlessBackend::RowContains(5, "ALGEMEEN   : Dit spel");
 constexpr std::int64_t kTwoSecondsInTicks = 36;  // 18.2 ticks a second
 
@@ -29,7 +28,7 @@ TEST(FloodTest, TheKeyAfterAFloodOfRejectedKeysIsTakenWithinTwoSeconds) {
         GameState gs;
         std::string burst;
         for (int i = 0; i < c.keysPerBurst; ++i) burst += (i % 3 == 0) ? key::Esc : (i % 3 == 1) ? "x" : key::Left;
-        backend.When(kMenuShown, burst, 10);
+        backend.When(test::kMainMenu, burst, 10);
         for (int b = 1; b < c.bursts; ++b) backend.After(1, burst);
         std::int64_t typed = -1;
         std::int64_t taken = -1;
@@ -46,7 +45,7 @@ TEST(FloodTest, TheKeyAfterAFloodOfRejectedKeysIsTakenWithinTwoSeconds) {
                     return true;
                 },
                 key::Esc)
-            .When(kMenuShown, "9");
+            .When(test::kMainMenu, "9");
         EXPECT_EQ(RunProgram(con, gs), 0);
         ASSERT_GE(typed, 0);
         ASSERT_GE(taken, typed);

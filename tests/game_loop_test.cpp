@@ -17,9 +17,6 @@ namespace {
 using test::RowText;
 using test::Table;
 
-const auto kLegend = HeadlessBackend::RowContains(18, "DRUK OP DE VOLGENDE TOETS");
-const auto kAnswerBox = HeadlessBackend::RowContains(21, "Woord:");
-const auto kResults = HeadlessBackend::RowContains(21, "Druk op een toets");
 const auto kVerdictDone = [](const std::string& letters) { return HeadlessBackend::RowContains(23, letters); };
 
 enum class Outcome { Correct, Wrong, Late, Nobody };
@@ -35,16 +32,16 @@ struct GameTable : Table {
     // legend appeared, then answers as `outcome` says.
     void Round(int who, Outcome outcome, int delay = 1) {
         if (outcome == Outcome::Nobody) return;
-        backend.When(kLegend, std::string(1, static_cast<char>('0' + who)), delay);
+        backend.When(test::kSearching, std::string(1, static_cast<char>('0' + who)), delay);
         switch (outcome) {
             case Outcome::Correct:
-                backend.When(kAnswerBox, [this] { return test::SmallLetters(gs.HiddenWord) + key::Enter; }, 3);
+                backend.When(test::kAnswerBox, [this] { return test::SmallLetters(gs.HiddenWord) + key::Enter; }, 3);
                 break;
             case Outcome::Wrong:
-                backend.When(kAnswerBox, [this] { return gs.HiddenWord.substr(0, 4) + key::Enter; }, 3);
+                backend.When(test::kAnswerBox, [this] { return gs.HiddenWord.substr(0, 4) + key::Enter; }, 3);
                 break;
             case Outcome::Late:
-                backend.When(kAnswerBox, [this] { return gs.HiddenWord; }, 3);  // never confirmed
+                backend.When(test::kAnswerBox, [this] { return gs.HiddenWord; }, 3);  // never confirmed
                 break;
             case Outcome::Nobody:
                 break;
@@ -54,12 +51,12 @@ struct GameTable : Table {
     // appear is kept there: the last one shows how the last round ended.
     void PressAKeyOnTheResults(ScreenImage* lastGameScreen = nullptr) {
         if (!lastGameScreen) {
-            backend.When(kResults, "x", 2);
+            backend.When(test::kResults, "x", 2);
             return;
         }
         backend.When(
             [lastGameScreen](const ScreenImage& s) {
-                if (kResults(s)) return true;
+                if (test::kResults(s)) return true;
                 *lastGameScreen = s;
                 return false;
             },
@@ -138,7 +135,7 @@ TEST(GameLoopTest, APerfectGameOfTenRoundsEndsOnTheResultsWith300) {
         // The round counter as it stands while the round is searched.
         t.backend.When(
             [&counters](const ScreenImage& s) {
-                if (!kLegend(s)) return false;
+                if (!test::kSearching(s)) return false;
                 counters.push_back(RowText(s, 2, 36, 14));
                 return true;
             },
@@ -148,7 +145,7 @@ TEST(GameLoopTest, APerfectGameOfTenRoundsEndsOnTheResultsWith300) {
     ScreenImage results;
     t.backend.When(
         [&](const ScreenImage& s) {
-            if (!kResults(s)) return false;
+            if (!test::kResults(s)) return false;
             results = s;
             return true;
         },
@@ -244,7 +241,7 @@ TEST(GameLoopTest, TheNextGameStartsFromZeroAfterAnAbandonedOne) {
     std::vector<int> roundsSeen;
     t.backend.When(
         [&](const ScreenImage& s) {
-            if (!kLegend(s)) return false;
+            if (!test::kSearching(s)) return false;
             roundsSeen.push_back(t.gs.RoundNumber);
             return RowText(s, 18, 61, 16) == "Speler 1 ....  0" && RowText(s, 19, 61, 16) == "Speler 2 ....  0";
         },
@@ -283,7 +280,7 @@ TEST(GameLoopTest, AnEscTypedAheadOpensThePromptOverTheNewFieldAndAnEmptyValueBo
         for (std::size_t i = 0; i < under.cells.size(); ++i) {
             under.cells[i] = Cell{t.gs.ScreenSaveBuffer[2 * i], t.gs.ScreenSaveBuffer[2 * i + 1]};
         }
-        EXPECT_TRUE(kLegend(under));
+        EXPECT_TRUE(test::kSearching(under));
         for (int row = 1; row <= kGridRows; ++row) {
             for (int column = 1; column <= t.gs.GridWidth; ++column) {
                 const auto [r, c] = CellScreenPosition(t.gs, row, column);
@@ -304,11 +301,11 @@ TEST(GameLoopTest, KeysTypedInThePauseAreReadOnePerHalfSecondAndDropped) {
         strayAt = t.backend.NowTick();
         return std::string("1111");
     }, 20);
-    t.backend.When(kLegend, [&] {
+    t.backend.When(test::kSearching, [&] {
         legendAt = t.backend.NowTick() - 1;
         return std::string("1");
     }, 1);
-    t.backend.When(kAnswerBox, [&] { return test::SmallLetters(t.gs.HiddenWord) + key::Enter; }, 3);
+    t.backend.When(test::kAnswerBox, [&] { return test::SmallLetters(t.gs.HiddenWord) + key::Enter; }, 3);
     t.PressAKeyOnTheResults();
     PlayGame(t.con, t.gs);
     EXPECT_EQ(t.gs.Score[1], 60);
@@ -356,7 +353,7 @@ TEST(GameLoopTest, ThePauseBetweenRoundsReadsOneKeyPerHalfSecond) {
                 return std::string("n");
             }, kPromptOpen);
         }
-        t.backend.When(kResults, [&] {
+        t.backend.When(test::kResults, [&] {
             resultsAt = t.backend.NowTick();
             return std::string("x");
         });
@@ -385,7 +382,7 @@ TEST(GameLoopTest, AbandoningInTheRevealWhenNobodyPressedShowsNoVerdict) {
     EXPECT_TRUE(t.gs.AbortRequested);
     EXPECT_EQ(t.gs.Buzzer, 0);
     EXPECT_EQ(RowText(t.con.Image(), 20).find("NIET GERADEN"), std::string::npos) << "no not-guessed message";
-    EXPECT_TRUE(HeadlessBackend::RowContains(18, "DRUK OP DE VOLGENDE TOETS")(t.con.Image())) << "the legend still stands";
+    EXPECT_TRUE(test::kSearching(t.con.Image())) << "the legend still stands";
     for (const auto& tone : test::TonesOf(t.backend)) EXPECT_NE(tone.hz, 490) << "no falling sweep";
     EXPECT_EQ(t.gs.Score[1] + t.gs.Score[2], 0);
 }
@@ -399,7 +396,7 @@ TEST(GameLoopTest, EveryGameSeedsTheGeneratorFromTheClock) {
     t.con.Pause(1);
     for (int i = 0; i < 5; ++i) t.con.Random();  // whatever came before does not count
     const double seconds = t.con.ClockSeconds();
-    t.backend.When(kLegend, key::Esc, 1).When(test::kAbortPrompt, "j", 1);
+    t.backend.When(test::kSearching, key::Esc, 1).When(test::kAbortPrompt, "j", 1);
     PlayGame(t.con, t.gs);
     ASSERT_TRUE(t.gs.AbortRequested);
 
@@ -443,7 +440,7 @@ TEST(GameLoopTest, JLeavesTheGameAtOnceWhereverThePromptOpened) {
     };
     const auto clockAtZero = [](const ScreenImage& s) { return RowText(s, 23, 68, 2) == " 0"; };
     const Case cases[] = {
-        {"search clock", 0, Outcome::Nobody, kLegend, 0},
+        {"search clock", 0, Outcome::Nobody, test::kSearching, 0},
         {"reveal, nobody pressed", 0, Outcome::Nobody, clockAtZero, 0},
         {"verdict letters", 2, Outcome::Correct, kVerdictDone("G O"), 0},
         {"pause", 2, Outcome::Correct, kVerdictDone("G O E D"), 30},

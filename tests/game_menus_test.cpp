@@ -106,10 +106,10 @@ TEST(GameMenusTest, GoldenScreensOfBothMenus) {
     Console con(backend);
     GameState gs;
     ScreenImage count, level;
-    backend.When(HeadlessBackend::RowContains(20, "Kies een mogelijkheid"), "1")
+    backend.When(test::kMainMenu, "1")
         .When(capture(count, "Kies het aantal spelers"), "3")
         .When(capture(level, "Kies het spelniveau"), key::Esc)
-        .When(HeadlessBackend::RowContains(20, "Kies een mogelijkheid"), "9");
+        .When(test::kMainMenu, "9");
     EXPECT_EQ(RunProgram(con, gs), 0);
     EXPECT_TRUE(test::MatchesGolden(count, "menu_player_count"));
     EXPECT_TRUE(test::MatchesGolden(level, "menu_level"));
@@ -134,12 +134,11 @@ TEST(GameMenusTest, ChoiceOneWithEscInEitherMenuReturnsToTheTitleScreen) {
         GameState gs;
         ScreenImage back;
         int menus = 0;
-        const auto mainMenu = HeadlessBackend::RowContains(20, "Kies een mogelijkheid");
-        backend.When(mainMenu, "1").When(HeadlessBackend::RowContains(20, "Kies het aantal spelers"), c.countKey);
-        if (!c.levelKey.empty()) backend.When(HeadlessBackend::RowContains(20, "Kies het spelniveau"), c.levelKey);
+        backend.When(test::kMainMenu, "1").When(test::kCountMenu, c.countKey);
+        if (!c.levelKey.empty()) backend.When(test::kLevelMenu, c.levelKey);
         backend.When(
             [&](const ScreenImage& s) {
-                if (!mainMenu(s)) return false;
+                if (!test::kMainMenu(s)) return false;
                 back = s;
                 ++menus;
                 return true;

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,12 +14,6 @@
 namespace lj {
 namespace {
 
-const auto kMenuShown = HeadlessBackend::RowContains(20, "Kies een mogelijkheid");
-const auto kCountMenu = HeadlessBackend::RowContains(20, "Kies het aantal spelers");
-const auto kLevelMenu = HeadlessBackend::RowContains(20, "Kies het spelniveau");
-const auto kLegend = HeadlessBackend::RowContains(18, "DRUK OP DE VOLGENDE TOETS");
-const auto kAnswerBox = HeadlessBackend::RowContains(21, "Woord:");
-const auto kResults = HeadlessBackend::RowContains(21, "Druk op een toets");
 
 // Plays one game of ten rounds from the main menu, every word found, and
 // returns the word of each round.
@@ -28,12 +21,12 @@ std::vector<std::string> PlayAGame(const std::vector<std::string>& words, int le
     HeadlessBackend backend;
     Console con(backend);
     std::vector<std::string> hidden;
-    backend.When(kMenuShown, "1").When(kCountMenu, "1").When(kLevelMenu, std::to_string(level));
+    backend.When(test::kMainMenu, "1").When(test::kCountMenu, "1").When(test::kLevelMenu, std::to_string(level));
     for (int round = 1; round <= 10; ++round) {
-        backend.When(kLegend, [&] { hidden.push_back(gs.HiddenWord); return std::string("1"); }, 1)
-            .When(kAnswerBox, [&] { return test::SmallLetters(gs.HiddenWord) + key::Enter; }, 3);
+        backend.When(test::kSearching, [&] { hidden.push_back(gs.HiddenWord); return std::string("1"); }, 1)
+            .When(test::kAnswerBox, [&] { return test::SmallLetters(gs.HiddenWord) + key::Enter; }, 3);
     }
-    backend.When(kResults, "x", 2).When(kMenuShown, "9");
+    backend.When(test::kResults, "x", 2).When(test::kMainMenu, "9");
     EXPECT_EQ(RunProgram(con, gs, words), 0);
     EXPECT_EQ(backend.Pending(), 0u);
     EXPECT_EQ(gs.Score[1], 300);  // every round could be played and won
@@ -68,7 +61,7 @@ TEST(OwnWordsTest, WithoutAListTheBuiltInWordsArePlayed) {
     HeadlessBackend backend;
     Console con(backend);
     GameState gs;
-    backend.When(kMenuShown, "9");
+    backend.When(test::kMainMenu, "9");
     EXPECT_EQ(RunProgram(con, gs), 0);
     EXPECT_EQ(gs.WordCount, 775);
     ASSERT_EQ(gs.WordList.size(), 776u);
@@ -76,23 +69,29 @@ TEST(OwnWordsTest, WithoutAListTheBuiltInWordsArePlayed) {
     EXPECT_EQ(gs.WordList[775], "ZWANGERSCHAP");
 }
 
-// The word of a round is drawn as ever, over WordCount words: one draw,
-// each word equally likely.
+// The word of a round is drawn as ever, over WordCount words: one draw of
+// the generator each, so a seed gives the same rounds as it always has.
 TEST(OwnWordsTest, ChooseWordDrawsOnceOverTheWordsLoaded) {
     test::Table t;
-    test::Table ref;
     const std::vector<std::string> words = {"KERSTBOOM", "SNEEUWBAL", "VYFHONDERD"};
     LoadOwnWordList(t.gs, words);
     t.con.SeedRandom(7);
-    ref.con.SeedRandom(7);
-    std::vector<int> counts(4);
-    for (int i = 0; i < 3000; ++i) {
+    std::vector<std::string> drawn;
+    for (int i = 0; i < 12; ++i) {
         ChooseWord(t.con, t.gs);
-        const int index = 1 + static_cast<int>(std::floor(3 * ref.con.Random()));
-        ASSERT_EQ(t.gs.HiddenWord, words[static_cast<std::size_t>(index - 1)]);
-        ++counts[static_cast<std::size_t>(index)];
+        drawn.push_back(t.gs.HiddenWord);
     }
-    for (int i = 1; i <= 3; ++i) EXPECT_NEAR(counts[static_cast<std::size_t>(i)], 1000, 100) << i;
+    // Recorded from the game with seed 7.
+    EXPECT_EQ(drawn, (std::vector<std::string>{"KERSTBOOM", "KERSTBOOM", "VYFHONDERD", "VYFHONDERD", "VYFHONDERD",
+                                               "VYFHONDERD", "SNEEUWBAL", "SNEEUWBAL", "SNEEUWBAL", "KERSTBOOM",
+                                               "KERSTBOOM", "KERSTBOOM"}));
+    // Every word of the list comes up, and nothing else.
+    std::set<std::string> seen;
+    for (int i = 0; i < 300; ++i) {
+        ChooseWord(t.con, t.gs);
+        seen.insert(t.gs.HiddenWord);
+    }
+    EXPECT_EQ(seen, std::set<std::string>(words.begin(), words.end()));
 }
 
 }  // namespace

@@ -14,12 +14,11 @@ using test::Table;
 using test::TonesOf;
 using test::ToneAt;
 
-const auto kMenuShown = HeadlessBackend::RowContains(20, "Kies een mogelijkheid");
 
 // The main menu stands on the screen; the screen is kept in `into`.
 HeadlessBackend::ScreenTest MenuShownInto(ScreenImage& into) {
     return [&into](const ScreenImage& s) {
-        if (!kMenuShown(s)) return false;
+        if (!test::kMainMenu(s)) return false;
         into = s;
         return true;
     };
@@ -46,7 +45,7 @@ TEST(ProgramTest, NineEndsWithTheWholeScreenBlankInGreyOnBlack) {
     HeadlessBackend backend;
     Console con(backend);
     GameState gs;
-    backend.When(kMenuShown, "9");
+    backend.When(test::kMainMenu, "9");
     EXPECT_EQ(RunProgram(con, gs), 0);
     EXPECT_TRUE(gs.QuitRequested);
     EXPECT_TRUE(backend.Finished());
@@ -58,7 +57,7 @@ TEST(ProgramTest, RejectedKeysClickOnceEachAndTheMenuWaitsOn) {
     HeadlessBackend backend;
     Console con(backend);
     GameState gs;
-    backend.When(kMenuShown, "3", 10)
+    backend.When(test::kMainMenu, "3", 10)
         .After(10, "a")
         .After(10, key::Esc)
         .After(10, key::Enter)
@@ -82,20 +81,18 @@ TEST(ProgramTest, AGivenUpChoiceOrAnAbandonedGameIsForgottenAtTheNextPass) {
     HeadlessBackend backend;
     Console con(backend);
     GameState gs;
-    const auto countMenu = HeadlessBackend::RowContains(20, "Kies het aantal spelers");
-    const auto levelMenu = HeadlessBackend::RowContains(20, "Kies het spelniveau");
     ScreenImage afterEsc, afterGame;
-    backend.When(kMenuShown, "1")
-        .When(countMenu, key::Esc)
+    backend.When(test::kMainMenu, "1")
+        .When(test::kCountMenu, key::Esc)
         .When(MenuShownInto(afterEsc), "1")
-        .When(countMenu, "2")
-        .When(levelMenu, "3")
-        .When(HeadlessBackend::RowContains(18, "DRUK OP DE VOLGENDE TOETS"), key::Esc, 5)
+        .When(test::kCountMenu, "2")
+        .When(test::kLevelMenu, "3")
+        .When(test::kSearching, key::Esc, 5)
         .When(test::kAbortPrompt, "J", 5)
         .When(MenuShownInto(afterGame), "1")
-        .When(countMenu, "1")
-        .When(levelMenu, key::Esc)
-        .When(kMenuShown, "9");
+        .When(test::kCountMenu, "1")
+        .When(test::kLevelMenu, key::Esc)
+        .When(test::kMainMenu, "9");
     EXPECT_EQ(RunProgram(con, gs), 0);
     EXPECT_TRUE(test::MatchesGolden(afterEsc, "main_menu_colour"));
     EXPECT_TRUE(test::MatchesGolden(afterGame, "main_menu_colour"));

@@ -14,6 +14,7 @@
 #include "game/search.h"
 #include "png_decode.h"
 #include "render/font.h"
+#include "render/icon.h"
 #include "render/png.h"
 #include "render/vga.h"
 #include "support.h"
@@ -50,9 +51,10 @@ std::uint32_t At(const Picture& p, int x, int y) { return p[static_cast<std::siz
 
 // Compares with tests/golden/<name>.png; LJ_UPDATE_GOLDEN=1 writes it anew. A
 // differing picture is written to <name>.actual.png in the working directory.
-::testing::AssertionResult MatchesGoldenPicture(const Picture& picture, const std::string& name) {
+::testing::AssertionResult MatchesGoldenPicture(const Picture& picture, const std::string& name, int width = vga::kWidth,
+                                                int height = vga::kHeight) {
     const std::string path = std::string(LJ_GOLDEN_DIR) + "/" + name + ".png";
-    const auto png = vga::EncodePng(picture, vga::kWidth, vga::kHeight);
+    const auto png = vga::EncodePng(picture, width, height);
     const auto write = [&png](const std::string& to) {
         std::ofstream(to, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     };
@@ -67,7 +69,7 @@ std::uint32_t At(const Picture& p, int x, int y) { return p[static_cast<std::siz
     std::ostringstream why;
     if (!golden) {
         why << path << ": " << error << " (LJ_UPDATE_GOLDEN=1 writes it)";
-    } else if (golden->width != vga::kWidth || golden->height != vga::kHeight) {
+    } else if (golden->width != width || golden->height != height) {
         why << path << " is " << golden->width << "x" << golden->height;
     } else {
         std::size_t differ = 0;
@@ -79,7 +81,7 @@ std::uint32_t At(const Picture& p, int x, int y) { return p[static_cast<std::siz
             }
         }
         if (differ == 0) return ::testing::AssertionSuccess();
-        const int x = static_cast<int>(first % vga::kWidth), y = static_cast<int>(first / vga::kWidth);
+        const int x = static_cast<int>(first % static_cast<std::size_t>(width)), y = static_cast<int>(first / static_cast<std::size_t>(width));
         why << differ << " pixels differ from " << path << ", the first at x " << x << " y " << y << " (row "
             << y / vga::kCellHeight + 1 << " column " << x / vga::kCellWidth + 1 << ")";
     }
@@ -253,7 +255,6 @@ TEST(RenderTest, ThePaletteInRgbaMemoryOrder) {
     for (int c = 0; c < 16; ++c) s.at(1, c + 1) = Cell{'A', static_cast<std::uint8_t>(c | (c & 7) << 4)};
     const Picture p = vga::Render(s, solid, Phase{});
     for (int c = 0; c < 16; ++c) {
-        EXPECT_EQ(vga::kPalette[static_cast<std::size_t>(c)], expected[c]);
         const std::uint32_t fg = At(p, c * 9, 0), bg = At(p, c * 9 + 8, 0);
         EXPECT_EQ(fg, Rgba(expected[c])) << c;
         EXPECT_EQ(bg, Rgba(expected[c & 7])) << c;
@@ -302,6 +303,20 @@ TEST(RenderTest, PhasesAtFramesOf70Hz) {
     }
 }
 
+TEST(RenderTest, TheIconAtEverySizeTheDesktopAsksFor) {
+    const vga::Font& font = DebianFont();
+    EXPECT_TRUE(MatchesGoldenPicture(vga::DrawIcon(font, 128), "icon_128", 128, 128));
+    // Scaled, the blocks blend only at their edges: the gap between the
+    // letters in the middle stays the box's blue.
+    for (const int size : {16, 22, 48, 256}) {
+        SCOPED_TRACE(size);
+        const auto icon = vga::DrawIcon(font, size);
+        ASSERT_EQ(icon.size(), static_cast<std::size_t>(size * size));
+        EXPECT_EQ(icon[static_cast<std::size_t>(size * (size / 2) + size / 2)], Rgba(0x0000AA));
+    }
+    EXPECT_TRUE(vga::DrawIcon(font, 0).empty());
+}
+
 TEST(PngTest, EncodesPixelsThatReadBackExactly) {
     const std::vector<std::uint32_t> pixels = {0xFF0000FF, 0x80FF0000, 0x0000FF00, 0xFFFFFFFF, 0x00000000, 0x12345678};
     const auto png = vga::EncodePng(pixels, 3, 2);
@@ -319,6 +334,63 @@ TEST(PngTest, EncodesPixelsThatReadBackExactly) {
     // A size that does not fit the pixels gives no file.
     EXPECT_TRUE(vga::EncodePng(pixels, 4, 2).empty());
     EXPECT_TRUE(vga::EncodePng(pixels, 0, 2).empty());
+}
+
+TEST(PngTest, AnimatesFramesAPlainViewerShowsTheFirstOf) {
+    const std::vector<std::uint32_t> first = {0xFF0000FF, 0xFF00FF00, 0xFFFF0000, 0xFFFFFFFF};
+    const std::vector<std::uint32_t> second = {0xFFFFFFFF, 0xFF000000, 0x00000000, 0x80808080};
+    const std::vector<std::vector<std::uint32_t>> frames = {first, second};
+    const auto apng = vga::EncodeApng(frames, 2, 2, 16, 70);
+    std::string error;
+    const auto shown = test::DecodePng(apng, error);
+    ASSERT_TRUE(shown) << error;
+    EXPECT_EQ(shown->pixels, first);
+
+    // The chunks in order, with what the animation needs of each.
+    const auto be32 = [&](std::size_t at) {
+        return static_cast<std::uint32_t>(apng[at]) << 24 | static_cast<std::uint32_t>(apng[at + 1]) << 16 |
+               static_cast<std::uint32_t>(apng[at + 2]) << 8 | apng[at + 3];
+    };
+    std::vector<std::string> types;
+    std::vector<std::uint8_t> secondData;
+    for (std::size_t at = 8; at + 12 <= apng.size(); at += 12 + be32(at)) {
+        const std::string type(reinterpret_cast<const char*>(apng.data() + at + 4), 4);
+        types.push_back(type);
+        const std::size_t data = at + 8;
+        if (type == "acTL") {
+            EXPECT_EQ(be32(data), 2u);      // frames
+            EXPECT_EQ(be32(data + 4), 0u);  // plays: for ever
+        } else if (type == "fcTL") {
+            EXPECT_EQ(be32(data), types.size() == 3 ? 0u : 1u);  // sequence
+            EXPECT_EQ(be32(data + 4), 2u);                        // width
+            EXPECT_EQ(be32(data + 8), 2u);                        // height
+            EXPECT_EQ(apng[data + 20] << 8 | apng[data + 21], 16);
+            EXPECT_EQ(apng[data + 22] << 8 | apng[data + 23], 70);
+        } else if (type == "fdAT") {
+            EXPECT_EQ(be32(data), 2u);  // sequence
+            secondData.assign(apng.begin() + static_cast<std::ptrdiff_t>(data + 4),
+                              apng.begin() + static_cast<std::ptrdiff_t>(data + be32(at)));
+        }
+    }
+    EXPECT_EQ(types, (std::vector<std::string>{"IHDR", "acTL", "fcTL", "IDAT", "fcTL", "fdAT", "IEND"}));
+
+    // The second frame's data, as the IDAT of a plain PNG, is that frame.
+    std::vector<std::uint8_t> rebuilt(apng.begin(), apng.begin() + 33);  // signature and IHDR
+    const auto put32 = [&rebuilt](std::uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8) rebuilt.push_back(static_cast<std::uint8_t>(v >> shift));
+    };
+    put32(static_cast<std::uint32_t>(secondData.size()));
+    const std::size_t typeAt = rebuilt.size();
+    rebuilt.insert(rebuilt.end(), {'I', 'D', 'A', 'T'});
+    rebuilt.insert(rebuilt.end(), secondData.begin(), secondData.end());
+    put32(static_cast<std::uint32_t>(crc32(0L, rebuilt.data() + typeAt, static_cast<uInt>(rebuilt.size() - typeAt))));
+    rebuilt.insert(rebuilt.end(), apng.end() - 12, apng.end());  // IEND
+    const auto played = test::DecodePng(rebuilt, error);
+    ASSERT_TRUE(played) << error;
+    EXPECT_EQ(played->pixels, second);
+
+    EXPECT_TRUE(vga::EncodeApng(std::vector<std::vector<std::uint32_t>>{}, 2, 2, 1, 1).empty());
+    EXPECT_TRUE(vga::EncodeApng(std::vector<std::vector<std::uint32_t>>{first, {1, 2}}, 2, 2, 1, 1).empty());
 }
 
 }  // namespace

@@ -124,7 +124,7 @@ TEST(SearchTest, TheFieldAndTheLegendForEachPlayerCount) {
         t.gs.Level = 2 * players - 1;  // widths 12, 24 and 36
         t.gs.RoundsPerGame = 1;
         ScreenImage shown;
-        t.backend.When(HeadlessBackend::RowContains(18, "DRUK OP DE VOLGENDE TOETS"), Capture(t.backend, shown, key::Esc), 1)
+        t.backend.When(test::kSearching, Capture(t.backend, shown, key::Esc), 1)
             .When(kAbortPrompt, "j");
         PlayGame(t.con, t.gs);
         ASSERT_TRUE(t.gs.AbortRequested);

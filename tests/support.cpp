@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -10,6 +11,7 @@
 #include "console/screen_dump.h"
 #include "game/letter_field.h"
 #include "game/program.h"
+#include "game/word_file.h"
 #include "game/word_list.h"
 #include "screens/game_screen.h"
 
@@ -142,6 +144,23 @@ std::string TempDir::Write(const std::string& name, std::string_view bytes) cons
     const std::string file = (path / name).string();
     std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return file;
+}
+
+::testing::AssertionResult SafeOnATerminal(const std::string& text) {
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        const std::string line = text.substr(start, end - start);
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            const auto b = static_cast<unsigned char>(line[i]);
+            const auto next = i + 1 < line.size() ? static_cast<unsigned char>(line[i + 1]) : 0;
+            if (b < 0x20 || b == 0x7F || (b == 0xC2 && next >= 0x80 && next <= 0x9F))
+                return ::testing::AssertionFailure() << "byte " << int(b) << " in " << ShownSafely(line);
+        }
+        // Whatever ShownSafely would change is not plain printable UTF-8.
+        if (ShownSafely(line) != line) return ::testing::AssertionFailure() << "unsafe: " << ShownSafely(line);
+        start = end + 1;
+    }
+    return ::testing::AssertionSuccess();
 }
 
 }  // namespace lj::test

@@ -11,6 +11,7 @@
 #include "console/backends/headless.h"
 #include "console/console.h"
 #include "console/keys.h"
+#include "screens_shown.h"
 #include "state/game_state.h"
 
 namespace lj::test {
@@ -60,9 +61,6 @@ std::string Printable(const std::vector<std::string>& keys);
 // The same for a run of keys written back to back ("WOORD" + key::Enter).
 std::string PrintableRun(const std::string& run);
 
-// The abort prompt stands on the screen.
-inline const HeadlessBackend::ScreenTest kAbortPrompt = HeadlessBackend::RowContains(13, "Spel afbreken? (J/N)");
-
 // The colours a cell written now would get: those left current. Writes a
 // blank at row 25, column 1 to find out.
 int CurrentAttr(Console& con);
@@ -85,5 +83,9 @@ struct TempDir {
     std::string Write(const std::string& name, std::string_view bytes) const;
     std::filesystem::path path;
 };
+
+// Nothing in `text` (lines of our own) can act on a terminal: no C0 or C1
+// control, no DEL, nothing that is not UTF-8.
+::testing::AssertionResult SafeOnATerminal(const std::string& text);
 
 }  // namespace lj::test

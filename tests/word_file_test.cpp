@@ -1,15 +1,8 @@
 // The player's own word file: each line made into a word or refused with
-// its reason, the file as a whole, and the files that cannot be read.
+// its reason, and the file as a whole (word_file_read_test: the files that
+// cannot be read).
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -18,25 +11,6 @@
 
 namespace lj {
 namespace {
-
-// Nothing in `text` (lines of our own) can act on a terminal: no C0 or C1
-// control, no DEL, nothing that is not UTF-8.
-::testing::AssertionResult SafeOnATerminal(const std::string& text) {
-    for (std::size_t start = 0; start < text.size();) {
-        const std::size_t end = std::min(text.find('\n', start), text.size());
-        const std::string line = text.substr(start, end - start);
-        for (std::size_t i = 0; i < line.size(); ++i) {
-            const auto b = static_cast<unsigned char>(line[i]);
-            const auto next = i + 1 < line.size() ? static_cast<unsigned char>(line[i + 1]) : 0;
-            if (b < 0x20 || b == 0x7F || (b == 0xC2 && next >= 0x80 && next <= 0x9F))
-                return ::testing::AssertionFailure() << "byte " << int(b) << " in " << ShownSafely(line);
-        }
-        // Whatever ShownSafely would change is not plain printable UTF-8.
-        if (ShownSafely(line) != line) return ::testing::AssertionFailure() << "unsafe: " << ShownSafely(line);
-        start = end + 1;
-    }
-    return ::testing::AssertionSuccess();
-}
 
 TEST(WordFileTest, EachLineBecomesAWordOrIsRefusedWithItsReason) {
     struct Case {
@@ -123,7 +97,7 @@ TEST(WordFileTest, EachLineBecomesAWordOrIsRefusedWithItsReason) {
             EXPECT_TRUE(file.words.empty());
             ASSERT_EQ(file.problems.size(), 1u);
             EXPECT_EQ(file.problems[0], c.reason);
-            EXPECT_TRUE(SafeOnATerminal(file.problems[0]));
+            EXPECT_TRUE(test::SafeOnATerminal(file.problems[0]));
         }
         EXPECT_EQ(file.fault, "");
     }
@@ -157,17 +131,6 @@ TEST(WordFileTest, EveryBadLineIsToldWithItsNumberAndNoWordIsKept) {
               "lijst.txt:5: not a letter: '-' in \"volley-bal\"\n"
               "lijst.txt:7: too short: \"hond\" has 4 letters; a word has 9 to 12\n"
               "letterjagt: lijst.txt: 3 lines cannot be words; the game did not start\n");
-    std::vector<std::string> words{"STAYS"};
-    std::string report;
-    // Through the file: nothing half-way.
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("lj_words_" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    const std::string path = (dir / "half.txt").string();
-    std::ofstream(path) << "kerstboom\nkat\n";
-    EXPECT_FALSE(LoadWordFile(path, words, report));
-    EXPECT_EQ(words, std::vector<std::string>{"STAYS"});
-    EXPECT_NE(report.find(":2: too short"), std::string::npos) << report;
-    std::filesystem::remove_all(dir);
 }
 
 TEST(WordFileTest, TwentyMessagesAndThenACountOfTheRest) {
@@ -215,80 +178,6 @@ TEST(WordFileTest, AtMostAHundredThousandLines) {
     // One line more, also when it has no line end.
     EXPECT_EQ(ParseWordFile("w.txt", bytes + "sneeuwbal").fault, "w.txt: more than 100000 lines; a list of words is far shorter");
     EXPECT_EQ(ParseWordFile("w.txt", bytes + "\n").fault, "w.txt: more than 100000 lines; a list of words is far shorter");
-}
-
-TEST(WordFileTest, FilesThatCannotBeAListOfWords) {
-    const test::TempDir dir("word_files");
-    const std::string missing = (dir.path / "missing.txt").string();
-    const std::string fifo = (dir.path / "pipe").string();
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    // One word and a long comment: few lines, many bytes.
-    std::string big = "kerstboom\n#";
-    big.resize(kWordFileMaxBytes + 1, 'x');
-    const struct {
-        std::string path;
-        std::string fault;
-    } cases[] = {
-        {missing, missing + ": No such file or directory"},
-        {(dir.path / "missing" / "w.txt").string(), (dir.path / "missing" / "w.txt").string() + ": No such file or directory"},
-        {dir.path.string(), dir.path.string() + ": is a directory, not a file of words"},
-        {fifo, fifo + ": is not an ordinary file (a pipe or a device cannot be a list of words)"},
-        {"/dev/null", "/dev/null: is not an ordinary file (a pipe or a device cannot be a list of words)"},
-        {dir.Write("big.txt", big), dir.path.string() + "/big.txt: larger than 1 MB; a list of words is far smaller"},
-        {dir.Write("long.txt", std::string(100'001, '\n')), dir.path.string() + "/long.txt: more than 100000 lines; a list of words is far shorter"},
-        {dir.Write("empty.txt", ""), dir.path.string() + "/empty.txt: no words in it (only blank lines and lines starting with #)"},
-        {dir.Write("comments.txt", "# nog leeg\n"), dir.path.string() + "/comments.txt: no words in it (only blank lines and lines starting with #)"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.path);
-        std::vector<std::string> words;
-        std::string report;
-        EXPECT_FALSE(LoadWordFile(c.path, words, report));
-        EXPECT_EQ(report, "letterjagt: " + c.fault + "\n");
-        EXPECT_TRUE(words.empty());
-    }
-    // Exactly 1 MB is still a list.
-    std::vector<std::string> words;
-    std::string report;
-    big.pop_back();
-    EXPECT_TRUE(LoadWordFile(dir.Write("just.txt", big), words, report)) << report;
-    EXPECT_EQ(words, std::vector<std::string>{"KERSTBOOM"});
-}
-
-TEST(WordFileTest, AFileThatMayNotBeRead) {
-    const test::TempDir dir("word_files");
-    const std::string path = dir.Write("secret.txt", "kerstboom\n");
-    ASSERT_EQ(chmod(path.c_str(), 0), 0);
-    const auto load = [&path] {
-        std::vector<std::string> words;
-        std::string report;
-        return !LoadWordFile(path, words, report) && report == "letterjagt: " + path + ": Permission denied\n";
-    };
-    if (geteuid() != 0) {
-        EXPECT_TRUE(load());
-        return;
-    }
-    // Root reads every file: try it as nobody.
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) _exit(setgid(65534) == 0 && setuid(65534) == 0 && load() ? 0 : 1);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-}
-
-TEST(WordFileTest, TheFileNameIsShownSafelyToo) {
-    const test::TempDir dir("word_files");
-    const std::string name = (dir.path / "a\x1B]0;gotcha\x07\xE9.txt").string();
-    std::vector<std::string> words;
-    std::string report;
-    EXPECT_FALSE(LoadWordFile(name, words, report));
-    EXPECT_TRUE(SafeOnATerminal(report));
-    EXPECT_NE(report.find("a\\x1B]0;gotcha\\x07\\xE9.txt: No such file"), std::string::npos) << report;
-    std::ofstream(name) << "kat\n";
-    EXPECT_FALSE(LoadWordFile(name, words, report));
-    EXPECT_TRUE(SafeOnATerminal(report));
-    EXPECT_NE(report.find("a\\x1B]0;gotcha\\x07\\xE9.txt:1: too short"), std::string::npos) << report;
 }
 
 }  // namespace

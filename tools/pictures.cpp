@@ -8,8 +8,6 @@
 //
 //   letterjagt_pictures [--font FILE] screenshots DIR
 //   letterjagt_pictures [--font FILE] icons DIR     (DIR/hicolor/NxN/apps/letterjagt.png)
-#include <zlib.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -29,20 +27,22 @@
 #include "state/game_state.h"
 #include "game/program.h"
 #include "render/font.h"
+#include "render/icon.h"
 #include "render/png.h"
 #include "render/vga.h"
+#include "screens_shown.h"
 
 namespace {
 
 using lj::HeadlessBackend;
 using lj::ScreenImage;
 
-const auto kMainMenu = HeadlessBackend::RowContains(20, "Kies een mogelijkheid");
-const auto kCountMenu = HeadlessBackend::RowContains(20, "Kies het aantal spelers");
-const auto kLevelMenu = HeadlessBackend::RowContains(20, "Kies het spelniveau");
-const auto kSearching = HeadlessBackend::RowContains(18, "DRUK OP DE VOLGENDE TOETS");
-const auto kAnswerBox = HeadlessBackend::RowContains(21, "Woord:");
-const auto kResults = HeadlessBackend::RowContains(21, "Druk op een toets");
+using lj::test::kAnswerBox;
+using lj::test::kCountMenu;
+using lj::test::kLevelMenu;
+using lj::test::kMainMenu;
+using lj::test::kResults;
+using lj::test::kSearching;
 
 bool HintBlinks(const ScreenImage& s) {
     return std::any_of(s.cells.begin(), s.cells.end(), [](const lj::Cell& c) { return lj::Blinking(c.attr); });
@@ -136,88 +136,6 @@ bool WriteFile(const std::filesystem::path& path, std::span<const std::uint8_t> 
 // APNG of the two blink phases. Viewers without APNG show the first frame,
 // the complete field.
 
-struct Chunk {
-    std::string type;
-    std::vector<std::uint8_t> data;
-};
-
-std::uint32_t ReadBe32(const std::uint8_t* p) {
-    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
-}
-
-void PutBe32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
-}
-
-void PutBe16(std::vector<std::uint8_t>& out, std::uint16_t v) {
-    out.push_back(static_cast<std::uint8_t>(v >> 8));
-    out.push_back(static_cast<std::uint8_t>(v));
-}
-
-std::vector<Chunk> Chunks(const std::vector<std::uint8_t>& png) {
-    std::vector<Chunk> chunks;
-    for (std::size_t at = 8; at + 12 <= png.size();) {
-        const std::uint32_t length = ReadBe32(&png[at]);
-        Chunk c{std::string(reinterpret_cast<const char*>(&png[at + 4]), 4), {}};
-        c.data.assign(png.begin() + static_cast<std::ptrdiff_t>(at + 8), png.begin() + static_cast<std::ptrdiff_t>(at + 8 + length));
-        chunks.push_back(std::move(c));
-        at += 12 + length;
-    }
-    return chunks;
-}
-
-void PutChunk(std::vector<std::uint8_t>& out, std::string_view type, const std::vector<std::uint8_t>& data) {
-    PutBe32(out, static_cast<std::uint32_t>(data.size()));
-    const std::size_t start = out.size();
-    out.insert(out.end(), type.begin(), type.end());
-    out.insert(out.end(), data.begin(), data.end());
-    const auto crc = crc32(0L, &out[start], static_cast<uInt>(out.size() - start));
-    PutBe32(out, static_cast<std::uint32_t>(crc));
-}
-
-// Frames of kWidth x kHeight shown `delayNum`/`delayDen` seconds each, looping.
-std::vector<std::uint8_t> EncodeApng(const std::vector<lj::vga::Picture>& frames, int delayNum, int delayDen) {
-    std::vector<std::uint8_t> out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    std::uint32_t sequence = 0;
-    for (std::size_t f = 0; f < frames.size(); ++f) {
-        const auto chunks = Chunks(lj::vga::EncodePng(frames[f], lj::vga::kWidth, lj::vga::kHeight));
-        if (f == 0) {
-            for (const Chunk& c : chunks) {
-                if (c.type != "IHDR") continue;
-                PutChunk(out, "IHDR", c.data);
-                std::vector<std::uint8_t> actl;
-                PutBe32(actl, static_cast<std::uint32_t>(frames.size()));
-                PutBe32(actl, 0);  // loop for ever
-                PutChunk(out, "acTL", actl);
-            }
-        }
-        std::vector<std::uint8_t> fctl;
-        PutBe32(fctl, sequence++);
-        PutBe32(fctl, lj::vga::kWidth);
-        PutBe32(fctl, lj::vga::kHeight);
-        PutBe32(fctl, 0);
-        PutBe32(fctl, 0);
-        PutBe16(fctl, static_cast<std::uint16_t>(delayNum));
-        PutBe16(fctl, static_cast<std::uint16_t>(delayDen));
-        fctl.push_back(0);  // dispose: none
-        fctl.push_back(0);  // blend: source
-        PutChunk(out, "fcTL", fctl);
-        for (const Chunk& c : chunks) {
-            if (c.type != "IDAT") continue;
-            if (f == 0) {
-                PutChunk(out, "IDAT", c.data);
-            } else {
-                std::vector<std::uint8_t> fdat;
-                PutBe32(fdat, sequence++);
-                fdat.insert(fdat.end(), c.data.begin(), c.data.end());
-                PutChunk(out, "fdAT", fdat);
-            }
-        }
-    }
-    PutChunk(out, "IEND", {});
-    return out;
-}
-
 bool WriteScreenshots(const lj::vga::Font& font, const std::filesystem::path& dir, std::string& error) {
     const auto shots = PlayTheGame(error);
     if (!shots) return false;
@@ -229,108 +147,22 @@ bool WriteScreenshots(const lj::vga::Font& font, const std::filesystem::path& di
     };
     // Half a blink cycle (16 of 32 frames at 70 Hz) for each phase.
     const auto blink =
-        EncodeApng({lj::vga::Render(shots->search, font, shown), lj::vga::Render(shots->search, font, hidden)}, 16, 70);
+        lj::vga::EncodeApng(std::vector<lj::vga::Picture>{lj::vga::Render(shots->search, font, shown),
+                                                          lj::vga::Render(shots->search, font, hidden)},
+                            lj::vga::kWidth, lj::vga::kHeight, 16, 70);
     return still(shots->title, "title.png") && WriteFile(dir / "search.png", blink, error) &&
            still(shots->answer, "answer.png") && still(shots->results, "results.png");
 }
 
 // ---- icons ----
 
-// The index of pixel (x, y) in a picture `width` pixels wide.
-constexpr std::size_t PixelIndex(int x, int y, int width) {
-    return static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
-}
-
-// A square picture of 0xAABBGGRR pixels.
-struct Square {
-    int size = 0;
-    std::vector<std::uint32_t> pixels;
-};
-
-// `from` scaled to `size` by averaging the area each new pixel covers, so
-// that the blocks stay crisp where the sizes divide and only blend at edges.
-Square Scale(const Square& from, int size) {
-    Square to{size, std::vector<std::uint32_t>(PixelIndex(0, size, size))};
-    const double step = static_cast<double>(from.size) / size;
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            std::array<double, 4> sum{};
-            double weight = 0;
-            for (int sy = static_cast<int>(y * step); sy < std::min(from.size, static_cast<int>(std::ceil((y + 1) * step)));
-                 ++sy) {
-                const double wy = std::min<double>(sy + 1, (y + 1) * step) - std::max<double>(sy, y * step);
-                for (int sx = static_cast<int>(x * step);
-                     sx < std::min(from.size, static_cast<int>(std::ceil((x + 1) * step))); ++sx) {
-                    const double w = wy * (std::min<double>(sx + 1, (x + 1) * step) - std::max<double>(sx, x * step));
-                    const std::uint32_t p = from.pixels[PixelIndex(sx, sy, from.size)];
-                    for (std::size_t k = 0; k < 4; ++k) sum[k] += w * ((p >> (8 * k)) & 0xFF);
-                    weight += w;
-                }
-            }
-            std::uint32_t p = 0;
-            for (std::size_t k = 0; k < 4; ++k) p |= static_cast<std::uint32_t>(std::lround(sum[k] / weight)) << (8 * k);
-            to.pixels[PixelIndex(x, y, size)] = p;
-        }
-    }
-    return to;
-}
-
-// The icon at 128 pixels: the title's block letters L and J, white on the
-// title's blue, inside a border of its red shaded background.
-std::optional<Square> DrawIcon(const lj::vga::Font& font, std::string& error) {
-    HeadlessBackend backend;
-    lj::Console con(backend);
-    lj::GameState gs;
-    ScreenImage title;
-    backend.When(Keep(kMainMenu, title), "9");
-    if (lj::RunProgram(con, gs) != 0 || backend.Pending() != 0) {
-        error = "the title screen did not come up";
-        return std::nullopt;
-    }
-    // The title's block letters stand on rows 5-9, L in columns 15-18 and J
-    // in columns 45-48; the shading fills row 1.
-    ScreenImage icon;
-    for (lj::Cell& c : icon.cells) c = title.at(1, 1);
-    for (int r = 0; r < 7; ++r) {
-        for (int c = 0; c < 11; ++c) icon.at(10 + r, 1 + c) = lj::Cell{' ', title.at(5, 10).attr};
-    }
-    for (int r = 0; r < 5; ++r) {
-        for (int c = 0; c < 4; ++c) {
-            icon.at(11 + r, 2 + c) = title.at(5 + r, 15 + c);
-            icon.at(11 + r, 7 + c) = title.at(5 + r, 45 + c);
-        }
-    }
-    const lj::vga::Picture picture = lj::vga::Render(icon, font, lj::vga::Phase{});
-    const auto pixel = [&picture](int x, int y) { return picture[PixelIndex(x, y, lj::vga::kWidth)]; };
-    // The letters (9 cells by 5 rows: 81 x 80 pixels, from cell 2 of row 11)
-    // in the middle of a blue square with a border of the shading.
-    constexpr int kSize = 128, kBorder = 10, kLettersX = 9, kLettersY = 160, kLettersW = 81, kLettersH = 80;
-    Square square{kSize, std::vector<std::uint32_t>(static_cast<std::size_t>(kSize) * kSize)};
-    for (int y = 0; y < kSize; ++y) {
-        for (int x = 0; x < kSize; ++x) {
-            const int lx = x - (kSize - kLettersW) / 2, ly = y - (kSize - kLettersH) / 2;
-            std::uint32_t p = pixel(0, kLettersY);  // the blank blue of the box
-            if (x < kBorder || y < kBorder || x >= kSize - kBorder || y >= kSize - kBorder) {
-                p = pixel(x, y);  // the shading of the top rows
-            } else if (lx >= 0 && lx < kLettersW && ly >= 0 && ly < kLettersH) {
-                p = pixel(kLettersX + lx, kLettersY + ly);
-            }
-            square.pixels[PixelIndex(x, y, kSize)] = p;
-        }
-    }
-    return square;
-}
-
 bool WriteIcons(const lj::vga::Font& font, const std::filesystem::path& dir, std::string& error) {
-    const auto master = DrawIcon(font, error);
-    if (!master) return false;
     for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
         const std::string name = std::to_string(size) + "x" + std::to_string(size);
         const auto at = dir / "hicolor" / name / "apps";
         std::error_code ec;
         std::filesystem::create_directories(at, ec);
-        const Square icon = Scale(*master, size);
-        if (!WriteFile(at / "letterjagt.png", lj::vga::EncodePng(icon.pixels, size, size), error)) return false;
+        if (!WriteFile(at / "letterjagt.png", lj::vga::EncodePng(lj::vga::DrawIcon(font, size), size, size), error)) return false;
     }
     return true;
 }

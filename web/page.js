@@ -134,6 +134,12 @@
             text.textContent = message;
             again.textContent = 'Zonder instellingen beginnen';
             again.onclick = () => { location.search = ''; };
+        } else if (status === 3) {
+            // The page itself is broken (its font, say): starting again
+            // needs a fresh copy of it, not other settings.
+            text.textContent = 'LETTERJAGT kan niet verder door een fout in de pagina zelf' +
+                (message ? ' (' + message + ')' : '') + '. Haal de pagina opnieuw op.';
+            again.textContent = 'Pagina opnieuw laden';
         } else {
             text.textContent = 'LETTERJAGT moest stoppen' + (message ? ': ' + message : '.');
         }

@@ -4,17 +4,13 @@
 // file or its name is printed raw unless it is a printable character.
 #include "game/word_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <array>
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <unordered_set>
+
+#include "console/cp437.h"
 
 namespace lj {
 namespace {
@@ -100,7 +96,7 @@ std::string Escaped(char32_t cp) {
 
 std::string CodePoint(char32_t cp) { return "U+" + Hex(cp, 4); }
 
-// The first `limit` characters of `line` in quotes, safely.
+// The first kQuotedCharacters characters of `line` in quotes, safely.
 std::string Quoted(std::string_view line) {
     std::size_t end = 0;
     std::size_t characters = 0;
@@ -140,20 +136,10 @@ std::string_view Capitals(char32_t cp) {
 std::string NotALetter(char32_t cp) {
     if (cp < 0x80 && Printable(cp)) return std::string("not a letter: '") + static_cast<char>(cp) + "'";
     if (!Printable(cp)) return "not a letter: " + CodePoint(cp);
-    std::string shown;
     // The character itself, then its number: a letter of another alphabet
     // may look exactly like one of A to Z.
-    if (cp < 0x800) {
-        shown += static_cast<char>(0xC0 | (cp >> 6));
-    } else if (cp < 0x10000) {
-        shown += static_cast<char>(0xE0 | (cp >> 12));
-        shown += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    } else {
-        shown += static_cast<char>(0xF0 | (cp >> 18));
-        shown += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        shown += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    }
-    shown += static_cast<char>(0x80 | (cp & 0x3F));
+    std::string shown;
+    cp437::AppendUtf8(shown, cp);
     return "not a letter A to Z: '" + shown + "' (" + CodePoint(cp) + ")";
 }
 
@@ -162,14 +148,6 @@ std::string_view Trimmed(std::string_view s) {
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
     return s;
 }
-
-// Closes the file on every way out.
-struct FileDescriptor {
-    int fd = -1;
-    ~FileDescriptor() {
-        if (fd >= 0) close(fd);
-    }
-};
 
 }  // namespace
 
@@ -188,6 +166,16 @@ std::string ShownSafely(std::string_view bytes) {
     }
     return out;
 }
+
+namespace {
+
+// One line of the file, without its line end.
+struct WordLine {
+    enum class Kind { Word, Ignored, Bad };
+    Kind kind = Kind::Ignored;
+    std::string word;    // Word: 9 to 12 capitals A-Z
+    std::string reason;  // Bad: why not, safe to print on a terminal
+};
 
 WordLine ReadWordLine(std::string_view line) {
     const std::string_view text = Trimmed(line);
@@ -240,6 +228,8 @@ WordLine ReadWordLine(std::string_view line) {
     return {WordLine::Kind::Word, std::move(word), {}};
 }
 
+}  // namespace
+
 WordFile ParseWordFile(std::string_view name, std::string_view bytes) {
     WordFile file;
     const std::string shownName = ShownSafely(name);
@@ -280,40 +270,6 @@ WordFile ParseWordFile(std::string_view name, std::string_view bytes) {
     return file;
 }
 
-WordFile ReadWordFile(const std::string& path) {
-    WordFile file;
-    const std::string shownName = ShownSafely(path);
-    const auto fail = [&](const std::string& reason) {
-        file.fault = shownName + ": " + reason;
-        return file;
-    };
-    // Looked at before it is opened: opening a device or a pipe may wait
-    // or do something of its own.
-    struct stat st {};
-    if (stat(path.c_str(), &st) != 0) return fail(std::strerror(errno));
-    if (S_ISDIR(st.st_mode)) return fail("is a directory, not a file of words");
-    if (!S_ISREG(st.st_mode)) return fail("is not an ordinary file (a pipe or a device cannot be a list of words)");
-
-    FileDescriptor f{open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC)};
-    if (f.fd < 0) return fail(std::strerror(errno));
-    // It may have been replaced in between.
-    if (fstat(f.fd, &st) != 0 || !S_ISREG(st.st_mode)) return fail("is not an ordinary file");
-    if (static_cast<std::uintmax_t>(st.st_size) > kWordFileMaxBytes) return fail("larger than 1 MB; a list of words is far smaller");
-
-    // One byte more than allowed tells a file that grew meanwhile.
-    std::string bytes(kWordFileMaxBytes + 1, '\0');
-    std::size_t got = 0;
-    while (got < bytes.size()) {
-        const ssize_t n = read(f.fd, bytes.data() + got, bytes.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return fail(std::string("cannot be read: ") + std::strerror(errno));
-        if (n == 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    bytes.resize(got);
-    return ParseWordFile(path, bytes);
-}
-
 std::string WordFileReport(std::string_view name, const WordFile& file) {
     if (!file.fault.empty()) return "letterjagt: " + file.fault + "\n";
     if (file.badLines == 0) return {};
@@ -327,14 +283,6 @@ std::string WordFileReport(std::string_view name, const WordFile& file) {
     report += "letterjagt: " + ShownSafely(name) + ": " + std::to_string(count) +
               (count == 1 ? " line cannot be a word" : " lines cannot be words") + "; the game did not start\n";
     return report;
-}
-
-bool LoadWordFile(const std::string& path, std::vector<std::string>& words, std::string& report) {
-    WordFile file = ReadWordFile(path);
-    report = WordFileReport(path, file);
-    if (!report.empty()) return false;
-    words = std::move(file.words);
-    return true;
 }
 
 }  // namespace lj

@@ -15,25 +15,15 @@ constexpr std::size_t kWordFileMaxLines = 100'000;
 // Messages beyond this many are only counted.
 constexpr std::size_t kWordFileShownProblems = 20;
 
-// One line of the file, without its line end.
-struct WordLine {
-    enum class Kind { Word, Ignored, Bad };
-    Kind kind = Kind::Ignored;
-    std::string word;    // Word: 9 to 12 capitals A-Z
-    std::string reason;  // Bad: why not, safe to print on a terminal
-};
-WordLine ReadWordLine(std::string_view line);
-
 struct WordFile {
     std::vector<std::string> words;     // in the file's order, each once
     std::vector<std::string> problems;  // "NAME:LINE: reason" for the first bad lines
     std::size_t badLines = 0;           // all of them
     std::string fault;                  // "NAME: reason" when the file as a whole cannot be used
 };
-// The whole file's bytes; `name` is shown in the messages as it is given.
+// The whole file's bytes (reading them is the program's: see
+// word_file_read.h); `name` is shown in the messages as it is given.
 WordFile ParseWordFile(std::string_view name, std::string_view bytes);
-// Reads and parses the file at `path`.
-WordFile ReadWordFile(const std::string& path);
 
 // What to print on standard error for a file with problems: the first
 // messages, a count of the rest, and a closing line.
@@ -43,9 +33,5 @@ std::string WordFileReport(std::string_view name, const WordFile& file);
 // themselves, control and invisible characters as \xNN or \uNNNN, bytes
 // that are not UTF-8 as \xNN.
 std::string ShownSafely(std::string_view bytes);
-
-// Loads the words of `path` into `words`; otherwise fills `report` with
-// what to print and returns false.
-bool LoadWordFile(const std::string& path, std::vector<std::string>& words, std::string& report);
 
 }  // namespace lj

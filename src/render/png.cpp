@@ -24,13 +24,15 @@ void Chunk(std::vector<std::uint8_t>& out, std::string_view type, const std::vec
     Put32(out, static_cast<std::uint32_t>(crc));
 }
 
-}  // namespace
+bool Fits(std::span<const std::uint32_t> pixels, int width, int height) {
+    return width > 0 && height > 0 && pixels.size() >= static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+}
 
-std::vector<std::uint8_t> EncodePng(std::span<const std::uint32_t> pixels, int width, int height) {
-    if (width <= 0 || height <= 0 || pixels.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) return {};
+// The image data of a picture: its rows, each behind filter type None,
+// deflated. Empty if zlib fails.
+std::vector<std::uint8_t> Packed(std::span<const std::uint32_t> pixels, int width, int height) {
     const auto w = static_cast<std::size_t>(width);
     const auto h = static_cast<std::size_t>(height);
-
     std::vector<std::uint8_t> raw;
     raw.reserve(h * (1 + 4 * w));
     for (std::size_t y = 0; y < h; ++y) {
@@ -44,15 +46,69 @@ std::vector<std::uint8_t> EncodePng(std::span<const std::uint32_t> pixels, int w
     std::vector<std::uint8_t> packed(packedSize);
     if (compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), Z_BEST_COMPRESSION) != Z_OK) return {};
     packed.resize(packedSize);
+    return packed;
+}
 
+// The signature and the IHDR chunk.
+std::vector<std::uint8_t> Start(int width, int height) {
     std::vector<std::uint8_t> header;
     Put32(header, static_cast<std::uint32_t>(width));
     Put32(header, static_cast<std::uint32_t>(height));
     header.insert(header.end(), {8, 6, 0, 0, 0});  // 8 bits, RGBA, deflate, no filter variants, no interlace
-
     std::vector<std::uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     Chunk(out, "IHDR", header);
+    return out;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> EncodePng(std::span<const std::uint32_t> pixels, int width, int height) {
+    if (!Fits(pixels, width, height)) return {};
+    const auto packed = Packed(pixels, width, height);
+    if (packed.empty()) return {};
+    std::vector<std::uint8_t> out = Start(width, height);
     Chunk(out, "IDAT", packed);
+    Chunk(out, "IEND", {});
+    return out;
+}
+
+std::vector<std::uint8_t> EncodeApng(std::span<const std::vector<std::uint32_t>> frames, int width, int height, int delayNum,
+                                     int delayDen) {
+    if (frames.empty()) return {};
+    for (const auto& f : frames) {
+        if (!Fits(f, width, height)) return {};
+    }
+    std::vector<std::uint8_t> out = Start(width, height);
+    std::vector<std::uint8_t> actl;
+    Put32(actl, static_cast<std::uint32_t>(frames.size()));
+    Put32(actl, 0);  // loop for ever
+    Chunk(out, "acTL", actl);
+    // fcTL and fdAT chunks share one sequence; the first frame's image
+    // data is the plain IDAT.
+    std::uint32_t sequence = 0;
+    for (std::size_t f = 0; f < frames.size(); ++f) {
+        const auto packed = Packed(frames[f], width, height);
+        if (packed.empty()) return {};
+        std::vector<std::uint8_t> fctl;
+        Put32(fctl, sequence++);
+        Put32(fctl, static_cast<std::uint32_t>(width));
+        Put32(fctl, static_cast<std::uint32_t>(height));
+        Put32(fctl, 0);  // at x 0
+        Put32(fctl, 0);  // and y 0
+        fctl.insert(fctl.end(), {static_cast<std::uint8_t>(delayNum >> 8), static_cast<std::uint8_t>(delayNum),
+                                 static_cast<std::uint8_t>(delayDen >> 8), static_cast<std::uint8_t>(delayDen)});
+        fctl.push_back(0);  // dispose: none
+        fctl.push_back(0);  // blend: source
+        Chunk(out, "fcTL", fctl);
+        if (f == 0) {
+            Chunk(out, "IDAT", packed);
+        } else {
+            std::vector<std::uint8_t> fdat;
+            Put32(fdat, sequence++);
+            fdat.insert(fdat.end(), packed.begin(), packed.end());
+            Chunk(out, "fdAT", fdat);
+        }
+    }
     Chunk(out, "IEND", {});
     return out;
 }

@@ -13,4 +13,10 @@ namespace lj::vga {
 // than the size says or the size is not positive.
 std::vector<std::uint8_t> EncodePng(std::span<const std::uint32_t> pixels, int width, int height);
 
+// An animated PNG of `frames`, each `width` x `height` and shown
+// `delayNum`/`delayDen` seconds, looping for ever. Viewers without APNG show
+// the first frame. Empty when there is no frame or one does not fit the size.
+std::vector<std::uint8_t> EncodeApng(std::span<const std::vector<std::uint32_t>> frames, int width, int height, int delayNum,
+                                     int delayDen);
+
 }  // namespace lj::vga

@@ -116,6 +116,14 @@ std::string WithAlt(const std::string& key) {
     return key;
 }
 
+// The code page 437 code of a typed character; none for a character the
+// code page lacks or whose code is a control code (the arrow pictographs
+// stand on Esc and Enter, for instance: they must not act as those keys).
+std::optional<char> TypedCharacter(char32_t u) {
+    if (const auto cp = cp437::FromUnicode(u); cp && *cp >= 0x20 && *cp != 0x7F) return static_cast<char>(*cp);
+    return std::nullopt;
+}
+
 // An ordinary key from a character with modifiers (CSI u, modifyOtherKeys).
 std::optional<std::string> CharKey(long code, unsigned mods) {
     const bool alt = (mods & (kAlt | kMeta)) != 0;
@@ -147,9 +155,7 @@ std::optional<std::string> CharKey(long code, unsigned mods) {
         return std::string(1, c);
     }
     if (code >= 0x80 && code <= 0x10FFFF && !alt && !ctrl) {
-        if (const auto cp = cp437::FromUnicode(static_cast<char32_t>(code)); cp && *cp >= 0x20 && *cp != 0x7F) {
-            return std::string(1, static_cast<char>(*cp));
-        }
+        if (const auto c = TypedCharacter(static_cast<char32_t>(code))) return std::string(1, *c);
     }
     return std::nullopt;
 }
@@ -445,6 +451,45 @@ std::vector<KeyBinding> DescribedKeys(const std::function<const char*(const char
     return out;
 }
 
+namespace {
+
+unsigned ModifierBits(KeyModifiers m) { return (m.shift ? kShift : 0) | (m.alt ? kAlt : 0) | (m.ctrl ? kCtrl : 0); }
+
+}  // namespace
+
+std::string PcKey(NamedKey key, KeyModifiers mods) {
+    const unsigned bits = ModifierBits(mods);
+    const int k = static_cast<int>(key);
+    static_assert(static_cast<int>(NamedKey::kDel) == kDel, "the grey keys in the order of the scan code table");
+    if (key <= NamedKey::kDel) return SpecialKey(kUp + k, bits);
+    if (key <= NamedKey::kF12) return SpecialKey(kF1 + (k - static_cast<int>(NamedKey::kF1)), bits);
+    switch (key) {
+        case NamedKey::kEnter: return *CharKey(13, bits);
+        case NamedKey::kTab: return *CharKey(9, bits);
+        case NamedKey::kEsc: return *CharKey(27, bits);
+        default: return *CharKey(127, bits);  // Backspace
+    }
+}
+
+std::optional<std::string> CharacterKey(char32_t code, KeyModifiers mods) {
+    return CharKey(static_cast<long>(code), ModifierBits(mods));
+}
+
+std::vector<std::string> TextKeys(std::string_view utf8) {
+    // Without its control bytes text holds no Esc, so the decoder reads
+    // characters only; nothing waits for more bytes.
+    std::string text;
+    for (const char c : utf8) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b >= 0x20 && b != 0x7F) text += c;
+    }
+    KeyDecoder decoder;
+    std::vector<std::string> out;
+    decoder.Feed(text, out);
+    decoder.Flush(out);
+    return out;
+}
+
 bool IsValidKey(std::string_view key) {
     if (key.size() == 1) return key[0] != '\0' && key[0] != '\x7f';
     return key.size() == 2 && key[0] == '\0' && kValidScan[static_cast<unsigned char>(key[1])];
@@ -527,7 +572,7 @@ std::size_t KeyDecoder::Step(std::string_view buf, bool final, std::vector<std::
     if (b >= 0x80) {
         if (options_.utf8) return StepUtf8(buf, final, out);
         if (const char32_t u = options_.high[b - 0x80]) {
-            if (const auto cp = cp437::FromUnicode(u); cp && *cp >= 0x20 && *cp != 0x7F) out.emplace_back(1, static_cast<char>(*cp));
+            if (const auto c = TypedCharacter(u)) out.emplace_back(1, *c);
         }
         return 1;
     }
@@ -569,9 +614,7 @@ std::size_t KeyDecoder::StepUtf8(std::string_view buf, bool final, std::vector<s
     }
     const bool overlong = (len == 3 && u < 0x800) || (len == 4 && u < 0x10000);
     if (overlong || u > 0x10FFFF || (u >= 0xD800 && u <= 0xDFFF)) return len;
-    // A glyph whose code is a control code (the arrow pictographs stand on
-    // Esc and Enter, for instance) must not act as that key: dropped.
-    if (const auto cp = cp437::FromUnicode(u); cp && *cp >= 0x20 && *cp != 0x7F) out.emplace_back(1, static_cast<char>(*cp));
+    if (const auto c = TypedCharacter(u)) out.emplace_back(1, *c);
     return len;
 }
 

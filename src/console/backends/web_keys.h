@@ -2,10 +2,9 @@
 // one character, or code 0 followed by the BIOS scan code of an extended
 // key, exactly as the terminal and the window deliver them.
 //
-// Like the window, each key that types no character is spelled as the
-// sequence an xterm sends for it and read by the terminal's own decoder, so
-// that every backend gives the same key for the same keys pressed, Shift,
-// Ctrl and Alt included. Characters (KeyboardEvent.key of one character,
+// Like the window, each key that types no character becomes the key the
+// terminal's own decoder gives for it, so that every backend gives the same
+// key for the same keys pressed, Shift, Ctrl and Alt included. Characters (KeyboardEvent.key of one character,
 // whatever the layout, dead keys and AltGr made of it) go to the decoder as
 // text and become code page 437.
 //

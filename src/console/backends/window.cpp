@@ -20,6 +20,7 @@
 #include "console/backends/window_display.h"
 #include "console/backends/window_keys.h"
 #include "console/program_end.h"
+#include "render/icon.h"
 
 namespace lj {
 namespace {
@@ -117,31 +118,10 @@ vga::Font ReadFont(const std::string& path) {
     return *font;
 }
 
-// The window's icon: the game's initials in a small frame of the title
-// screen's colours, drawn by the renderer, on a transparent square.
+// The window's icon, the one the desktop shows for the game.
 void SetIcon(SDL_Window* window, const vga::Font& font) {
-    constexpr int kIconColumns = 4;
-    constexpr int kIconRows = 3;
-    constexpr int kSide = kIconRows * vga::kCellHeight;  // 48
-    ScreenImage cells;
-    const std::uint8_t frame = 0x4F;  // white on red, as the title screen's frame
-    const std::uint8_t inside = 0x1F;
-    const std::uint8_t rows[kIconRows][kIconColumns] = {{0xC9, 0xCD, 0xCD, 0xBB}, {0xBA, 'L', 'J', 0xBA}, {0xC8, 0xCD, 0xCD, 0xBC}};
-    for (int r = 0; r < kIconRows; ++r) {
-        for (int c = 0; c < kIconColumns; ++c) {
-            const std::uint8_t ch = rows[r][c];
-            cells.at(r + 1, c + 1) = Cell{ch, ch == 'L' || ch == 'J' ? inside : frame};
-        }
-    }
-    const vga::Picture picture = vga::Render(cells, font, vga::Phase{});
-    std::vector<std::uint32_t> icon(static_cast<std::size_t>(kSide * kSide), 0);
-    const int width = kIconColumns * vga::kCellWidth;
-    const int left = (kSide - width) / 2;
-    for (int y = 0; y < kSide; ++y) {
-        for (int x = 0; x < width; ++x) {
-            icon[static_cast<std::size_t>(y * kSide + left + x)] = picture[static_cast<std::size_t>(y * vga::kWidth + x)];
-        }
-    }
+    constexpr int kSide = 64;
+    std::vector<std::uint32_t> icon = vga::DrawIcon(font, kSide);
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon.data(), kSide, kSide, 32, kSide * 4, SDL_PIXELFORMAT_ABGR8888);
     if (surface == nullptr) return;  // a window without an icon still plays
     SDL_SetWindowIcon(window, surface);

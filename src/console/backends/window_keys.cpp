@@ -1,48 +1,45 @@
 // SDL keyboard events to PC keys.
 #include "console/backends/window_keys.h"
 
+#include <optional>
+#include <utility>
+
 namespace lj::win {
 namespace {
 
-// The xterm modifier parameter: 1 + Shift 1, Alt 2, Ctrl 4.
-int ModifierParameter(bool shift, bool alt, bool ctrl) { return 1 + (shift ? 1 : 0) + (alt ? 2 : 0) + (ctrl ? 4 : 0); }
-
-std::string Csi(int first, int modifiers, char final) {
-    return "\x1b[" + std::to_string(first) + ";" + std::to_string(modifiers) + final;
-}
-
-// The sequence of a key of the grey block or the function row; empty for
-// other keys.
-std::string SpecialSequence(SDL_Keycode sym, int m) {
+// The PC key of a key of the grey block, the function row, Enter, Tab,
+// Esc or Backspace; none for other keys.
+std::optional<rt::NamedKey> Named(SDL_Keycode sym) {
+    using K = rt::NamedKey;
     switch (sym) {
-        case SDLK_UP: return Csi(1, m, 'A');
-        case SDLK_DOWN: return Csi(1, m, 'B');
-        case SDLK_RIGHT: return Csi(1, m, 'C');
-        case SDLK_LEFT: return Csi(1, m, 'D');
-        case SDLK_HOME: return Csi(1, m, 'H');
-        case SDLK_END: return Csi(1, m, 'F');
-        case SDLK_INSERT: return Csi(2, m, '~');
-        case SDLK_DELETE: return Csi(3, m, '~');
-        case SDLK_PAGEUP: return Csi(5, m, '~');
-        case SDLK_PAGEDOWN: return Csi(6, m, '~');
-        case SDLK_F1: return Csi(1, m, 'P');
-        case SDLK_F2: return Csi(1, m, 'Q');
-        case SDLK_F3: return Csi(1, m, 'R');
-        case SDLK_F4: return Csi(1, m, 'S');
-        case SDLK_F5: return Csi(15, m, '~');
-        case SDLK_F6: return Csi(17, m, '~');
-        case SDLK_F7: return Csi(18, m, '~');
-        case SDLK_F8: return Csi(19, m, '~');
-        case SDLK_F9: return Csi(20, m, '~');
-        case SDLK_F10: return Csi(21, m, '~');
-        case SDLK_F11: return Csi(23, m, '~');
-        case SDLK_F12: return Csi(24, m, '~');
+        case SDLK_UP: return K::kUp;
+        case SDLK_DOWN: return K::kDown;
+        case SDLK_RIGHT: return K::kRight;
+        case SDLK_LEFT: return K::kLeft;
+        case SDLK_HOME: return K::kHome;
+        case SDLK_END: return K::kEnd;
+        case SDLK_INSERT: return K::kIns;
+        case SDLK_DELETE: return K::kDel;
+        case SDLK_PAGEUP: return K::kPgUp;
+        case SDLK_PAGEDOWN: return K::kPgDn;
+        case SDLK_F1: return K::kF1;
+        case SDLK_F2: return K::kF2;
+        case SDLK_F3: return K::kF3;
+        case SDLK_F4: return K::kF4;
+        case SDLK_F5: return K::kF5;
+        case SDLK_F6: return K::kF6;
+        case SDLK_F7: return K::kF7;
+        case SDLK_F8: return K::kF8;
+        case SDLK_F9: return K::kF9;
+        case SDLK_F10: return K::kF10;
+        case SDLK_F11: return K::kF11;
+        case SDLK_F12: return K::kF12;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return Csi(13, m, 'u');
-        case SDLK_TAB: return Csi(9, m, 'u');
-        case SDLK_ESCAPE: return Csi(27, m, 'u');
-        case SDLK_BACKSPACE: return Csi(127, m, 'u');
-        default: return {};
+        case SDLK_KP_ENTER: return K::kEnter;
+        case SDLK_TAB: return K::kTab;
+        case SDLK_ESCAPE: return K::kEsc;
+        case SDLK_BACKSPACE: return K::kBackspace;
+        default: return std::nullopt;
     }
 }
 
@@ -95,15 +92,15 @@ void KeyMapper::KeyDown(const SDL_Keysym& key, std::vector<std::string>& out) {
         if (sym == SDLK_UNKNOWN) return;
         dropText_ = true;
     }
-    if (std::string seq = SpecialSequence(sym, ModifierParameter(shift, alt, ctrl)); !seq.empty()) {
-        Decode(seq, out);
+    if (const auto named = Named(sym)) {
+        out.push_back(rt::PcKey(*named, {shift, alt, ctrl}));
         return;
     }
     // A character key: text input types it, unless Ctrl or the left Alt
     // makes it a key of its own.
     const bool leftAlt = (key.mod & KMOD_LALT) != 0;
     if (sym >= 0x20 && sym < 0x7F && (ctrl || leftAlt)) {
-        Decode(Csi(static_cast<int>(sym), ModifierParameter(shift, leftAlt, ctrl), 'u'), out);
+        if (auto k = rt::CharacterKey(static_cast<char32_t>(sym), {shift, leftAlt, ctrl})) out.push_back(std::move(*k));
         dropText_ = true;
     }
 }
@@ -111,18 +108,7 @@ void KeyMapper::KeyDown(const SDL_Keysym& key, std::vector<std::string>& out) {
 void KeyMapper::Text(const char* utf8, std::vector<std::string>& out) {
     // Text is characters only: a control byte an input method let through
     // must not act as a key (or start a sequence).
-    std::string text;
-    for (const char* p = utf8; *p != '\0'; ++p) {
-        const auto b = static_cast<unsigned char>(*p);
-        if (b >= 0x20 && b != 0x7F) text += *p;
-    }
-    if (!text.empty()) Decode(text, out);
-}
-
-void KeyMapper::Decode(const std::string& bytes, std::vector<std::string>& out) {
-    // Every event is complete in itself: nothing waits for more bytes.
-    decoder_.Feed(bytes, out);
-    decoder_.Flush(out);
+    for (std::string& k : rt::TextKeys(utf8)) out.push_back(std::move(k));
 }
 
 }  // namespace lj::win

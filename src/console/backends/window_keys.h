@@ -6,9 +6,9 @@
 // and input methods all work) and are mapped to code page 437. Keys that
 // type no character - Enter, Tab, Backspace, Esc, the arrows and editing
 // keys, F1-F12, and letters or digits with Ctrl or the left Alt - come from
-// the key presses. Each of those is spelled as the sequence an xterm sends
-// for it and read by the terminal's own decoder, so that both backends give
-// the same key for the same keys pressed, Shift, Ctrl and Alt included.
+// the key presses, as the terminal's own decoder gives them, so that both
+// backends give the same key for the same keys pressed, Shift, Ctrl and Alt
+// included.
 //
 // The right Alt key types the characters of its layout level (AltGr) and is
 // only taken as Alt with keys that type nothing.
@@ -31,9 +31,6 @@ public:
 private:
     void KeyDown(const SDL_Keysym& key, std::vector<std::string>& out);
     void Text(const char* utf8, std::vector<std::string>& out);
-    void Decode(const std::string& bytes, std::vector<std::string>& out);
-
-    rt::KeyDecoder decoder_;
     // The last key press gave its key itself: the text it types as well
     // (Alt+A still types "a") is not a key of its own.
     bool dropText_ = false;
