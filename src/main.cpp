@@ -12,19 +12,15 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
-#include <exception>
 #include <memory>
-#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "console/backends/terminal.h"
 #include "console/backends/load_window.h"
-#include "console/console.h"
 #include "game/program.h"
 #include "sound/sound_backend.h"
-#include "state/game_state.h"
 #include "word_file_read.h"
 
 namespace {
@@ -146,17 +142,9 @@ int main(int argc, char** argv) {
         // the screen; without a device the game is simply silent.
         options.sound.openInBackground = !options.inWindow;  // SDL is not for two threads at once
         backend = lj::WithSound(std::move(backend), options.sound);
-        try {
-            lj::Console console(*backend);
-            lj::GameState state;
-            status = lj::RunProgram(console, state, ownWords);
-        } catch (const lj::ProgramEnd& end) {
-            status = end.status();
-            message = end.what();
-        } catch (const std::bad_alloc&) {
-            status = 1;
-            message = "out of memory (error 242)";
-        }
+        const lj::ProgramOutcome outcome = lj::RunProgramOn(*backend, ownWords);
+        status = outcome.status;
+        message = outcome.message;
         // The backend is destroyed here: the terminal is given back before
         // anything is printed.
     }

@@ -4,18 +4,14 @@
 #include <emscripten.h>
 
 #include <cstdint>
-#include <exception>
 #include <memory>
-#include <new>
 #include <span>
 #include <string>
 
 #include "console/backends/web.h"
 #include "console/backends/web_options.h"
-#include "console/console.h"
 #include "game/program.h"
 #include "render/font.h"
-#include "state/game_state.h"
 
 // The PSF font of console-data, unpacked at build time (font_data.cpp).
 extern const std::uint8_t kLetterjagtFont[];
@@ -51,23 +47,12 @@ int main() {
         return 3;
     }
 
-    int status = 0;
-    std::string message;
+    lj::ProgramOutcome outcome;
     {
         std::unique_ptr<lj::Backend> backend =
             lj::OpenWeb(lj::WebOptions{.forceMonochrome = page.monochrome, .mute = page.mute, .volume = page.volume}, *font);
-        try {
-            lj::Console console(*backend);
-            lj::GameState state;
-            status = lj::RunProgram(console, state);
-        } catch (const lj::ProgramEnd& end) {
-            status = end.status();
-            message = end.what();
-        } catch (const std::bad_alloc&) {
-            status = 1;
-            message = "out of memory (error 242)";
-        }
+        outcome = lj::RunProgramOn(*backend);
     }
-    lj::ShowProgramEnd(status, message);
-    return status;
+    lj::ShowProgramEnd(outcome.status, outcome.message);
+    return outcome.status;
 }

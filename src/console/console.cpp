@@ -12,8 +12,8 @@ namespace {
 
 // The tone queue holds this many tones besides the one sounding.
 constexpr std::size_t kToneQueueSize = 32;
-// A flood of keys (a paste, a held key) is cut off here, as the PC's
-// keyboard buffer cut it off at 15 keys. A menu answers each key it rejects
+// A flood of keys (a paste, a held key) is cut off here, much as the PC's
+// keyboard buffer cut it off after 15 keys. A menu answers each key it rejects
 // with a click of 2 ticks, and with the tone queue full every click waits
 // for its turn; so after any flood the key typed next is read within
 // 16 x 2 ticks (1.8 s).

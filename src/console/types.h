@@ -16,7 +16,9 @@ constexpr int kCells = kRows * kColumns;
 using Units = std::int64_t;
 constexpr Units kUnitsPerTick = 32;
 
-// Ticks per second of the PC timer: 1193182 / 65536.
+// Seconds to ticks as Pause converts them: the PC timer's 18.2 ticks a
+// second, in the value its programs used (1193180 / 65536; the timer itself
+// runs at 1193182 / 65536, which the real clock keeps).
 constexpr double kTicksPerSecond = 18.20648193359375;
 
 // The BIOS tick count since midnight wraps at this value (0x1800B0).

@@ -2,6 +2,8 @@
 // the error trap and the shutdown.
 #include "game/program.h"
 
+#include <new>
+
 #include "game/game_loop.h"
 #include "game/game_menus.h"
 #include "game/main_menu.h"
@@ -48,6 +50,17 @@ void ErrorTrap(Console& con, GameState& gs, int code, std::uint32_t place) {
     con.PutNumber(place);
 }
 
+namespace {
+
+// The last step: the screen cleared in 7 on 0, the tones played out.
+void EndProgram(Console& con) {
+    con.SetColours(7, 0);
+    con.ClearScreen();
+    con.PlayOutTones();
+}
+
+}  // namespace
+
 int RunProgram(Console& con, GameState& gs, std::span<const std::string> ownWords) try {
     PrepareConsole(con, gs);
     SetDefaults(con, gs);
@@ -76,19 +89,27 @@ int RunProgram(Console& con, GameState& gs, std::span<const std::string> ownWord
                 break;
         }
     }
-    con.SetColours(7, 0);
-    con.ClearScreen();
-    con.PlayOutTones();
+    EndProgram(con);
     return 0;
 } catch (const CloseRequested&) {
     // The window was closed: the program ends as after choice 9, wherever
     // the game was.
     gs.QuitRequested = true;
     con.TimeoutDisable();
-    con.SetColours(7, 0);
-    con.ClearScreen();
-    con.PlayOutTones();
+    EndProgram(con);
     return 0;
+}
+
+ProgramOutcome RunProgramOn(Backend& backend, std::span<const std::string> ownWords) {
+    try {
+        Console console(backend);
+        GameState state;
+        return {RunProgram(console, state, ownWords), {}};
+    } catch (const ProgramEnd& end) {
+        return {end.status(), end.what()};
+    } catch (const std::bad_alloc&) {
+        return {1, "out of memory (error 242)"};
+    }
 }
 
 }  // namespace lj

@@ -19,4 +19,14 @@ void ErrorTrap(Console& con, GameState& gs, int code, std::uint32_t place);
 // built-in words.
 int RunProgram(Console& con, GameState& gs, std::span<const std::string> ownWords = {});
 
+// How the program ended: its exit status, and what to tell the player when
+// it had to end at once (empty otherwise).
+struct ProgramOutcome {
+    int status = 0;
+    std::string message;
+};
+// RunProgram on a console and a state of its own over `backend`; an end at
+// once (a fault the trap cannot take, damaged storage) becomes the outcome.
+ProgramOutcome RunProgramOn(Backend& backend, std::span<const std::string> ownWords = {});
+
 }  // namespace lj
