@@ -56,8 +56,12 @@ TEST(E2eTerminal, TitleScreenShowsTheConsoleCellsAndColours) {
         bool boldIsBright;
         int shadeFg;  // the terminal colour of white on the shaded frame
         bool shadeBold;
+        bool altScreen;  // the console of Linux has none
     };
-    for (const Case& c : {Case{"xterm-256color", false, 15, false}, Case{"xterm", true, 7, true}}) {
+    // The Linux console's description names no size: the game takes the
+    // terminal's own.
+    for (const Case& c : {Case{"xterm-256color", false, 15, false, true}, Case{"xterm", true, 7, true, true},
+                          Case{"linux", true, 7, true, false}}) {
         SCOPED_TRACE(c.term);
         Spawn spawn;
         spawn.env = {std::string("TERM=") + c.term};
@@ -76,7 +80,7 @@ TEST(E2eTerminal, TitleScreenShowsTheConsoleCellsAndColours) {
         EXPECT_EQ(shade.bg, 1);
         EXPECT_EQ(shade.bold, c.shadeBold);
         EXPECT_EQ(s.screen.At(2, 10).bg, 4);
-        EXPECT_TRUE(s.screen.altScreen);
+        EXPECT_EQ(s.screen.altScreen, c.altScreen);
         s.pty.Write("9");
         EXPECT_EQ(s.Exit(), 0);
     }

@@ -18,7 +18,9 @@
 #include <ctime>
 #include <cwchar>
 #include <deque>
+#include <optional>
 #include <stdexcept>
+#include <string>
 
 #include "console/backends/realtime_clock.h"
 #include "console/backends/terminal_keys.h"
@@ -102,6 +104,53 @@ private:
     bool saved_ = false;
 };
 
+// A size from the environment (LINES, COLUMNS), for a terminal that cannot
+// tell its own; 0 when unset or no number.
+int SizeFromEnvironment(const char* name) {
+    const char* value = std::getenv(name);
+    if (value == nullptr) return 0;
+    char* end = nullptr;
+    const long n = std::strtol(value, &end, 10);
+    return end != value && *end == '\0' && n > 0 && n <= 65535 ? static_cast<int>(n) : 0;
+}
+
+// LINES and COLUMNS, for as long as curses starts, set to the part of the
+// terminal that the game uses. Curses makes its screen as large as they say
+// (before it would ask the kernel), and a terminal may be anything up to
+// 65535x65535; nor need its description name a size at all (linux, kitty).
+class StartingSize {
+public:
+    StartingSize(int rows, int columns) {
+        Set("LINES", rows, lines_);
+        Set("COLUMNS", columns, columns_);
+    }
+    ~StartingSize() {
+        Restore("LINES", lines_);
+        Restore("COLUMNS", columns_);
+    }
+    StartingSize(const StartingSize&) = delete;
+    StartingSize& operator=(const StartingSize&) = delete;
+
+private:
+    struct Saved {
+        bool set = false;
+        std::string value;
+    };
+    static void Set(const char* name, int value, Saved& saved) {
+        if (const char* old = std::getenv(name)) saved = {true, old};
+        setenv(name, std::to_string(value).c_str(), 1);
+    }
+    static void Restore(const char* name, const Saved& saved) {
+        if (saved.set) {
+            setenv(name, saved.value.c_str(), 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+    Saved lines_;
+    Saved columns_;
+};
+
 // The curses screen: endwin() and delscreen() when it goes.
 class CursesScreen {
 public:
@@ -110,11 +159,17 @@ public:
     CursesScreen(const CursesScreen&) = delete;
     CursesScreen& operator=(const CursesScreen&) = delete;
     bool Open() {
-        // Curses starts from the terminal description's size and learns
-        // only the part of the terminal that the game uses (CheckSize):
-        // never the real size, which may be anything up to 65535x65535.
-        use_env(FALSE);
-        use_tioctl(FALSE);
+        // Curses learns only the part of the terminal that the game uses
+        // (CheckSize), never the real size.
+        winsize ws{};
+        int rows = SizeFromEnvironment("LINES");
+        int columns = SizeFromEnvironment("COLUMNS");
+        if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+            rows = ws.ws_row;
+            columns = ws.ws_col;
+        }
+        std::optional<StartingSize> size;
+        if (rows > 0 && columns > 0) size.emplace(std::min(rows, kMaxUsedRows), std::min(columns, kMaxUsedColumns));
         screen_ = newterm(nullptr, stdout, stdin);
         return screen_ != nullptr;
     }
@@ -391,16 +446,6 @@ void TerminalBackend::DrawNotice() {
     clearok(curscr, TRUE);
     wnoutrefresh(stdscr);
     doupdate();
-}
-
-// A size from the environment (LINES, COLUMNS), for a terminal that cannot
-// tell its own; 0 when unset or no number.
-int SizeFromEnvironment(const char* name) {
-    const char* value = std::getenv(name);
-    if (value == nullptr) return 0;
-    char* end = nullptr;
-    const long n = std::strtol(value, &end, 10);
-    return end != value && *end == '\0' && n > 0 && n <= 65535 ? static_cast<int>(n) : 0;
 }
 
 void TerminalBackend::CheckSize() {
