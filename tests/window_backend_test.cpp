@@ -147,6 +147,7 @@ TEST_F(WindowTest, ShowsTheRenderersPictureScaledAndCentred) {
         {1440, 800, {0, 0, 1440, 800}},
         {1500, 1000, {30, 100, 1440, 800}},
         {1000, 1000, {140, 300, 720, 400}},
+        {600, 300, {0, 0, 720, 400}},  // the window goes no smaller than 1x
     };
     for (const Case& c : cases) {
         Resize(c.w, c.h);

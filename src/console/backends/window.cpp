@@ -213,8 +213,10 @@ WindowBackend::Impl::Impl(const WindowOptions& options)
     if (!texture) throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_NONE);
     SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeNearest);
+    // No smaller than the picture at 1x: below it, whole rows and columns
+    // of pixels would have to go, and letters with them.
     const win::Box smallest = win::InitialWindowSize(1, 1, aspect);
-    SDL_SetWindowMinimumSize(window.get(), smallest.w / 2, smallest.h / 2);
+    SDL_SetWindowMinimumSize(window.get(), smallest.w, smallest.h);
     SetIcon(window.get(), font);
     displayFd = win::DisplayFd(window.get());
     SDL_StartTextInput();
