@@ -95,7 +95,8 @@ int Measure(bool sleepWhenSilent) {
         // The buffer the first sample is in, and when it was rendered.
         std::size_t k = 0;
         while (k + 1 < n && buffers[k + 1].position <= starts[i]) ++k;
-        const double sent = static_cast<double>(buffers[k].at) + 1e9 * static_cast<double>(starts[i] - buffers[k].position) / rate;
+        const double sent =
+            static_cast<double>(buffers[k].at) + 1e9 * static_cast<double>(starts[i] - buffers[k].position) / rate;
         wall.push_back((sent - static_cast<double>(scheduledAt[i])) / 1e6);
     }
     const auto summary = [](std::vector<double> v) {
@@ -107,10 +108,11 @@ int Measure(bool sleepWhenSilent) {
                       sum / static_cast<double>(v.size()));
         return std::string(text);
     };
-    std::printf("sound_latency, %s: %zu tones at %d Hz, %d-sample buffers (%.1f ms), %zu buffers rendered: Tone to device %s; "
-                "lead in the stream %s\n",
-                sleepWhenSilent ? "device asleep while silent" : "device always running", starts.size(), rate, buffer,
-                1000.0 * buffer / rate, n, summary(wall).c_str(), summary(stream).c_str());
+    std::printf(
+        "sound_latency, %s: %zu tones at %d Hz, %d-sample buffers (%.1f ms), %zu buffers rendered: Tone to device %s; "
+        "lead in the stream %s\n",
+        sleepWhenSilent ? "device asleep while silent" : "device always running", starts.size(), rate, buffer,
+        1000.0 * buffer / rate, n, summary(wall).c_str(), summary(stream).c_str());
     return 0;
 }
 

@@ -16,8 +16,8 @@ using namespace lj::bench;
 constexpr int kRuns = 50;
 
 void Print(const char* what, const std::vector<double>& ms) {
-    std::printf("%s (%zu runs): min %.2f ms, median %.2f ms, max %.2f ms\n", what, ms.size(), Percentile(ms, 0.0), Percentile(ms, 0.5),
-                Percentile(ms, 1.0));
+    std::printf("%s (%zu runs): min %.2f ms, median %.2f ms, max %.2f ms\n", what, ms.size(), Percentile(ms, 0.0),
+                Percentile(ms, 0.5), Percentile(ms, 1.0));
 }
 
 // Runs the binary with `arg`, output to /dev/null; the time to its end
@@ -60,8 +60,8 @@ int main() {
         game.Exit();
     }
     Print("start-up, exec to title screen drawn", start);
-    std::printf("terminal game in the main menu: %.1f MB resident (peak %.1f MB), %d shared libraries\n", static_cast<double>(rss) / 1024,
-                static_cast<double>(hwm) / 1024, libraries);
+    std::printf("terminal game in the main menu: %.1f MB resident (peak %.1f MB), %d shared libraries\n",
+                static_cast<double>(rss) / 1024, static_cast<double>(hwm) / 1024, libraries);
 
     // Once a tone has sounded, SDL's audio is in, with every library Debian's
     // libSDL2 is linked with.
@@ -73,8 +73,8 @@ int main() {
         game.Write("x");  // not a choice: a click
         game.Idle(500);
         std::printf("after the first tone (SDL_AUDIODRIVER=%s): %.1f MB resident (peak %.1f MB), %d shared libraries\n", driver,
-                    static_cast<double>(StatusKb(game.pty.pid(), "VmRSS")) / 1024, static_cast<double>(StatusKb(game.pty.pid(), "VmHWM")) / 1024,
-                    SharedLibraries(game.pty.pid()));
+                    static_cast<double>(StatusKb(game.pty.pid(), "VmRSS")) / 1024,
+                    static_cast<double>(StatusKb(game.pty.pid(), "VmHWM")) / 1024, SharedLibraries(game.pty.pid()));
         game.Write("9");
         game.Exit();
     }

@@ -73,9 +73,10 @@ int main() {
     game.Write("9");
     game.Exit();
 
-    std::printf("bytes: title screen as first drawn %zu (with the terminal's set-up), repainted %zu; game screen repainted: "
-                "level 1 %zu, level 6 %zu; one step of the search clock (2 cells) %.0f / %.0f / %.0f\n",
-                title, titleRepaint, level1, level6, steps[0], steps[1], steps[2]);
+    std::printf(
+        "bytes: title screen as first drawn %zu (with the terminal's set-up), repainted %zu; game screen repainted: "
+        "level 1 %zu, level 6 %zu; one step of the search clock (2 cells) %.0f / %.0f / %.0f\n",
+        title, titleRepaint, level1, level6, steps[0], steps[1], steps[2]);
     return 0;
 }
 #else

@@ -11,7 +11,8 @@ namespace {
 using namespace lj::bench;
 
 void Report(const char* what, double cpu, double seconds, std::size_t bytes) {
-    std::printf("%s: %.3f s CPU in %.1f s = %.3f%% of a core; %zu bytes sent\n", what, cpu, seconds, 100.0 * cpu / seconds, bytes);
+    std::printf("%s: %.3f s CPU in %.1f s = %.3f%% of a core; %zu bytes sent\n", what, cpu, seconds, 100.0 * cpu / seconds,
+                bytes);
 }
 
 }  // namespace
@@ -37,11 +38,12 @@ int main() {
     const double cpu0 = CpuSeconds(game.pty.pid());
     std::size_t bytes = 0;
     const std::int64_t start = NowNs();
-    game.Until([&] { return steps.back().value == 0; }, 80'000, [&](const std::string& out, std::int64_t at) {
-        bytes += out.size();
-        const int v = Value(game.screen);
-        if (v >= 0 && v != steps.back().value) steps.push_back({v, at, out.size()});
-    });
+    game.Until([&] { return steps.back().value == 0; }, 80'000,
+               [&](const std::string& out, std::int64_t at) {
+                   bytes += out.size();
+                   const int v = Value(game.screen);
+                   if (v >= 0 && v != steps.back().value) steps.push_back({v, at, out.size()});
+               });
     const double searchSeconds = static_cast<double>(NowNs() - start) / 1e9;
     Report("search clock (30 to 0)", CpuSeconds(game.pty.pid()) - cpu0, searchSeconds, bytes);
     std::vector<double> stepBytes;

@@ -158,8 +158,8 @@ void HeldKeyFigures() {
     const std::int64_t done = MonoNs();
     s.Write("\x03");
     s.Exit();
-    std::printf("flood: %-30s                     the next key answered %s after %6.1f ms\n", "x held for 3 s, 30/s, 2 after 120 ms",
-                answered ? "" : "NEVER", 1000 * Seconds(done - typed));
+    std::printf("flood: %-30s                     the next key answered %s after %6.1f ms\n",
+                "x held for 3 s, 30/s, 2 after 120 ms", answered ? "" : "NEVER", 1000 * Seconds(done - typed));
 }
 
 // Esc held in the instructions, repeating every 20 ms (faster than the Esc
@@ -215,8 +215,8 @@ int main() {
     DecoderFigures("1 MiB of sequences and reports", sequences, false);
     DecoderFigures("1 MiB CSI parameters", "\x1b[" + std::string(1 << 20, ';'), false);
 #ifdef LJ_HAVE_VTERM
-    for (const auto& [rows, columns] : {std::pair{25, 80}, std::pair{160, 400}, std::pair{2000, 2000}, std::pair{32768, 32768},
-                                        std::pair{65535, 65535}}) {
+    for (const auto& [rows, columns] :
+         {std::pair{25, 80}, std::pair{160, 400}, std::pair{2000, 2000}, std::pair{32768, 32768}, std::pair{65535, 65535}}) {
         SizeFigures(rows, columns);
     }
     FloodFigures("300 rejected keys", std::string(300, 'x'));

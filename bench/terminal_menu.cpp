@@ -36,10 +36,11 @@ int main() {
         game.pty.Write("1");
         std::int64_t firstAt = 0;
         std::int64_t lastAt = 0;
-        game.Until([&] { return game.screen.Contains("Kies het aantal spelers"); }, 5000, [&](const std::string&, std::int64_t at) {
-            if (firstAt == 0) firstAt = at;
-            lastAt = at;
-        });
+        game.Until([&] { return game.screen.Contains("Kies het aantal spelers"); }, 5000,
+                   [&](const std::string&, std::int64_t at) {
+                       if (firstAt == 0) firstAt = at;
+                       lastAt = at;
+                   });
         if (firstAt == 0) {
             std::puts("the player-count menu did not appear");
             return 1;
@@ -49,10 +50,11 @@ int main() {
         game.pty.Write("\x1b");
         game.Until([&] { return ScreenRows(game.screen) == menu; }, 5000);
     }
-    std::printf("key to screen (\"1\" -> player-count menu, 50 times): first byte median %.3f ms, p95 %.3f ms, max %.3f ms; "
-                "whole screen median %.3f ms, max %.3f ms\n",
-                Percentile(first, 0.5), Percentile(first, 0.95), Percentile(first, 1.0), Percentile(complete, 0.5),
-                Percentile(complete, 1.0));
+    std::printf(
+        "key to screen (\"1\" -> player-count menu, 50 times): first byte median %.3f ms, p95 %.3f ms, max %.3f ms; "
+        "whole screen median %.3f ms, max %.3f ms\n",
+        Percentile(first, 0.5), Percentile(first, 0.95), Percentile(first, 1.0), Percentile(complete, 0.5),
+        Percentile(complete, 1.0));
 
     game.pty.Write("9");
     const int status = game.pty.WaitExit(5000);

@@ -62,10 +62,11 @@ int main() {
         sumLate += late;
     }
     const double total = static_cast<double>(at[kTicks] - at[0]) / 1e9;
-    std::printf("%d ticks took %.6f s of wall time (ideal %.6f s): off by %.3f ms = %.4f ticks; "
-                "each tick's wake-up late by %.3f ms on average, %.3f ms at worst (no drift: the error does not grow)\n",
-                kTicks, total, kTicks * tick, (total - kTicks * tick) * 1e3, (total - kTicks * tick) / tick, sumLate / kTicks * 1e3,
-                worstLate * 1e3);
+    std::printf(
+        "%d ticks took %.6f s of wall time (ideal %.6f s): off by %.3f ms = %.4f ticks; "
+        "each tick's wake-up late by %.3f ms on average, %.3f ms at worst (no drift: the error does not grow)\n",
+        kTicks, total, kTicks * tick, (total - kTicks * tick) * 1e3, (total - kTicks * tick) / tick, sumLate / kTicks * 1e3,
+        worstLate * 1e3);
     return 0;
 }
 #else

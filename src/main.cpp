@@ -17,8 +17,8 @@
 #include <string_view>
 #include <vector>
 
-#include "console/backends/terminal.h"
 #include "console/backends/load_window.h"
+#include "console/backends/terminal.h"
 #include "game/program.h"
 #include "sound/sound_backend.h"
 #include "word_file_read.h"

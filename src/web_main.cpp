@@ -20,8 +20,10 @@ extern const std::size_t kLetterjagtFontSize;
 namespace {
 
 // The search part of the page's address.
+// clang-format off
 EM_JS(int, lj_page_query_length, (), { return lengthBytesUTF8(location.search); });
 EM_JS(void, lj_page_query, (char* out, int cap), { stringToUTF8(location.search, out, cap); });
+// clang-format on
 
 std::string PageQuery() {
     std::string s(static_cast<std::size_t>(lj_page_query_length()) + 1, '\0');

@@ -42,7 +42,8 @@ WordFile ReadWordFile(const std::string& path) {
     if (f.fd < 0) return fail(std::strerror(errno));
     // It may have been replaced in between.
     if (fstat(f.fd, &st) != 0 || !S_ISREG(st.st_mode)) return fail("is not an ordinary file");
-    if (static_cast<std::uintmax_t>(st.st_size) > kWordFileMaxBytes) return fail("larger than 1 MB; a list of words is far smaller");
+    if (static_cast<std::uintmax_t>(st.st_size) > kWordFileMaxBytes)
+        return fail("larger than 1 MB; a list of words is far smaller");
 
     // One byte more than allowed tells a file that grew meanwhile.
     std::string bytes(kWordFileMaxBytes + 1, '\0');

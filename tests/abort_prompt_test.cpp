@@ -12,12 +12,12 @@
 namespace lj {
 namespace {
 
+using test::Clicks;
+using test::kAbortPrompt;
 using test::RowAttr;
 using test::RowText;
 using test::Table;
 using test::TonesOf;
-using test::Clicks;
-using test::kAbortPrompt;
 
 // Every character code and every attribute byte, blinking ones included.
 void FillWithEverything(Console& con) {
@@ -83,11 +83,8 @@ TEST(AbortPromptTest, ThePromptBoxInWhiteOnCyan) {
                    }));
     AskAbort(t.con, t.gs);
     const std::vector<std::string> box = {
-        "\xC9" + std::string(24, '\xCD') + "\xBB",
-        "\xBA" + std::string(24, ' ') + "\xBA",
-        "\xBA  Spel afbreken? (J/N)  \xBA",
-        "\xBA" + std::string(24, ' ') + "\xBA",
-        "\xC8" + std::string(24, '\xCD') + "\xBC",
+        "\xC9" + std::string(24, '\xCD') + "\xBB", "\xBA" + std::string(24, ' ') + "\xBA",    "\xBA  Spel afbreken? (J/N)  \xBA",
+        "\xBA" + std::string(24, ' ') + "\xBA",    "\xC8" + std::string(24, '\xCD') + "\xBC",
     };
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(RowText(open, 11 + i, 27, 26), box[static_cast<std::size_t>(i)]) << "row " << 11 + i;
@@ -107,9 +104,9 @@ TEST(AbortPromptTest, ColoursComeBackAndABlinkingForegroundWithoutItsBlink) {
         int attrAfter;  // of a cell written after N
     };
     const std::vector<Case> cases = {
-        {7, 0, 0x07}, {12, 5, 0x5C}, {15, 7, 0x7F}, {0, 15, 0x70},
-        {30, 2, 0x2E},  // blinking yellow on green comes back as yellow on green
-        {31, 1, 0x1F},  // the blinking hint letter's colours
+        {7, 0, 0x07},  {12, 5, 0x5C}, {15, 7, 0x7F},
+        {0, 15, 0x70}, {30, 2, 0x2E},  // blinking yellow on green comes back as yellow on green
+        {31, 1, 0x1F},                 // the blinking hint letter's colours
     };
     for (const Case& c : cases) {
         Table t;

@@ -27,13 +27,13 @@ TEST_F(ConsoleTest, PutTextWrapsBeforeAStringThatDoesNotFit) {
     struct Case {
         int column;
         std::string text;
-        int expectRow;     // where the first character lands
+        int expectRow;  // where the first character lands
         int expectColumn;
     };
     const std::vector<Case> cases = {
-        {1, std::string(80, 'x'), 3, 1},   // exactly fits: stays on the row
-        {2, std::string(80, 'x'), 4, 1},   // one too long: next row first
-        {71, "0123456789", 3, 71},         // ends in column 80
+        {1, std::string(80, 'x'), 3, 1},  // exactly fits: stays on the row
+        {2, std::string(80, 'x'), 4, 1},  // one too long: next row first
+        {71, "0123456789", 3, 71},        // ends in column 80
         {72, "0123456789", 4, 1},
     };
     for (const auto& c : cases) {
@@ -74,17 +74,9 @@ TEST_F(ConsoleTest, NumbersAndFormats) {
         std::string shown;
     };
     const std::vector<Case> cases = {
-        {"", 3, " 3 "},
-        {"", 0, " 0 "},
-        {"", -12, "-12 "},
-        {"", 300, " 300 "},
-        {"##", 5, " 5"},
-        {"##", 15, "15"},
-        {"###", 0, "  0"},
-        {"LETTERJAGT niveau##", 3, "LETTERJAGT niveau 3"},
-        {"#", 2, "2"},
-        {"####", 120, " 120"},
-        {"(##).", 7, "( 7)."},  // the text around the run stands as it is
+        {"", 3, " 3 "},  {"", 0, " 0 "},        {"", -12, "-12 "},     {"", 300, " 300 "},
+        {"##", 5, " 5"}, {"##", 15, "15"},      {"###", 0, "  0"},     {"LETTERJAGT niveau##", 3, "LETTERJAGT niveau 3"},
+        {"#", 2, "2"},   {"####", 120, " 120"}, {"(##).", 7, "( 7)."},  // the text around the run stands as it is
     };
     for (const auto& c : cases) {
         con.ClearScreen();

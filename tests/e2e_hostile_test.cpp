@@ -73,8 +73,9 @@ TEST(E2eHostile, FloodsAndReportsLeaveTheGameAnswering) {
         {"Esc Esc Esc [ A", "\x1b\x1b\x1b[A"},
         // A 9 inside would end the program if it were taken as a key.
         {"mouse reports", "\x1b[M 9!\x1b[M#9!\x1b[<0;9;9M\x1b[<0;9;9m\x1b[32;9;9M"},
-        {"strings and replies", "\x1b]0;9\x07\x1b]11;rgb:9999/9999/9999\x1b\\\x1bP9$r9\x1b\\\x1b_9\x1b\\\x1b^9\x1b\\"
-                                "\x1b[I\x1b[O\x1b[9;9R\x1b[?9;9c\x1b[>9;9c"},
+        {"strings and replies",
+         "\x1b]0;9\x07\x1b]11;rgb:9999/9999/9999\x1b\\\x1bP9$r9\x1b\\\x1b_9\x1b\\\x1b^9\x1b\\"
+         "\x1b[I\x1b[O\x1b[9;9R\x1b[?9;9c\x1b[>9;9c"},
         {"a paste of 300 rejected keys", std::string(300, 'x')},
         {"a paste of 30000 rejected keys", std::string(30000, 'x')},
     };
@@ -162,8 +163,8 @@ TEST(E2eHostile, AHugeTerminalNeitherCrashesNorCostsMuch) {
 // same signal, with the terminal given back first. All at once, in
 // sessions of their own.
 TEST(E2eHostile, EverySignalThatEndsAProcessGivesTheTerminalBackFirst) {
-    std::vector<int> signals = {SIGPIPE, SIGALRM,  SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ,
-                                SIGPOLL, SIGSTKFLT, SIGPWR, SIGQUIT, SIGRTMIN,  SIGRTMIN + 1, SIGRTMAX};
+    std::vector<int> signals = {SIGPIPE, SIGALRM,   SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF,      SIGXCPU, SIGXFSZ,
+                                SIGPOLL, SIGSTKFLT, SIGPWR,  SIGQUIT, SIGRTMIN,  SIGRTMIN + 1, SIGRTMAX};
     std::vector<std::unique_ptr<Session>> sessions;
     for (std::size_t i = 0; i < signals.size(); ++i) sessions.push_back(std::make_unique<Session>(LJ_BINARY, Spawn{}, kPrefill));
     for (std::size_t i = 0; i < signals.size(); ++i) {

@@ -87,12 +87,15 @@ TEST(E2eTerminal, TitleScreenShowsTheConsoleCellsAndColours) {
 }
 
 TEST(E2eTerminal, MonochromeDisplaysUseAttributesOnly) {
-    for (const std::vector<std::string>& env : {std::vector<std::string>{"NO_COLOR=1"}, std::vector<std::string>{"TERM=xterm-mono"},
-                                                std::vector<std::string>{"--mono"}}) {
+    for (const std::vector<std::string>& env :
+         {std::vector<std::string>{"NO_COLOR=1"}, std::vector<std::string>{"TERM=xterm-mono"},
+          std::vector<std::string>{"--mono"}}) {
         SCOPED_TRACE(env[0]);
         Spawn spawn;
-        if (env[0] == "--mono") spawn.args = env;
-        else spawn.env = env;
+        if (env[0] == "--mono")
+            spawn.args = env;
+        else
+            spawn.env = env;
         Session s(LJ_BINARY, spawn);
         s.Until([&] { return ScreenRows(s.screen) == GoldenRows("main_menu_mono"); });
         EXPECT_EQ(ScreenRows(s.screen), GoldenRows("main_menu_mono"));
@@ -115,8 +118,8 @@ TEST(E2eTerminal, WithoutUtf8TheFrameIsDrawnWithLineGraphics) {
     EXPECT_EQ(s.screen.At(1, 3).ch, U'\u250C');  // the double corner as a single one
     EXPECT_EQ(s.screen.At(1, 10).ch, U'\u2500');
     EXPECT_EQ(s.screen.At(5, 3).ch, U'\u2502');
-    EXPECT_EQ(s.screen.At(0, 0).ch, U'\u2592');   // the shade
-    EXPECT_NE(s.screen.At(4, 14).ch, U' ');       // the banner's blocks
+    EXPECT_EQ(s.screen.At(0, 0).ch, U'\u2592');  // the shade
+    EXPECT_NE(s.screen.At(4, 14).ch, U' ');      // the banner's blocks
     for (int r = 0; r < kRows; ++r) {
         for (int c = 0; c < kColumns; ++c) EXPECT_GE(s.screen.At(r, c).ch, U' ');
     }

@@ -1,8 +1,8 @@
 // The real binary with a word file, its standard error a terminal too: a
 // bad file is told there and the program ends with status 2 before it ever
 // takes the terminal for the game.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -117,8 +117,9 @@ TEST(E2eWordFile, ABadFileIsToldOnStandardErrorAndTheGameNeverStarts) {
         EXPECT_NE(out.find(file + ":5: not a letter: '-' in \"volley-bal\"\r\n"), std::string::npos) << out;
         EXPECT_NE(out.find(file + ":22: too short: \"hond\""), std::string::npos) << out;
         EXPECT_EQ(out.find(file + ":23:"), std::string::npos) << out;
-        EXPECT_NE(out.find("... and 3 more lines\r\nletterjagt: " + file + ": 23 lines cannot be words; the game did not start\r\n"),
-                  std::string::npos)
+        EXPECT_NE(
+            out.find("... and 3 more lines\r\nletterjagt: " + file + ": 23 lines cannot be words; the game did not start\r\n"),
+            std::string::npos)
             << out;
         // Not a single escape sequence: the game's screen was never set up,
         // and the file's own escape reached the terminal only as text.

@@ -34,10 +34,12 @@ TEST(FloodTest, TheKeyAfterAFloodOfRejectedKeysIsTakenWithinTwoSeconds) {
         std::int64_t taken = -1;
         // A key typed while all 16 places are taken is lost, as on the PC;
         // a place is free again 2 ticks after the flood.
-        backend.After(3, [&] {
-                   typed = backend.NowTick();
-                   return std::string("2");
-               })
+        backend
+            .After(3,
+                   [&] {
+                       typed = backend.NowTick();
+                       return std::string("2");
+                   })
             .When(
                 [&](const ScreenImage& s) {
                     if (!kInstructionsShown(s)) return false;

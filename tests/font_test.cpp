@@ -36,7 +36,8 @@ void Put32(Bytes& b, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
 }
 
-Bytes Psf2(std::uint32_t count = 256, std::uint32_t width = 8, std::uint32_t height = 16, bool table = false, std::uint32_t headerSize = 32) {
+Bytes Psf2(std::uint32_t count = 256, std::uint32_t width = 8, std::uint32_t height = 16, bool table = false,
+           std::uint32_t headerSize = 32) {
     const std::uint32_t rowBytes = (width + 7) / 8;
     Bytes b = {0x72, 0xB5, 0x4A, 0x86};
     for (const std::uint32_t v : {0u, headerSize, table ? 1u : 0u, count, rowBytes * height, height, width}) Put32(b, v);
@@ -156,7 +157,8 @@ protected:
     void TearDown() override { std::filesystem::remove_all(dir); }
     std::string Write(const std::string& name, const Bytes& bytes) {
         const auto path = (dir / name).string();
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         return path;
     }
 };

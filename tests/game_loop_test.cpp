@@ -35,16 +35,18 @@ struct GameTable : Table {
         backend.When(test::kSearching, std::string(1, static_cast<char>('0' + who)), delay);
         switch (outcome) {
             case Outcome::Correct:
-                backend.When(test::kAnswerBox, [this] { return test::SmallLetters(gs.HiddenWord) + key::Enter; }, 3);
+                backend.When(
+                    test::kAnswerBox, [this] { return test::SmallLetters(gs.HiddenWord) + key::Enter; }, 3);
                 break;
             case Outcome::Wrong:
-                backend.When(test::kAnswerBox, [this] { return gs.HiddenWord.substr(0, 4) + key::Enter; }, 3);
+                backend.When(
+                    test::kAnswerBox, [this] { return gs.HiddenWord.substr(0, 4) + key::Enter; }, 3);
                 break;
             case Outcome::Late:
-                backend.When(test::kAnswerBox, [this] { return gs.HiddenWord; }, 3);  // never confirmed
+                backend.When(
+                    test::kAnswerBox, [this] { return gs.HiddenWord; }, 3);  // never confirmed
                 break;
-            case Outcome::Nobody:
-                break;
+            case Outcome::Nobody: break;
         }
     }
     // With `lastGameScreen`, every game screen presented until the results
@@ -71,7 +73,8 @@ struct GameTable : Table {
         const auto [row, column] = CellScreenPosition(gs, gs.WordStartRow + i * step.row, gs.WordStartColumn + i * step.column);
         const Cell& c = s.at(row, column);
         if (c.ch != gs.HiddenWord[static_cast<std::size_t>(i)] || c.attr != 0x70)
-            return ::testing::AssertionFailure() << "letter " << i + 1 << " of " << gs.HiddenWord << " at " << row << "," << column;
+            return ::testing::AssertionFailure()
+                   << "letter " << i + 1 << " of " << gs.HiddenWord << " at " << row << "," << column;
     }
     return ::testing::AssertionSuccess();
 }
@@ -81,22 +84,16 @@ TEST(GameLoopTest, ScoringOfOneRoundForOneTwoAndThreePlayers) {
         int players;
         int buzzer;
         Outcome outcome;
-        int delay;                    // ticks after the legend: the step decides RoundValue
-        std::vector<int> expected;    // scores of players 1..players
+        int delay;                  // ticks after the legend: the step decides RoundValue
+        std::vector<int> expected;  // scores of players 1..players
     };
     const std::vector<Case> cases = {
-        {1, 1, Outcome::Correct, 1, {30}},
-        {1, 1, Outcome::Wrong, 1, {0}},
-        {1, 1, Outcome::Late, 1, {0}},
-        {1, 0, Outcome::Nobody, 0, {0}},
-        {2, 1, Outcome::Correct, 45, {29, 0}},
-        {2, 2, Outcome::Correct, 1, {0, 30}},
-        {2, 1, Outcome::Wrong, 1, {0, 30}},
-        {2, 2, Outcome::Late, 90, {28, 0}},
-        {2, 0, Outcome::Nobody, 0, {0, 0}},
-        {3, 2, Outcome::Wrong, 13 * 40 + 5, {17, 0, 17}},
-        {3, 3, Outcome::Correct, 1, {0, 0, 30}},
-        {3, 1, Outcome::Late, 1, {0, 30, 30}},
+        {1, 1, Outcome::Correct, 1, {30}},       {1, 1, Outcome::Wrong, 1, {0}},
+        {1, 1, Outcome::Late, 1, {0}},           {1, 0, Outcome::Nobody, 0, {0}},
+        {2, 1, Outcome::Correct, 45, {29, 0}},   {2, 2, Outcome::Correct, 1, {0, 30}},
+        {2, 1, Outcome::Wrong, 1, {0, 30}},      {2, 2, Outcome::Late, 90, {28, 0}},
+        {2, 0, Outcome::Nobody, 0, {0, 0}},      {3, 2, Outcome::Wrong, 13 * 40 + 5, {17, 0, 17}},
+        {3, 3, Outcome::Correct, 1, {0, 0, 30}}, {3, 1, Outcome::Late, 1, {0, 30, 30}},
         {3, 0, Outcome::Nobody, 0, {0, 0, 0}},
     };
     // What the message box shows at the end of the round: after a late
@@ -172,10 +169,9 @@ TEST(GameLoopTest, AMixedThreePlayerGameAddsUpWhatTheScriptEarned) {
         int delay;
     };
     const std::vector<R> rounds = {
-        {1, Outcome::Correct, 1},   {2, Outcome::Wrong, 41},     {3, Outcome::Late, 81},
-        {0, Outcome::Nobody, 0},    {2, Outcome::Correct, 200},  {3, Outcome::Correct, 1},
-        {1, Outcome::Wrong, 1},     {2, Outcome::Correct, 1150}, {3, Outcome::Wrong, 600},
-        {1, Outcome::Correct, 39},
+        {1, Outcome::Correct, 1},   {2, Outcome::Wrong, 41},   {3, Outcome::Late, 81}, {0, Outcome::Nobody, 0},
+        {2, Outcome::Correct, 200}, {3, Outcome::Correct, 1},  {1, Outcome::Wrong, 1}, {2, Outcome::Correct, 1150},
+        {3, Outcome::Wrong, 600},   {1, Outcome::Correct, 39},
     };
     std::array<int, 4> expected{};
     for (const auto& r : rounds) {
@@ -183,7 +179,8 @@ TEST(GameLoopTest, AMixedThreePlayerGameAddsUpWhatTheScriptEarned) {
         const int value = 30 - (r.delay - 1) / 40;  // 40 polls of a tick per step
         for (int i = 1; i <= 3; ++i) {
             if (r.outcome == Outcome::Correct && i == r.who) expected[static_cast<std::size_t>(i)] += value;
-            if ((r.outcome == Outcome::Wrong || r.outcome == Outcome::Late) && i != r.who) expected[static_cast<std::size_t>(i)] += value;
+            if ((r.outcome == Outcome::Wrong || r.outcome == Outcome::Late) && i != r.who)
+                expected[static_cast<std::size_t>(i)] += value;
         }
     }
     t.PressAKeyOnTheResults();
@@ -284,7 +281,11 @@ TEST(GameLoopTest, AnEscTypedAheadOpensThePromptOverTheNewFieldAndAnEmptyValueBo
         for (int row = 1; row <= kGridRows; ++row) {
             for (int column = 1; column <= t.gs.GridWidth; ++column) {
                 const auto [r, c] = CellScreenPosition(t.gs, row, column);
-                ASSERT_EQ(under.at(r, c), (Cell{static_cast<std::uint8_t>(t.gs.Grid[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)]), 0x1F})) << row << "," << column;
+                ASSERT_EQ(
+                    under.at(r, c),
+                    (Cell{static_cast<std::uint8_t>(t.gs.Grid[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)]),
+                          0x1F}))
+                    << row << "," << column;
             }
         }
         EXPECT_EQ(RowText(under, 23, 61, 16), std::string(16, ' '));
@@ -297,15 +298,22 @@ TEST(GameLoopTest, KeysTypedInThePauseAreReadOnePerHalfSecondAndDropped) {
     t.Round(1, Outcome::Correct);
     // A stray player key in the pause must not buzz in the next round.
     std::int64_t strayAt = -1, legendAt = -1;
-    t.backend.When(kVerdictDone("G O E D"), [&] {
-        strayAt = t.backend.NowTick();
-        return std::string("1111");
-    }, 20);
-    t.backend.When(test::kSearching, [&] {
-        legendAt = t.backend.NowTick() - 1;
-        return std::string("1");
-    }, 1);
-    t.backend.When(test::kAnswerBox, [&] { return test::SmallLetters(t.gs.HiddenWord) + key::Enter; }, 3);
+    t.backend.When(
+        kVerdictDone("G O E D"),
+        [&] {
+            strayAt = t.backend.NowTick();
+            return std::string("1111");
+        },
+        20);
+    t.backend.When(
+        test::kSearching,
+        [&] {
+            legendAt = t.backend.NowTick() - 1;
+            return std::string("1");
+        },
+        1);
+    t.backend.When(
+        test::kAnswerBox, [&] { return test::SmallLetters(t.gs.HiddenWord) + key::Enter; }, 3);
     t.PressAKeyOnTheResults();
     PlayGame(t.con, t.gs);
     EXPECT_EQ(t.gs.Score[1], 60);
@@ -348,10 +356,13 @@ TEST(GameLoopTest, ThePauseBetweenRoundsReadsOneKeyPerHalfSecond) {
             return k;
         });
         if (c.promptStep != 0) {
-            t.backend.When(test::kAbortPrompt, [&] {
-                promptAt = t.backend.NowTick() - kPromptOpen;
-                return std::string("n");
-            }, kPromptOpen);
+            t.backend.When(
+                test::kAbortPrompt,
+                [&] {
+                    promptAt = t.backend.NowTick() - kPromptOpen;
+                    return std::string("n");
+                },
+                kPromptOpen);
         }
         t.backend.When(test::kResults, [&] {
             resultsAt = t.backend.NowTick();
@@ -451,10 +462,13 @@ TEST(GameLoopTest, JLeavesTheGameAtOnceWhereverThePromptOpened) {
         if (c.who != 0) t.Round(c.who, c.outcome);
         std::size_t tonesAtJ = 0;
         t.backend.When(c.when, key::Esc, 2);
-        t.backend.When(test::kAbortPrompt, [&] {
-            tonesAtJ = t.backend.Tones().size();
-            return std::string("J");
-        }, 3);
+        t.backend.When(
+            test::kAbortPrompt,
+            [&] {
+                tonesAtJ = t.backend.Tones().size();
+                return std::string("J");
+            },
+            3);
         PlayGame(t.con, t.gs);
         EXPECT_TRUE(t.gs.AbortRequested);
         EXPECT_EQ(t.gs.RoundNumber, 1);

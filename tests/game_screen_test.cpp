@@ -61,7 +61,8 @@ TEST(GameScreenTest, ScoreLinesStandOnTheirRowsAndTheOthersStayBlank) {
         Table t;
         DrawRound(t, c.players, 1, 1, {0, 0, 0});
         for (int r = 18; r <= 20; ++r) {
-            EXPECT_EQ(RowText(t.con.Image(), r, 61, 16), c.rows18to20[static_cast<std::size_t>(r - 18)]) << c.players << " row " << r;
+            EXPECT_EQ(RowText(t.con.Image(), r, 61, 16), c.rows18to20[static_cast<std::size_t>(r - 18)])
+                << c.players << " row " << r;
             EXPECT_TRUE(RowAttr(t.con.Image(), r, 60, 18, 0x07));
         }
     }

@@ -53,13 +53,11 @@ TEST(InstructionsTest, PageKeysAsATable) {
         int clicks;  // in total after the key
     };
     const std::vector<Step> steps = {
-        {key::PgUp, 1, 1},  // no page before the first
-        {key::PgDn, 2, 1},   {key::PgDn, 3, 1},
-        {key::PgDn, 3, 2},  // no page after the last
-        {key::PgUp, 2, 2},   {key::PgUp, 1, 2},  {"a", 1, 3},        {key::Enter, 1, 4},
-        {key::Space, 1, 5},  {key::Home, 1, 6},  {key::End, 1, 7},   {key::Left, 1, 8},
-        {key::Down, 1, 9},   {key::F1, 1, 10},   {"Q", 1, 11},       {key::PgDn, 2, 11},
-        {key::Tab, 2, 12},   {key::PgDn, 3, 12}, {key::PgUp, 2, 12},
+        {key::PgUp, 1, 1},                                         // no page before the first
+        {key::PgDn, 2, 1}, {key::PgDn, 3, 1},  {key::PgDn, 3, 2},  // no page after the last
+        {key::PgUp, 2, 2}, {key::PgUp, 1, 2},  {"a", 1, 3},       {key::Enter, 1, 4}, {key::Space, 1, 5},
+        {key::Home, 1, 6}, {key::End, 1, 7},   {key::Left, 1, 8}, {key::Down, 1, 9},  {key::F1, 1, 10},
+        {"Q", 1, 11},      {key::PgDn, 2, 11}, {key::Tab, 2, 12}, {key::PgDn, 3, 12}, {key::PgUp, 2, 12},
     };
     Table t;
     std::vector<int> pages;
@@ -149,7 +147,8 @@ TEST(InstructionsTest, PgUpOnTheFirstPageAndPgDnOnTheLastKeepTheKeysTypedWithThe
 TEST(InstructionsTest, KeysTypedWhileAPageIsDrawnAreDiscarded) {
     Table t;
     int shown = 0;
-    t.backend.At(0, key::PgDn + key::PgDn + key::Esc)            // before the first page was drawn
+    t.backend
+        .At(0, key::PgDn + key::PgDn + key::Esc)               // before the first page was drawn
         .At(10, key::PgDn + key::PgDn + key::PgDn + key::Esc)  // a burst: one page, the rest dropped
         .After(10, [&] {
             shown = PageShown(t.con.Image());

@@ -44,7 +44,8 @@ char At(const GameState& gs, int row, int column) {
             return ::testing::AssertionFailure() << "letter " << i + 1 << " of " << gs.HiddenWord << " at " << r << "," << c
                                                  << " (direction " << gs.Direction << ")";
         if (At(gs, r, c) != gs.HiddenWord[static_cast<std::size_t>(i)])
-            return ::testing::AssertionFailure() << "letter " << i + 1 << " of " << gs.HiddenWord << " is not at " << r << "," << c;
+            return ::testing::AssertionFailure()
+                   << "letter " << i + 1 << " of " << gs.HiddenWord << " is not at " << r << "," << c;
     }
     if (gs.FirstHintIndex < 1 || gs.FirstHintIndex > len || gs.SecondHintIndex < 1 || gs.SecondHintIndex > len ||
         gs.FirstHintIndex == gs.SecondHintIndex)
@@ -219,8 +220,7 @@ TEST(LetterFieldTest, CellsStandInEverySecondColumnAboutColumnForty) {
         int width, row, column, screenRow, screenColumn;
     };
     const Case cases[] = {
-        {12, 1, 1, 4, 29},  {12, 12, 12, 15, 51}, {24, 1, 1, 4, 17},
-        {24, 6, 24, 9, 63}, {36, 1, 1, 4, 5},     {36, 12, 36, 15, 75},
+        {12, 1, 1, 4, 29}, {12, 12, 12, 15, 51}, {24, 1, 1, 4, 17}, {24, 6, 24, 9, 63}, {36, 1, 1, 4, 5}, {36, 12, 36, 15, 75},
     };
     for (const Case& c : cases) {
         GameState gs;

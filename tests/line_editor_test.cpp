@@ -85,12 +85,12 @@ TEST(LineEditorTest, KeysOfTheEditor) {
         {"", 12, "ABC" + key::Ins + "D", "ABCD", 5},  // just past the end: nothing
         {"", 12, full12 + key::Home + key::Ins, " ABCDEFGHIJK", 1},
         // The scan-code byte is turned to capitals too.
-        {"", 12, "ABC" + key::Home + key::CtrlLeft, "BC", 1},        // 0,115 as Del
-        {"", 12, "ABC" + Extended(103) + "X", "XBC", 2},              // Ctrl+F10 as Home
-        {"", 12, "ABC" + Extended(107) + "X", "ABX", 4},              // Alt+F4 as Left
-        {"", 12, "AB" + Extended(109) + "C", "AB C", 5},              // Alt+F6 as Right
-        {"", 12, "ABC" + key::Home + Extended(111) + "D", "ABCD", 5}, // Alt+F8 as End
-        {"", 12, "ABC" + key::Home + Extended(114), " ABC", 1},       // Ctrl+PrtSc as Ins
+        {"", 12, "ABC" + key::Home + key::CtrlLeft, "BC", 1},          // 0,115 as Del
+        {"", 12, "ABC" + Extended(103) + "X", "XBC", 2},               // Ctrl+F10 as Home
+        {"", 12, "ABC" + Extended(107) + "X", "ABX", 4},               // Alt+F4 as Left
+        {"", 12, "AB" + Extended(109) + "C", "AB C", 5},               // Alt+F6 as Right
+        {"", 12, "ABC" + key::Home + Extended(111) + "D", "ABCD", 5},  // Alt+F8 as End
+        {"", 12, "ABC" + key::Home + Extended(114), " ABC", 1},        // Ctrl+PrtSc as Ins
         // An initial text: a full one is replaced by the first character
         // typed and kept by any other first key; a shorter one is overtyped.
         {"ABCDEFGHI", 9, "x", "X", 2},
@@ -107,11 +107,11 @@ TEST(LineEditorTest, KeysOfTheEditor) {
         Seen seen;
         t.backend.At(1, c.keys);
         t.backend.After(1, HeadlessBackend::KeySource([&] {
-            const ScreenImage& s = t.backend.Presented();
-            seen = {RowText(s, kRow, kOrigin, c.width), s.cursorColumn, s.cursorVisible};
-            EXPECT_EQ(s.cursorRow, kRow);
-            return key::Enter;
-        }));
+                            const ScreenImage& s = t.backend.Presented();
+                            seen = {RowText(s, kRow, kOrigin, c.width), s.cursorColumn, s.cursorVisible};
+                            EXPECT_EQ(s.cursorRow, kRow);
+                            return key::Enter;
+                        }));
         std::string text = "junk";
         EditLine(t.con, t.gs, text, c.width, c.initial);
 
@@ -141,10 +141,10 @@ TEST(LineEditorTest, TheFieldStartsBlankWithTheCursorOnItsFirstCellAndTypeAheadI
     Seen seen;
     t.backend.At(0, "1");  // the player's buzzer key, still in the buffer
     t.backend.After(5, HeadlessBackend::KeySource([&] {
-        const ScreenImage& s = t.backend.Presented();
-        seen = {RowText(s, kRow, kOrigin, 12), s.cursorColumn, s.cursorVisible};
-        return std::string("ok") + key::Enter;
-    }));
+                        const ScreenImage& s = t.backend.Presented();
+                        seen = {RowText(s, kRow, kOrigin, 12), s.cursorColumn, s.cursorVisible};
+                        return std::string("ok") + key::Enter;
+                    }));
     std::string text;
     EditLine(t.con, t.gs, text, 9, "");
     EXPECT_EQ(seen.field, "         XXX");
@@ -180,10 +180,10 @@ TEST(LineEditorTest, EscOpensThePromptNGoesOnWhereItStoodJReturnsTheTextUnpadded
         t.backend.At(1, "AB" + key::Left + key::Esc);
         t.backend.When(promptOpen, abandon ? "J" : "N", 5);
         t.backend.After(3, HeadlessBackend::KeySource([&] {
-            const ScreenImage& s = t.backend.Presented();
-            afterPrompt = {RowText(s, kRow, kOrigin, 9), s.cursorColumn, s.cursorVisible};
-            return "X" + key::Enter;
-        }));
+                            const ScreenImage& s = t.backend.Presented();
+                            afterPrompt = {RowText(s, kRow, kOrigin, 9), s.cursorColumn, s.cursorVisible};
+                            return "X" + key::Enter;
+                        }));
         std::string text;
         EditLine(t.con, t.gs, text, 9, "");
         EXPECT_EQ(t.gs.AbortRequested, abandon);

@@ -14,7 +14,6 @@
 namespace lj {
 namespace {
 
-
 // Plays one game of ten rounds from the main menu, every word found, and
 // returns the word of each round.
 std::vector<std::string> PlayAGame(const std::vector<std::string>& words, int level, GameState& gs) {
@@ -23,8 +22,16 @@ std::vector<std::string> PlayAGame(const std::vector<std::string>& words, int le
     std::vector<std::string> hidden;
     backend.When(test::kMainMenu, "1").When(test::kCountMenu, "1").When(test::kLevelMenu, std::to_string(level));
     for (int round = 1; round <= 10; ++round) {
-        backend.When(test::kSearching, [&] { hidden.push_back(gs.HiddenWord); return std::string("1"); }, 1)
-            .When(test::kAnswerBox, [&] { return test::SmallLetters(gs.HiddenWord) + key::Enter; }, 3);
+        backend
+            .When(
+                test::kSearching,
+                [&] {
+                    hidden.push_back(gs.HiddenWord);
+                    return std::string("1");
+                },
+                1)
+            .When(
+                test::kAnswerBox, [&] { return test::SmallLetters(gs.HiddenWord) + key::Enter; }, 3);
     }
     backend.When(test::kResults, "x", 2).When(test::kMainMenu, "9");
     EXPECT_EQ(RunProgram(con, gs, words), 0);
@@ -82,9 +89,8 @@ TEST(OwnWordsTest, ChooseWordDrawsOnceOverTheWordsLoaded) {
         drawn.push_back(t.gs.HiddenWord);
     }
     // Recorded from the game with seed 7.
-    EXPECT_EQ(drawn, (std::vector<std::string>{"KERSTBOOM", "KERSTBOOM", "VYFHONDERD", "VYFHONDERD", "VYFHONDERD",
-                                               "VYFHONDERD", "SNEEUWBAL", "SNEEUWBAL", "SNEEUWBAL", "KERSTBOOM",
-                                               "KERSTBOOM", "KERSTBOOM"}));
+    EXPECT_EQ(drawn, (std::vector<std::string>{"KERSTBOOM", "KERSTBOOM", "VYFHONDERD", "VYFHONDERD", "VYFHONDERD", "VYFHONDERD",
+                                               "SNEEUWBAL", "SNEEUWBAL", "SNEEUWBAL", "KERSTBOOM", "KERSTBOOM", "KERSTBOOM"}));
     // Every word of the list comes up, and nothing else.
     std::set<std::string> seen;
     for (int i = 0; i < 300; ++i) {

@@ -59,7 +59,8 @@ inline std::optional<DecodedPng> DecodePng(std::span<const std::uint8_t> file, s
             }
             png.width = static_cast<int>(be32(at + 8));
             png.height = static_cast<int>(be32(at + 12));
-            if (png.width <= 0 || png.height <= 0 || data[8] != 8 || data[9] != 6 || data[10] != 0 || data[11] != 0 || data[12] != 0) {
+            if (png.width <= 0 || png.height <= 0 || data[8] != 8 || data[9] != 6 || data[10] != 0 || data[11] != 0 ||
+                data[12] != 0) {
                 error = "not 8-bit RGBA without interlace";
                 return std::nullopt;
             }

@@ -11,9 +11,8 @@ namespace {
 
 using test::RowText;
 using test::Table;
-using test::TonesOf;
 using test::ToneAt;
-
+using test::TonesOf;
 
 // The main menu stands on the screen; the screen is kept in `into`.
 HeadlessBackend::ScreenTest MenuShownInto(ScreenImage& into) {

@@ -83,7 +83,11 @@ void Exec(const std::string& path, const Spawn& spawn) {
 
 }  // namespace
 
-Pty::Pty(const std::string& path, const Spawn& spawn) : Pty(spawn, [&] { Exec(path, spawn); return 127; }) {}
+Pty::Pty(const std::string& path, const Spawn& spawn)
+    : Pty(spawn, [&] {
+          Exec(path, spawn);
+          return 127;
+      }) {}
 
 Pty::Pty(const Spawn& spawn, const std::function<int()>& body) { Start(spawn, body); }
 

@@ -54,14 +54,15 @@ TEST(RealtimeClock, ShownPhaseAndItsNextChange) {
         std::int64_t nextFrame;  // -1: nothing will change
     };
     const Case cases[] = {
-        {0, true, true, {true, true}, 8},     {8, true, true, {true, false}, 16},  {16, true, true, {false, true}, 24},
+        {0, true, true, {true, true}, 8},     {8, true, true, {true, false}, 16},   {16, true, true, {false, true}, 24},
         {31, true, true, {false, false}, 32}, {20, true, false, {false, true}, 32}, {20, false, true, {true, true}, 24},
         {20, false, false, {true, true}, -1},
     };
     for (const Case& c : cases) {
         const std::int64_t now = start + StartOfFrame(c.frame);
         EXPECT_EQ(ShownPhase(start, now, c.characters, c.cursor), c.shown) << c.frame;
-        EXPECT_EQ(NextPhaseChange(start, now, c.characters, c.cursor), c.nextFrame < 0 ? kNeverNs : start + StartOfFrame(c.nextFrame))
+        EXPECT_EQ(NextPhaseChange(start, now, c.characters, c.cursor),
+                  c.nextFrame < 0 ? kNeverNs : start + StartOfFrame(c.nextFrame))
             << c.frame;
         // The last nanosecond before a change still shows the old phase.
         if (c.nextFrame > 0) {
@@ -72,8 +73,8 @@ TEST(RealtimeClock, ShownPhaseAndItsNextChange) {
 
 TEST(RealtimeClock, TickOfDay) {
     EXPECT_EQ(TickOfDay(0), 0);
-    EXPECT_EQ(TickOfDay(3600 * kSecond), 65543);  // 3600 * 18.2065 = 65543.3
-    EXPECT_EQ(TickOfDay(43200 * kSecond), 786521);  // 43200 * 18.2065 = 786521.3
+    EXPECT_EQ(TickOfDay(3600 * kSecond), 65543);                        // 3600 * 18.2065 = 65543.3
+    EXPECT_EQ(TickOfDay(43200 * kSecond), 786521);                      // 43200 * 18.2065 = 786521.3
     EXPECT_EQ(TickOfDay(86399 * kSecond + 999'999'999), 0x1800B0 - 1);  // the BIOS day has 0x1800B0 ticks
 }
 
@@ -104,7 +105,9 @@ TEST(RealtimeClock, TickOfDayNowIsTheLocalTimeOfDay) {
     tzset();
 
     const bool zoneTaken = atFirst.tm_hour == (utc.tm_hour + offset) % 24 || atLast.tm_hour == (utc.tm_hour + offset) % 24;
-    const auto secondsOfDay = [](const std::tm& t) { return std::int64_t{t.tm_hour} * 3600 + t.tm_min * 60 + std::min(t.tm_sec, 59); };
+    const auto secondsOfDay = [](const std::tm& t) {
+        return std::int64_t{t.tm_hour} * 3600 + t.tm_min * 60 + std::min(t.tm_sec, 59);
+    };
     if (atLast.tm_mday != atFirst.tm_mday) GTEST_SKIP() << "midnight passed while the clock was read";
     EXPECT_GE(tick, secondsOfDay(atFirst) * 1193182 / 65536);
     EXPECT_LE(tick, (secondsOfDay(atLast) + 1) * 1193182 / 65536);

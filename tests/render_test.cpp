@@ -47,7 +47,9 @@ vga::Font FontOfRows(std::uint8_t rows) {
     return font;
 }
 
-std::uint32_t At(const Picture& p, int x, int y) { return p[static_cast<std::size_t>(y) * vga::kWidth + static_cast<std::size_t>(x)]; }
+std::uint32_t At(const Picture& p, int x, int y) {
+    return p[static_cast<std::size_t>(y) * vga::kWidth + static_cast<std::size_t>(x)];
+}
 
 // Compares with tests/golden/<name>.png; LJ_UPDATE_GOLDEN=1 writes it anew. A
 // differing picture is written to <name>.actual.png in the working directory.
@@ -56,7 +58,8 @@ std::uint32_t At(const Picture& p, int x, int y) { return p[static_cast<std::siz
     const std::string path = std::string(LJ_GOLDEN_DIR) + "/" + name + ".png";
     const auto png = vga::EncodePng(picture, width, height);
     const auto write = [&png](const std::string& to) {
-        std::ofstream(to, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+        std::ofstream(to, std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     };
     if (const char* update = std::getenv("LJ_UPDATE_GOLDEN"); update && *update == '1') {
         write(path);
@@ -81,7 +84,8 @@ std::uint32_t At(const Picture& p, int x, int y) { return p[static_cast<std::siz
             }
         }
         if (differ == 0) return ::testing::AssertionSuccess();
-        const int x = static_cast<int>(first % static_cast<std::size_t>(width)), y = static_cast<int>(first / static_cast<std::size_t>(width));
+        const int x = static_cast<int>(first % static_cast<std::size_t>(width)),
+                  y = static_cast<int>(first / static_cast<std::size_t>(width));
         why << differ << " pixels differ from " << path << ", the first at x " << x << " y " << y << " (row "
             << y / vga::kCellHeight + 1 << " column " << x / vga::kCellWidth + 1 << ")";
     }
@@ -93,7 +97,8 @@ std::uint32_t At(const Picture& p, int x, int y) { return p[static_cast<std::siz
 std::set<std::uint32_t> CellColours(const Picture& p, int row, int column) {
     std::set<std::uint32_t> colours;
     for (int y = 0; y < vga::kCellHeight; ++y) {
-        for (int x = 0; x < vga::kCellWidth; ++x) colours.insert(At(p, (column - 1) * vga::kCellWidth + x, (row - 1) * vga::kCellHeight + y));
+        for (int x = 0; x < vga::kCellWidth; ++x)
+            colours.insert(At(p, (column - 1) * vga::kCellWidth + x, (row - 1) * vga::kCellHeight + y));
     }
     return colours;
 }
@@ -129,7 +134,8 @@ TEST(RenderGoldenTest, TitleScreenAndMainMenuInColourAndMono) {
             if (line[static_cast<std::size_t>(y)] != 0xFF) continue;
             ++drawn;
             const std::uint32_t ink = At(p, 4 * vga::kCellWidth, vga::kCellHeight + y);
-            for (int x = 4 * vga::kCellWidth; x < 75 * vga::kCellWidth; ++x) ASSERT_EQ(At(p, x, vga::kCellHeight + y), ink) << "x " << x << " y " << y;
+            for (int x = 4 * vga::kCellWidth; x < 75 * vga::kCellWidth; ++x)
+                ASSERT_EQ(At(p, x, vga::kCellHeight + y), ink) << "x " << x << " y " << y;
         }
         EXPECT_EQ(drawn, 2);
     }
@@ -168,7 +174,8 @@ TEST(RenderTest, TheNinthColumnRepeatsTheEighthForC0ToDFOnly) {
     const struct {
         std::uint8_t code;
         bool joins;
-    } cases[] = {{0x41, false}, {0xB3, false}, {0xBF, false}, {0xC0, true}, {0xC4, true}, {0xCD, true}, {0xDB, true}, {0xDF, true}, {0xE0, false}, {0xFF, false}};
+    } cases[] = {{0x41, false}, {0xB3, false}, {0xBF, false}, {0xC0, true},  {0xC4, true},
+                 {0xCD, true},  {0xDB, true},  {0xDF, true},  {0xE0, false}, {0xFF, false}};
     for (const auto& c : cases) {
         ScreenImage s;
         s.at(1, 1) = Cell{c.code, 0x1E};
@@ -202,12 +209,10 @@ TEST(RenderTest, ABlinkingCellShowsOnlyItsBackgroundInTheHiddenPhase) {
         Display display;
         std::uint32_t glyph, gap;  // pixel (0, 0) and the 9th column
     } cases[] = {
-        {0x9E, true, Display::Colour, 0xFFFF55, 0x0000AA},
-        {0x9E, false, Display::Colour, 0x0000AA, 0x0000AA},
+        {0x9E, true, Display::Colour, 0xFFFF55, 0x0000AA},      {0x9E, false, Display::Colour, 0x0000AA, 0x0000AA},
         {0x1E, false, Display::Colour, 0xFFFF55, 0x0000AA},  // not blinking
         {0xF0, true, Display::Colour, 0x000000, 0xAAAAAA},   // background 7, never bright
-        {0xF0, false, Display::Colour, 0xAAAAAA, 0xAAAAAA},
-        {0x87, false, Display::Monochrome, 0x000000, 0x000000},
+        {0xF0, false, Display::Colour, 0xAAAAAA, 0xAAAAAA},     {0x87, false, Display::Monochrome, 0x000000, 0x000000},
         {0xF0, false, Display::Monochrome, 0xAAAAAA, 0xAAAAAA},
     };
     for (const auto& c : cases) {
@@ -228,8 +233,8 @@ TEST(RenderTest, TheCursorIsAnUnderlineOnScanLines13And14InTheForegroundColour) 
         bool visible, shown;
         bool drawn;
     } cases[] = {
-        {3, 4, true, true, true}, {3, 4, true, false, false}, {3, 4, false, true, false},
-        {25, 80, true, true, true}, {0, 4, true, true, false}, {26, 81, true, true, false},
+        {3, 4, true, true, true},   {3, 4, true, false, false}, {3, 4, false, true, false},
+        {25, 80, true, true, true}, {0, 4, true, true, false},  {26, 81, true, true, false},
     };
     for (const auto& c : cases) {
         ScreenImage s;
@@ -241,7 +246,8 @@ TEST(RenderTest, TheCursorIsAnUnderlineOnScanLines13And14InTheForegroundColour) 
         for (int y = 0; y < vga::kHeight; ++y) {
             for (int x = 0; x < vga::kWidth; ++x) {
                 const bool cursor = c.drawn && y / 16 + 1 == c.row && x / 9 + 1 == c.column && (y % 16 == 13 || y % 16 == 14);
-                ASSERT_EQ(At(p, x, y), cursor ? Rgba(0xFF5555) : Rgba(0x0000AA)) << "cursor " << c.row << "," << c.column << " x " << x << " y " << y;
+                ASSERT_EQ(At(p, x, y), cursor ? Rgba(0xFF5555) : Rgba(0x0000AA))
+                    << "cursor " << c.row << "," << c.column << " x " << x << " y " << y;
             }
         }
     }
@@ -294,8 +300,8 @@ TEST(RenderTest, PhasesAtFramesOf70Hz) {
     const struct {
         std::int64_t frame;
         bool blink, cursor;
-    } cases[] = {{0, true, true},    {7, true, true},   {8, true, false},   {15, true, false}, {16, false, true},
-                 {31, false, false}, {32, true, true},  {-1, false, false}, {-16, false, true}, {-17, true, false}};
+    } cases[] = {{0, true, true},    {7, true, true},  {8, true, false},   {15, true, false},  {16, false, true},
+                 {31, false, false}, {32, true, true}, {-1, false, false}, {-16, false, true}, {-17, true, false}};
     for (const auto& c : cases) {
         const Phase p = vga::PhaseAtFrame(c.frame);
         EXPECT_EQ(p.blinkShown, c.blink) << c.frame;
@@ -362,8 +368,8 @@ TEST(PngTest, AnimatesFramesAPlainViewerShowsTheFirstOf) {
             EXPECT_EQ(be32(data + 4), 0u);  // plays: for ever
         } else if (type == "fcTL") {
             EXPECT_EQ(be32(data), types.size() == 3 ? 0u : 1u);  // sequence
-            EXPECT_EQ(be32(data + 4), 2u);                        // width
-            EXPECT_EQ(be32(data + 8), 2u);                        // height
+            EXPECT_EQ(be32(data + 4), 2u);                       // width
+            EXPECT_EQ(be32(data + 8), 2u);                       // height
             EXPECT_EQ(apng[data + 20] << 8 | apng[data + 21], 16);
             EXPECT_EQ(apng[data + 22] << 8 | apng[data + 23], 70);
         } else if (type == "fdAT") {

@@ -18,16 +18,16 @@
 namespace lj {
 namespace {
 
+using test::Capture;
+using test::kAbortPrompt;
 using test::MatchesGolden;
+using test::PrepareRound;
 using test::RowAttr;
 using test::RowText;
+using test::SmallLetters;
 using test::Table;
-using test::Capture;
 using test::ToneAt;
 using test::TonesOf;
-using test::kAbortPrompt;
-using test::PrepareRound;
-using test::SmallLetters;
 using test::TonesOfHz;
 
 constexpr int kRevealed = 0x70;  // black on light grey
@@ -72,7 +72,8 @@ TEST(RevealTest, FromTheFirstLetterAlongEachDirectionOneLetterEvery5Ticks) {
         EXPECT_EQ(t.con.Tick(), 45);
         const auto cells = WordCells(t.gs);
         for (std::size_t i = 0; i < cells.size(); ++i) {
-            EXPECT_EQ(t.con.Image().at(cells[i].first, cells[i].second), (Cell{static_cast<std::uint8_t>('A' + i), kRevealed})) << i;
+            EXPECT_EQ(t.con.Image().at(cells[i].first, cells[i].second), (Cell{static_cast<std::uint8_t>('A' + i), kRevealed}))
+                << i;
         }
         EXPECT_EQ(RevealedCells(first), 1);
         EXPECT_FALSE(first.cursorVisible);

@@ -18,18 +18,18 @@
 namespace lj {
 namespace {
 
-using test::MatchesGolden;
-using test::RowAttr;
-using test::RowText;
-using test::Table;
-using test::ToneAt;
-using test::TonesOf;
 using test::Capture;
 using test::Clicks;
 using test::CurrentAttr;
 using test::kAbortPrompt;
+using test::MatchesGolden;
 using test::PrepareRound;
+using test::RowAttr;
+using test::RowText;
 using test::SmallLetters;
+using test::Table;
+using test::ToneAt;
+using test::TonesOf;
 using test::TonesOfHz;
 
 const std::string kTimeUpText = "   UW TIJD IS OM         ";
@@ -111,8 +111,10 @@ TEST(SearchTest, NobodyPressesTheClockSteps40TicksAndTakes1200TicksToThe0) {
     EXPECT_FALSE(at15.cursorVisible);
     // At the end both blink, each on its letter of the word.
     const auto& s = t.con.Image();
-    EXPECT_EQ(s.at(r1, c1), (Cell{static_cast<std::uint8_t>(t.gs.HiddenWord[static_cast<std::size_t>(t.gs.FirstHintIndex - 1)]), 0x9F}));
-    EXPECT_EQ(s.at(r2, c2), (Cell{static_cast<std::uint8_t>(t.gs.HiddenWord[static_cast<std::size_t>(t.gs.SecondHintIndex - 1)]), 0x9F}));
+    EXPECT_EQ(s.at(r1, c1),
+              (Cell{static_cast<std::uint8_t>(t.gs.HiddenWord[static_cast<std::size_t>(t.gs.FirstHintIndex - 1)]), 0x9F}));
+    EXPECT_EQ(s.at(r2, c2),
+              (Cell{static_cast<std::uint8_t>(t.gs.HiddenWord[static_cast<std::size_t>(t.gs.SecondHintIndex - 1)]), 0x9F}));
 }
 
 // Through the game loop, as the player sees it: the round's set-up blanks
@@ -124,15 +126,17 @@ TEST(SearchTest, TheFieldAndTheLegendForEachPlayerCount) {
         t.gs.Level = 2 * players - 1;  // widths 12, 24 and 36
         t.gs.RoundsPerGame = 1;
         ScreenImage shown;
-        t.backend.When(test::kSearching, Capture(t.backend, shown, key::Esc), 1)
-            .When(kAbortPrompt, "j");
+        t.backend.When(test::kSearching, Capture(t.backend, shown, key::Esc), 1).When(kAbortPrompt, "j");
         PlayGame(t.con, t.gs);
         ASSERT_TRUE(t.gs.AbortRequested);
         EXPECT_TRUE(MatchesGolden(shown, "search_" + std::to_string(players) + "_players"));
         for (int row = 1; row <= kGridRows; ++row) {
             for (int column = 1; column <= t.gs.GridWidth; ++column) {
                 const auto [r, c] = CellScreenPosition(t.gs, row, column);
-                EXPECT_EQ(shown.at(r, c), (Cell{static_cast<std::uint8_t>(t.gs.Grid[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)]), 0x1F}));
+                EXPECT_EQ(
+                    shown.at(r, c),
+                    (Cell{static_cast<std::uint8_t>(t.gs.Grid[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)]),
+                          0x1F}));
             }
         }
     }
@@ -147,10 +151,10 @@ TEST(SearchTest, PlayerKeysInTheTableOrderAndKeyClickForEverythingElse) {
         int buzzer;  // 0: only a KeyClick
     };
     const std::vector<Case> cases = {
-        {1, " ", 1},         {1, "1", 1},       {1, key::Enter, 0}, {1, "2", 0},     {1, key::Tab, 0},
-        {1, "3", 0},         {2, key::Enter, 2}, {2, "2", 2},       {2, key::Tab, 0}, {2, "3", 0},
-        {3, key::Tab, 3},    {3, "3", 3},       {3, key::Enter, 2}, {3, "a", 0},     {3, "A", 0},
-        {3, "4", 0},         {3, key::Left, 0}, {3, key::F1, 0},    {3, "\x01", 0},
+        {1, " ", 1},      {1, "1", 1},        {1, key::Enter, 0}, {1, "2", 0},      {1, key::Tab, 0},
+        {1, "3", 0},      {2, key::Enter, 2}, {2, "2", 2},        {2, key::Tab, 0}, {2, "3", 0},
+        {3, key::Tab, 3}, {3, "3", 3},        {3, key::Enter, 2}, {3, "a", 0},      {3, "A", 0},
+        {3, "4", 0},      {3, key::Left, 0},  {3, key::F1, 0},    {3, "\x01", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.players) + " players, key " + std::to_string(static_cast<unsigned char>(c.key.back())));
@@ -180,8 +184,8 @@ TEST(SearchTest, TheValueAtStakeIsTheOneShownWhenTheKeyIsTaken) {
         int buzzer;
     };
     const std::vector<Case> cases = {
-        {1, 30, 1}, {40, 30, 1}, {41, 29, 1}, {600, 16, 1}, {601, 15, 1}, {1200, 1, 1},
-        {1201, 0, 0},  // the 0 is shown at tick 1200 and no key is read any more
+        {1, 30, 1},   {40, 30, 1},  {41, 29, 1},  {600, 16, 1},
+        {601, 15, 1}, {1200, 1, 1}, {1201, 0, 0},  // the 0 is shown at tick 1200 and no key is read any more
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("key at tick " + std::to_string(c.tick));
@@ -226,8 +230,10 @@ TEST(AnswerTest, HowTheTypedAnswerIsJudged) {
         {"only the first letters", [](const std::string& w) { return w.substr(0, 4); }, false},
         {"Enter at once", [](const std::string&) { return std::string(); }, false},
         {"a blank in front", [](const std::string& w) { return " " + w; }, false},
-        {"one letter wrong", [](const std::string& w) { return w.substr(0, w.size() - 1) + (w.back() == 'A' ? "B" : "A"); }, false},
-        {"corrected with Backspace", [](const std::string& w) { return w.substr(0, 3) + "Q" + key::Backspace + w.substr(3); }, true},
+        {"one letter wrong", [](const std::string& w) { return w.substr(0, w.size() - 1) + (w.back() == 'A' ? "B" : "A"); },
+         false},
+        {"corrected with Backspace", [](const std::string& w) { return w.substr(0, 3) + "Q" + key::Backspace + w.substr(3); },
+         true},
     };
     for (const std::size_t length : {9u, 12u}) {
         for (const Case& c : cases) {
@@ -278,7 +284,8 @@ TEST(AnswerTest, TheAnswerBoxAndThePlayersBeeps) {
     for (const auto& tone : TonesOf(t.backend)) {
         if (tone.hz == 1000 || tone.hz == 30000) beeps.push_back(tone);
     }
-    EXPECT_EQ(beeps, (std::vector<ToneAt>{{10, 1000, 32}, {11, 30000, 32}, {12, 1000, 32}, {13, 30000, 32}, {14, 1000, 32}, {15, 30000, 32}}));
+    EXPECT_EQ(beeps, (std::vector<ToneAt>{
+                         {10, 1000, 32}, {11, 30000, 32}, {12, 1000, 32}, {13, 30000, 32}, {14, 1000, 32}, {15, 30000, 32}}));
 }
 
 TEST(AnswerTest, TimeUpWithTheWholeWordTypedButNotConfirmed) {

@@ -24,10 +24,30 @@ TEST(ScreenColoursTest, EachScreenLeavesItsColoursBehind) {
         int attr;
     };
     const Case cases[] = {
-        {"ShowResults", true, [](Table& t) { t.backend.At(1, "x"); ShowResults(t.con, t.gs); }, 0x1F},
-        {"ShowResults", false, [](Table& t) { t.backend.At(1, "x"); ShowResults(t.con, t.gs); }, 0x1F},
-        {"ShowInstructions", true, [](Table& t) { t.backend.After(5, key::PgDn).After(5, key::Esc); ShowInstructions(t.con, t.gs); }, 0x1F},
-        {"ShowInstructions", false, [](Table& t) { t.backend.After(5, key::Esc); ShowInstructions(t.con, t.gs); }, 0x1F},
+        {"ShowResults", true,
+         [](Table& t) {
+             t.backend.At(1, "x");
+             ShowResults(t.con, t.gs);
+         },
+         0x1F},
+        {"ShowResults", false,
+         [](Table& t) {
+             t.backend.At(1, "x");
+             ShowResults(t.con, t.gs);
+         },
+         0x1F},
+        {"ShowInstructions", true,
+         [](Table& t) {
+             t.backend.After(5, key::PgDn).After(5, key::Esc);
+             ShowInstructions(t.con, t.gs);
+         },
+         0x1F},
+        {"ShowInstructions", false,
+         [](Table& t) {
+             t.backend.After(5, key::Esc);
+             ShowInstructions(t.con, t.gs);
+         },
+         0x1F},
         {"ShowScores", true, [](Table& t) { ShowScores(t.con, t.gs); }, 0x07},
     };
     for (const Case& c : cases) {

@@ -68,9 +68,8 @@ struct Captured {
 class SoundCaptureTest : public ::testing::Test {
 protected:
     SoundCaptureTest()
-        : file_(fs::temp_directory_path() /
-                ("letterjagt_sound_" + std::to_string(getpid()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".raw")),
+        : file_(fs::temp_directory_path() / ("letterjagt_sound_" + std::to_string(getpid()) + "_" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".raw")),
           driver_("SDL_AUDIODRIVER", "disk"),
           output_("SDL_DISKAUDIOFILE", file_.string()),
           delay_("SDL_DISKAUDIODELAY", "0") {}  // as fast as it can
@@ -130,8 +129,9 @@ TEST_F(SoundCaptureTest, KeyClickIs200HzForTwoTicks) {
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_NEAR(static_cast<double>(runs[0].length()), ExactSamples(64, c.rate), 1.0);
     ExpectSteadyTone(c, runs[0].begin, runs[0].end, 200, "KeyClick");
-    std::printf("KeyClick: %.2f Hz for %zu samples = %.4f ticks at %d Hz\n", Frequency(c.samples, runs[0].begin, runs[0].end, c.rate),
-                runs[0].length(), TicksOf(runs[0].length(), c.rate), c.rate);
+    std::printf("KeyClick: %.2f Hz for %zu samples = %.4f ticks at %d Hz\n",
+                Frequency(c.samples, runs[0].begin, runs[0].end, c.rate), runs[0].length(), TicksOf(runs[0].length(), c.rate),
+                c.rate);
 }
 
 TEST_F(SoundCaptureTest, PlayerThreeHearsThreeBeepsWithOneTickOfDigitalSilenceBetween) {
@@ -146,8 +146,9 @@ TEST_F(SoundCaptureTest, PlayerThreeHearsThreeBeepsWithOneTickOfDigitalSilenceBe
     for (std::size_t i = 0; i < runs.size(); ++i) {
         EXPECT_NEAR(static_cast<double>(runs[i].length()), ExactSamples(32, c.rate), 1.0) << i;
         ExpectSteadyTone(c, runs[i].begin, runs[i].end, 1000, "beep " + std::to_string(i));
-        std::printf("beep %zu: %.2f Hz for %zu samples = %.4f ticks", i + 1, Frequency(c.samples, runs[i].begin, runs[i].end, c.rate),
-                    runs[i].length(), TicksOf(runs[i].length(), c.rate));
+        std::printf("beep %zu: %.2f Hz for %zu samples = %.4f ticks", i + 1,
+                    Frequency(c.samples, runs[i].begin, runs[i].end, c.rate), runs[i].length(),
+                    TicksOf(runs[i].length(), c.rate));
         if (i > 0) {
             // Between two beeps nothing but exact zeros (SoundRuns splits
             // at every non-zero sample), for one tick.

@@ -45,7 +45,8 @@ TEST(SpeakerTest, SquareWavesAtTheirPitchForExactlyTheirLength) {
         ASSERT_EQ(runs.size(), 1u) << hz;
         EXPECT_EQ(runs[0].begin, 384u) << hz;  // the lead
         EXPECT_NEAR(static_cast<double>(runs[0].length()), ExactSamples(64, kRate), 1.0) << hz;
-        for (std::size_t i = runs[0].begin; i < runs[0].end; ++i) ASSERT_TRUE(out[i] == kAmp || out[i] == -kAmp) << hz << " " << i;
+        for (std::size_t i = runs[0].begin; i < runs[0].end; ++i)
+            ASSERT_TRUE(out[i] == kAmp || out[i] == -kAmp) << hz << " " << i;
         // Every half period is the nearest whole number of samples below
         // or above rate / 2f: a clean wave, no jitter.
         const double half = kRate / (2.0 * hz);
@@ -103,8 +104,8 @@ TEST(SpeakerTest, ThePhaseRunsOnFromOneToneToTheNext) {
     const auto runs = SoundRuns(out);
     ASSERT_EQ(runs.size(), 1u);
     for (const std::size_t h : HalfPeriods(out, runs[0].begin, runs[0].end)) {
-        EXPECT_GE(h, 34u);   // 48000 / 1400, rounded down
-        EXPECT_LE(h, 80u);   // 48000 / 600
+        EXPECT_GE(h, 34u);  // 48000 / 1400, rounded down
+        EXPECT_LE(h, 80u);  // 48000 / 600
     }
     const auto half = HalfPeriods(out, runs[0].begin, runs[0].end);
     ASSERT_FALSE(half.empty());
@@ -137,9 +138,9 @@ TEST(SpeakerTest, WhereATonePlacedAfterSilenceLands) {
     // to the lead (the usual case when tones arrive as the clock runs).
     struct Case {
         const char* what;
-        Units secondStart;          // logical start of the second tone
-        std::size_t renderFirst;    // samples rendered before it arrives
-        std::int64_t expectedStart; // of the second tone, in samples
+        Units secondStart;           // logical start of the second tone
+        std::size_t renderFirst;     // samples rendered before it arrives
+        std::int64_t expectedStart;  // of the second tone, in samples
     };
     const std::int64_t first = 384;  // the first tone: lead from sample 0
     const std::vector<Case> cases = {
@@ -149,8 +150,7 @@ TEST(SpeakerTest, WhereATonePlacedAfterSilenceLands) {
         {"early", 100, static_cast<std::size_t>(SamplesIn(100, kRate)) - 200, first + SamplesIn(100, kRate)},
         {"late", 100, static_cast<std::size_t>(SamplesIn(100, kRate)) + 200, first + SamplesIn(100, kRate)},
         // Much too late: right after the lead from where the stream is.
-        {"far too late", 100, static_cast<std::size_t>(SamplesIn(100, kRate)) + 2000,
-         SamplesIn(100, kRate) + 2000 + 384},
+        {"far too late", 100, static_cast<std::size_t>(SamplesIn(100, kRate)) + 2000, SamplesIn(100, kRate) + 2000 + 384},
         // Far ahead of the stream (a virtual clock): after the lead, or
         // right after the tone before when that is still sounding.
         {"far ahead", 5000, 5000, 5000 + 384},
@@ -205,7 +205,7 @@ TEST(SpeakerTest, CuttingEndsTheStreamAtThatLogicalTime) {
     SpeakerStream s(Config());
     ASSERT_TRUE(s.Add({0, 64, 1000}));
     ASSERT_TRUE(s.Add({64, 64, 500}));
-    s.CutAt(80);  // in the second tone
+    s.CutAt(80);                         // in the second tone
     EXPECT_TRUE(s.Add({128, 64, 700}));  // after the cut: taken, never played
     std::vector<std::int16_t> out(20000);
     s.Render(out);

@@ -49,11 +49,15 @@ std::string RowText(const ScreenImage& screen, int row, int column, int length) 
         return ::testing::AssertionSuccess();
     }
     std::ifstream in(path, std::ios::binary);
-    if (!in) return ::testing::AssertionFailure() << "no golden file " << path << " (LJ_UPDATE_GOLDEN=1 writes it); it would hold:\n" << actual;
+    if (!in)
+        return ::testing::AssertionFailure() << "no golden file " << path << " (LJ_UPDATE_GOLDEN=1 writes it); it would hold:\n"
+                                             << actual;
     std::stringstream expected;
     expected << in.rdbuf();
     if (expected.str() == actual) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "differs from " << path << "\n--- expected\n" << expected.str() << "--- actual\n" << actual;
+    return ::testing::AssertionFailure() << "differs from " << path << "\n--- expected\n"
+                                         << expected.str() << "--- actual\n"
+                                         << actual;
 }
 
 std::ostream& operator<<(std::ostream& out, const ToneAt& t) {

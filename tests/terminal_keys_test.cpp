@@ -127,11 +127,17 @@ const std::vector<Case> kCommon = {
     {"\x1bOd", K({key::CtrlLeft})},
     {"\x1b[d", K({key::Left})},
     // Alt with a key: Esc first
-    {"\x1b" "a", K({Scan(30)})},
+    {"\x1b"
+     "a",
+     K({Scan(30)})},
     {"\x1bQ", K({Scan(16)})},
     {"\x1bm", K({Scan(50)})},
-    {"\x1b" "1", K({Scan(120)})},
-    {"\x1b" "0", K({Scan(129)})},
+    {"\x1b"
+     "1",
+     K({Scan(120)})},
+    {"\x1b"
+     "0",
+     K({Scan(129)})},
     {"\x1b-", K({Scan(130)})},
     {"\x1b=", K({Scan(131)})},
     {"\x1b\x7f", K({Scan(14)})},
@@ -145,15 +151,15 @@ const std::vector<Case> kCommon = {
     {"\x1b[13;3u", K({Scan(28)})},
     {"\x1b[27;5;97~", K({"\x01"})},
     // characters outside ASCII: their code page 437 code, or nothing
-    {"\xc3\xa9", K({"\x82"})},          // é
+    {"\xc3\xa9", K({"\x82"})},                  // é
     {"\xc3\xab\xc3\xbc", K({"\x89", "\x81"})},  // ë ü
-    {"\xe2\x82\xac", K({})},            // € has no code
-    {"\xe2\x86\x90", K({})},            // ← is code 27 and must not act as Esc
-    {"\xe2\x99\xaa", K({})},            // ♪ is code 13 and must not act as Enter
-    {"\xe2\x96\x91", K({"\xb0"})},      // ░
-    {"\xc3", K({})},                    // cut off
-    {"\x80\xbf", K({})},                // stray continuation bytes
-    {"\xc0\xaf", K({})},                // overlong
+    {"\xe2\x82\xac", K({})},                    // € has no code
+    {"\xe2\x86\x90", K({})},                    // ← is code 27 and must not act as Esc
+    {"\xe2\x99\xaa", K({})},                    // ♪ is code 13 and must not act as Enter
+    {"\xe2\x96\x91", K({"\xb0"})},              // ░
+    {"\xc3", K({})},                            // cut off
+    {"\x80\xbf", K({})},                        // stray continuation bytes
+    {"\xc0\xaf", K({})},                        // overlong
     // Esc alone, and sequences nobody asked for
     {"\x1b", K({key::Esc})},
     {"\x1b\x1b", K({key::Esc, key::Esc})},
@@ -180,7 +186,8 @@ const std::vector<TermCase> kTerms = {
     {"tmux-256color", {{"\x1b[1;5D", K({key::CtrlLeft})}, {"\x1bOC", K({key::Right})}}},
     {"linux", {{"\x1b\t", K({Scan(15)})}, {"\x1b[[B", K({Scan(60)})}, {"\x1b[G", K({})}}},
     {"vt220", {{"\x1b[1~", K({key::Home})}, {"\x1b[4~", K({key::End})}, {"\x1b[29~", K({Scan(89)})}}},
-    {"rxvt", {{"\x1bOD", K({key::CtrlLeft})}, {"\x1b[7~", K({key::Home})}, {"\x1b[8~", K({key::End})}, {"\x1b[3$", K({key::Del})}}},
+    {"rxvt",
+     {{"\x1bOD", K({key::CtrlLeft})}, {"\x1b[7~", K({key::Home})}, {"\x1b[8~", K({key::End})}, {"\x1b[3$", K({key::Del})}}},
 };
 
 TEST(TerminalKeys, SequencesOfEachTerminalType) {
@@ -233,7 +240,10 @@ TEST(TerminalKeys, SingleByteLocaleTakesItsOwnCharacters) {
     options.utf8 = false;
     options.high[0xE9 - 0x80] = U'\u00E9';  // Latin-1 é
     KeyDecoder decoder({}, options);
-    EXPECT_EQ(Printable(Decode(decoder, "\xe9\xea" "a")), Printable({"\x82", "a"}));
+    EXPECT_EQ(Printable(Decode(decoder,
+                               "\xe9\xea"
+                               "a")),
+              Printable({"\x82", "a"}));
 }
 
 TEST(TerminalKeys, ValidKeys) {
@@ -338,8 +348,17 @@ TEST(TerminalKeys, EscDelayComesFromEscdelay) {
         const char* value;  // null: unset
         int ms;
     } cases[] = {
-        {nullptr, 40}, {"", 40}, {"250", 250}, {"1", 1}, {"1000", 1000}, {"0", 40},
-        {"1001", 40},  {"-5", 40}, {"25ms", 40}, {"abc", 40}, {"99999999999999999999", 40},
+        {nullptr, 40},
+        {"", 40},
+        {"250", 250},
+        {"1", 1},
+        {"1000", 1000},
+        {"0", 40},
+        {"1001", 40},
+        {"-5", 40},
+        {"25ms", 40},
+        {"abc", 40},
+        {"99999999999999999999", 40},
     };
     for (const auto& c : cases) {
         if (c.value) {
@@ -370,27 +389,27 @@ TEST(TerminalKeysHostile, ReportsAndStringsAreNeverKeys) {
         return p;
     }() + "5A";
     const std::vector<Case> cases = {
-        {"\x1b[M 9!x", K({"x"})},                 // X10 mouse: button, column, row are no keys
-        {"\x1b[M\xff\x80\x90x", K({"x"})},        // far columns and rows
-        {"\x1b[M\x1b\x1b\x1bx", K({"x"})},        // payload bytes that look like Esc
-        {"\x1b[<0;12;5Mx", K({"x"})},             // SGR mouse, press and release
+        {"\x1b[M 9!x", K({"x"})},           // X10 mouse: button, column, row are no keys
+        {"\x1b[M\xff\x80\x90x", K({"x"})},  // far columns and rows
+        {"\x1b[M\x1b\x1b\x1bx", K({"x"})},  // payload bytes that look like Esc
+        {"\x1b[<0;12;5Mx", K({"x"})},       // SGR mouse, press and release
         {"\x1b[<0;12;5mx", K({"x"})},
-        {"\x1b[32;12;5Mx", K({"x"})},             // urxvt mouse
-        {"\x1b[Ix\x1b[Oy", K({"x", "y"})},        // focus in and out
+        {"\x1b[32;12;5Mx", K({"x"})},                   // urxvt mouse
+        {"\x1b[Ix\x1b[Oy", K({"x", "y"})},              // focus in and out
         {"\x1b]11;rgb:0000/0000/0000\x07x", K({"x"})},  // OSC ended by BEL
-        {"\x1b]0;9 title\x1b\\x", K({"x"})},      // ... and by ST
-        {"\x1bP1$r0m\x1b\\x", K({"x"})},          // DCS
-        {"\x1b_Gi=1;OK\x1b\\x", K({"x"})},        // APC
-        {"\x1b^hello\x1b\\x", K({"x"})},          // PM
-        {"\x1b]\xc3\xa9\x7f\r\t\x07x", K({"x"})},  // characters and spacing controls inside
-        {"\x1b]abc\x03", K({"\x03"})},            // Ctrl+C breaks off a string and still counts
-        {"\x1b]abc\x1b[A", K({key::Up})},         // so does a new sequence
-        {"\x1b[24;80Rx", K({"x"})},               // cursor position report
-        {"\x1b[1;40Rx", K({"x"})},                // ... in row 1: no F3 with a modifier of 40
-        {"\x1b[?62;22cx", K({"x"})},              // device attributes
+        {"\x1b]0;9 title\x1b\\x", K({"x"})},            // ... and by ST
+        {"\x1bP1$r0m\x1b\\x", K({"x"})},                // DCS
+        {"\x1b_Gi=1;OK\x1b\\x", K({"x"})},              // APC
+        {"\x1b^hello\x1b\\x", K({"x"})},                // PM
+        {"\x1b]\xc3\xa9\x7f\r\t\x07x", K({"x"})},       // characters and spacing controls inside
+        {"\x1b]abc\x03", K({"\x03"})},                  // Ctrl+C breaks off a string and still counts
+        {"\x1b]abc\x1b[A", K({key::Up})},               // so does a new sequence
+        {"\x1b[24;80Rx", K({"x"})},                     // cursor position report
+        {"\x1b[1;40Rx", K({"x"})},                      // ... in row 1: no F3 with a modifier of 40
+        {"\x1b[?62;22cx", K({"x"})},                    // device attributes
         {"\x1b[>41;330;0cx", K({"x"})},
-        {"\x1b[?2004;1$yx", K({"x"})},            // mode report
-        {longCsi + "x", K({"x"})},                // too long to keep, still consumed whole
+        {"\x1b[?2004;1$yx", K({"x"})},  // mode report
+        {longCsi + "x", K({"x"})},      // too long to keep, still consumed whole
         {"\x1bO12345678901234567Px", K({"x"})},
         {"\x1b]" + std::string(4000, '9') + "\x07x", K({"x"})},
     };
@@ -451,9 +470,9 @@ TEST(TerminalKeysHostile, EveryEscIsAKeyAndASecondEscSettlesTheFirst) {
         {"\x1b\x1b\x1b\x1b[A", K({key::Esc, key::Esc, Scan(152)})},
         {"\x1b\x1b\x1b\x1b", K({key::Esc, key::Esc, key::Esc, key::Esc})},
         {"\x1b\x1b\x1bx", K({key::Esc, key::Esc, Scan(45)})},
-        {"\x1b\x1b]0;t\x07", K({key::Esc})},       // a string is no Alt key
-        {"\x1b\x1b[M !!x", K({key::Esc, "x"})},   // nor is a mouse report
-        {"\x1b\x1b[200~", K({})},                   // an unknown sequence with Alt: nothing
+        {"\x1b\x1b]0;t\x07", K({key::Esc})},     // a string is no Alt key
+        {"\x1b\x1b[M !!x", K({key::Esc, "x"})},  // nor is a mouse report
+        {"\x1b\x1b[200~", K({})},                // an unknown sequence with Alt: nothing
     };
     KeyDecoder decoder(TableOf("xterm").value_or(std::vector<KeyBinding>{}), {});
     for (const Case& c : cases) EXPECT_EQ(Printable(Decode(decoder, c.bytes)), Printable(c.keys)) << Printable({c.bytes});

@@ -35,10 +35,10 @@ TEST(TerminalRender, FallbackGlyphsKeepTheirShape) {
         Glyph glyph;
     };
     const Case cases[] = {
-        {0xC9, {U'l', true}}, {0xBB, {U'k', true}}, {0xC8, {U'm', true}}, {0xBC, {U'j', true}},  // double corners
-        {0xCD, {U'q', true}}, {0xBA, {U'x', true}}, {0xC5, {U'n', true}}, {0xB0, {U'a', true}},  // lines, shade
-        {0xDB, {U'0', true}}, {0x82, {U'e', false}}, {0x9A, {U'U', false}}, {0xF8, {U'f', true}},
-        {0x00, {U' ', false}}, {0xFF, {U' ', false}}, {0x1B, {U',', true}}, {0x7F, {U'^', false}},
+        {0xC9, {U'l', true}},  {0xBB, {U'k', true}},  {0xC8, {U'm', true}},  {0xBC, {U'j', true}},  // double corners
+        {0xCD, {U'q', true}},  {0xBA, {U'x', true}},  {0xC5, {U'n', true}},  {0xB0, {U'a', true}},  // lines, shade
+        {0xDB, {U'0', true}},  {0x82, {U'e', false}}, {0x9A, {U'U', false}}, {0xF8, {U'f', true}},
+        {0x00, {U' ', false}}, {0xFF, {U' ', false}}, {0x1B, {U',', true}},  {0x7F, {U'^', false}},
     };
     for (const Case& c : cases) EXPECT_EQ(FallbackGlyph(c.code), c.glyph) << int(c.code);
     // Only the glyphs the locale cannot show fall back.
@@ -67,13 +67,13 @@ TEST(TerminalRender, StylesOfEachMode) {
         {0x1F, M::Sixteen, true, {15, 4, false, false, false, false}},
         {0x4E, M::Sixteen, true, {11, 1, false, false, false, false}},
         {0x07, M::Sixteen, true, {7, 0, false, false, false, false}},
-        {0x11, M::Sixteen, true, {4, 4, false, false, false, true}},   // fg = bg shows nothing
-        {0x9E, M::Sixteen, true, {11, 4, false, false, false, false}},  // blinking, on
-        {0x9E, M::Sixteen, false, {11, 4, false, false, false, true}},  // blinking, off
-        {0x1E, M::Sixteen, false, {11, 4, false, false, false, false}}, // not blinking
+        {0x11, M::Sixteen, true, {4, 4, false, false, false, true}},     // fg = bg shows nothing
+        {0x9E, M::Sixteen, true, {11, 4, false, false, false, false}},   // blinking, on
+        {0x9E, M::Sixteen, false, {11, 4, false, false, false, true}},   // blinking, off
+        {0x1E, M::Sixteen, false, {11, 4, false, false, false, false}},  // not blinking
         // 8 colours: bright foregrounds bold
         {0x1F, M::Eight, true, {7, 4, true, false, false, false}},
-        {0x08, M::Eight, true, {0, 0, true, false, false, false}},      // dark grey: bold black
+        {0x08, M::Eight, true, {0, 0, true, false, false, false}},  // dark grey: bold black
         {0x00, M::Eight, true, {0, 0, false, false, false, true}},
         // monochrome
         {0x07, M::Monochrome, true, {-1, -1, false, false, false, false}},
@@ -85,7 +85,8 @@ TEST(TerminalRender, StylesOfEachMode) {
         {0x1F, M::Monochrome, true, {-1, -1, true, false, false, false}},
         {0xF0, M::Monochrome, false, {-1, -1, false, true, false, true}},
     };
-    for (const Case& c : cases) EXPECT_EQ(StyleFor(c.attr, c.mode, c.blinkShown), c.style) << std::hex << int(c.attr) << " mode " << int(c.mode);
+    for (const Case& c : cases)
+        EXPECT_EQ(StyleFor(c.attr, c.mode, c.blinkShown), c.style) << std::hex << int(c.attr) << " mode " << int(c.mode);
 }
 
 // A cell that shows only its background may take any foreground: it takes
@@ -109,9 +110,18 @@ TEST(TerminalRender, InvisibleForegroundsFollowTheirNeighbours) {
         // A blinking cell in its off half shows nothing either.
         {"blink off", ColourMode::Sixteen, "AXB   ", {0x1F, 0x9A, 0x1F, 0x1F, 0x1F, 0x1F}, {15, 15, 15, 15, 15, 15}, {}},
         // Eight colours: boldness is part of the foreground.
-        {"bold", ColourMode::Eight, "A  B  ", {0x1F, 0x17, 0x17, 0x12, 0x1F, 0x1F}, {7, 7, 7, 2, 2, 2}, {true, true, true, false, false, false}},
+        {"bold",
+         ColourMode::Eight,
+         "A  B  ",
+         {0x1F, 0x17, 0x17, 0x12, 0x1F, 0x1F},
+         {7, 7, 7, 2, 2, 2},
+         {true, true, true, false, false, false}},
         // Monochrome: an underlined or reversed blank shows, and keeps its look.
-        {"mono", ColourMode::Monochrome, "A  B  ", {0x0F, 0x07, 0x01, 0x70, 0x70, 0x07}, {-1, -1, -1, -1, -1, -1},
+        {"mono",
+         ColourMode::Monochrome,
+         "A  B  ",
+         {0x0F, 0x07, 0x01, 0x70, 0x70, 0x07},
+         {-1, -1, -1, -1, -1, -1},
          {true, true, false, false, false, false}},
     };
     for (const Case& c : cases) {

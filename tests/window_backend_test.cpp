@@ -61,7 +61,8 @@ ScreenImage Sample() {
         for (int c = 0; c < 4; ++c) s.at(2 + r, 3 + c) = Cell{static_cast<std::uint8_t>(frame[r][c]), 0x4F};
     }
     const std::string text = "Letterjagt \x81\x84\x94";
-    for (std::size_t i = 0; i < text.size(); ++i) s.at(10, 20 + static_cast<int>(i)) = Cell{static_cast<std::uint8_t>(text[i]), 0x1E};
+    for (std::size_t i = 0; i < text.size(); ++i)
+        s.at(10, 20 + static_cast<int>(i)) = Cell{static_cast<std::uint8_t>(text[i]), 0x1E};
     s.at(12, 40) = Cell{'X', 0x8C};  // blinking light red
     s.at(25, 80) = Cell{'W', 0x70};
     s.cursorRow = 12;
@@ -143,11 +144,8 @@ TEST_F(WindowTest, ShowsTheRenderersPictureScaledAndCentred) {
         Box box;
     };
     const Case cases[] = {
-        {720, 400, {0, 0, 720, 400}},
-        {1440, 800, {0, 0, 1440, 800}},
-        {1500, 1000, {30, 100, 1440, 800}},
-        {1000, 1000, {140, 300, 720, 400}},
-        {600, 300, {0, 0, 720, 400}},  // the window goes no smaller than 1x
+        {720, 400, {0, 0, 720, 400}},       {1440, 800, {0, 0, 1440, 800}}, {1500, 1000, {30, 100, 1440, 800}},
+        {1000, 1000, {140, 300, 720, 400}}, {600, 300, {0, 0, 720, 400}},  // the window goes no smaller than 1x
     };
     for (const Case& c : cases) {
         Resize(c.w, c.h);
@@ -379,7 +377,10 @@ TEST(WindowFont, AMissingOrDamagedFontIsAClearError) {
     const std::string truncated = (dir / "truncated.psf").string();
     {
         std::ofstream out(truncated, std::ios::binary);
-        out.write("\x36\x04\x00\x10" "\xFF\xFF", 6);
+        out.write(
+            "\x36\x04\x00\x10"
+            "\xFF\xFF",
+            6);
     }
     for (const std::string& path : {(dir / "missing.psf.gz").string(), truncated}) {
         WindowOptions options;
@@ -419,7 +420,8 @@ TEST(WindowLayout, TheLargestWholeScaleThatFitsCentred) {
         {0, 0, Aspect::FourThirds, {0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(win::PictureBox(c.w, c.h, c.aspect), c.box) << c.w << "x" << c.h << (c.aspect == Aspect::PixelExact ? " pixel-exact" : " 4:3");
+        EXPECT_EQ(win::PictureBox(c.w, c.h, c.aspect), c.box)
+            << c.w << "x" << c.h << (c.aspect == Aspect::PixelExact ? " pixel-exact" : " 4:3");
     }
     // The first window: the largest whole scale, up to 3, that the desktop
     // has room for.

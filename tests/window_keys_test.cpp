@@ -79,27 +79,38 @@ TEST(WindowKeys, EventsGiveThePcKeys) {
         {"PgDn", {Down(SDLK_PAGEDOWN)}, {key::PgDn}},
         {"Ins", {Down(SDLK_INSERT)}, {key::Ins}},
         {"Del", {Down(SDLK_DELETE)}, {key::Del}},
-        {"arrows", {Down(SDLK_UP), Down(SDLK_DOWN), Down(SDLK_LEFT), Down(SDLK_RIGHT)}, {key::Up, key::Down, key::Left, key::Right}},
-        {"Shift leaves the grey keys alone", {Down(SDLK_LEFT, KMOD_RSHIFT), Down(SDLK_DELETE, KMOD_LSHIFT)}, {key::Left, key::Del}},
+        {"arrows",
+         {Down(SDLK_UP), Down(SDLK_DOWN), Down(SDLK_LEFT), Down(SDLK_RIGHT)},
+         {key::Up, key::Down, key::Left, key::Right}},
+        {"Shift leaves the grey keys alone",
+         {Down(SDLK_LEFT, KMOD_RSHIFT), Down(SDLK_DELETE, KMOD_LSHIFT)},
+         {key::Left, key::Del}},
         {"Ctrl+Left", {Down(SDLK_LEFT, KMOD_LCTRL)}, {key::CtrlLeft}},
         {"Ctrl+Right, Ctrl+Home, Ctrl+End",
          {Down(SDLK_RIGHT, KMOD_RCTRL), Down(SDLK_HOME, KMOD_LCTRL), Down(SDLK_END, KMOD_LCTRL)},
          {Extended(116), Extended(119), Extended(117)}},
-        {"Ctrl+PgUp, Ctrl+PgDn", {Down(SDLK_PAGEUP, KMOD_LCTRL), Down(SDLK_PAGEDOWN, KMOD_LCTRL)}, {Extended(132), Extended(118)}},
+        {"Ctrl+PgUp, Ctrl+PgDn",
+         {Down(SDLK_PAGEUP, KMOD_LCTRL), Down(SDLK_PAGEDOWN, KMOD_LCTRL)},
+         {Extended(132), Extended(118)}},
         {"Alt+Up, Alt+Del", {Down(SDLK_UP, KMOD_LALT), Down(SDLK_DELETE, KMOD_RALT)}, {Extended(152), Extended(163)}},
         {"F1 and F10", {Down(SDLK_F1), Down(SDLK_F10)}, {key::F1, key::F10}},
-        {"F5 .. F9", {Down(SDLK_F5), Down(SDLK_F6), Down(SDLK_F7), Down(SDLK_F8), Down(SDLK_F9)},
+        {"F5 .. F9",
+         {Down(SDLK_F5), Down(SDLK_F6), Down(SDLK_F7), Down(SDLK_F8), Down(SDLK_F9)},
          {Extended(63), Extended(64), Extended(65), Extended(66), Extended(67)}},
         {"F11, F12", {Down(SDLK_F11), Down(SDLK_F12)}, {Extended(133), Extended(134)}},
-        {"Shift, Ctrl, Alt + F1", {Down(SDLK_F1, KMOD_LSHIFT), Down(SDLK_F1, KMOD_LCTRL), Down(SDLK_F1, KMOD_LALT)},
+        {"Shift, Ctrl, Alt + F1",
+         {Down(SDLK_F1, KMOD_LSHIFT), Down(SDLK_F1, KMOD_LCTRL), Down(SDLK_F1, KMOD_LALT)},
          {Extended(84), Extended(94), Extended(104)}},
         {"Shift+F10", {Down(SDLK_F10, KMOD_LSHIFT)}, {Extended(93)}},
         // Alt with letters and digits: the scan code, not the text too.
         {"Alt+A", {Down(SDLK_a, KMOD_LALT), Text("a")}, {Extended(30)}},
         {"Alt+Shift+A", {Down(SDLK_a, KMOD_LALT | KMOD_LSHIFT), Text("A")}, {Extended(30)}},
-        {"Alt+Q, Alt+Z, Alt+P", {Down(SDLK_q, KMOD_LALT), Down(SDLK_z, KMOD_LALT), Down(SDLK_p, KMOD_LALT)},
+        {"Alt+Q, Alt+Z, Alt+P",
+         {Down(SDLK_q, KMOD_LALT), Down(SDLK_z, KMOD_LALT), Down(SDLK_p, KMOD_LALT)},
          {Extended(16), Extended(44), Extended(25)}},
-        {"Alt+1, Alt+0", {Down(SDLK_1, KMOD_LALT), Text("1"), Down(SDLK_0, KMOD_LALT), Text("0")}, {Extended(120), Extended(129)}},
+        {"Alt+1, Alt+0",
+         {Down(SDLK_1, KMOD_LALT), Text("1"), Down(SDLK_0, KMOD_LALT), Text("0")},
+         {Extended(120), Extended(129)}},
         {"AltGr types its character", {Down(SDLK_q, KMOD_RALT), Text("@")}, {"@"}},
         {"a text after a key that typed none is typed", {Down(SDLK_a, KMOD_LALT), Down(SDLK_b), Text("b")}, {Extended(30), "b"}},
         // Ctrl with characters: control codes, as a terminal sends them.
@@ -109,12 +120,16 @@ TEST(WindowKeys, EventsGiveThePcKeys) {
         // The keypad: digits with Num Lock, editing keys without.
         {"keypad 7 with Num Lock", {Down(SDLK_KP_7, KMOD_NUM), Text("7")}, {"7"}},
         {"keypad 7 without", {Down(SDLK_KP_7)}, {key::Home}},
-        {"keypad 4, 6, 0, period without", {Down(SDLK_KP_4), Down(SDLK_KP_6), Down(SDLK_KP_0), Down(SDLK_KP_PERIOD)},
+        {"keypad 4, 6, 0, period without",
+         {Down(SDLK_KP_4), Down(SDLK_KP_6), Down(SDLK_KP_0), Down(SDLK_KP_PERIOD)},
          {key::Left, key::Right, key::Ins, key::Del}},
-        {"keypad 8, 2, 9, 3 without", {Down(SDLK_KP_8), Down(SDLK_KP_2), Down(SDLK_KP_9), Down(SDLK_KP_3)},
+        {"keypad 8, 2, 9, 3 without",
+         {Down(SDLK_KP_8), Down(SDLK_KP_2), Down(SDLK_KP_9), Down(SDLK_KP_3)},
          {key::Up, key::Down, key::PgUp, key::PgDn}},
-        {"keypad 8, 2, 9, 3 with Num Lock", {Down(SDLK_KP_8, KMOD_NUM), Text("8"), Down(SDLK_KP_2, KMOD_NUM), Text("2"),
-          Down(SDLK_KP_9, KMOD_NUM), Text("9"), Down(SDLK_KP_3, KMOD_NUM), Text("3")}, {"8", "2", "9", "3"}},
+        {"keypad 8, 2, 9, 3 with Num Lock",
+         {Down(SDLK_KP_8, KMOD_NUM), Text("8"), Down(SDLK_KP_2, KMOD_NUM), Text("2"), Down(SDLK_KP_9, KMOD_NUM), Text("9"),
+          Down(SDLK_KP_3, KMOD_NUM), Text("3")},
+         {"8", "2", "9", "3"}},
         {"Shift+keypad 1 types no digit besides End", {Down(SDLK_KP_1, KMOD_LSHIFT), Text("1")}, {key::End}},
         {"keypad 5 without Num Lock is nothing", {Down(SDLK_KP_5)}, {}},
         // Neither a key alone nor other events.
@@ -149,7 +164,8 @@ TEST(WindowKeys, KeypadKeysAsTheTerminalGivesThem) {
             // The press types the digit as text with Num Lock, as SDL sends it.
             std::vector<SDL_Event> events = {Down(p.sym, numLock ? KMOD_NUM : KMOD_NONE)};
             if (numLock) events.push_back(Text(p.digit));
-            EXPECT_EQ(Printable(Map(events)), Printable(expected)) << "keypad " << p.digit << (numLock ? " with" : " without") << " Num Lock";
+            EXPECT_EQ(Printable(Map(events)), Printable(expected))
+                << "keypad " << p.digit << (numLock ? " with" : " without") << " Num Lock";
         }
     }
     EXPECT_EQ(Printable(Map({Down(SDLK_KP_8)})), Printable({key::Up}));
@@ -171,9 +187,10 @@ TEST(WindowKeys, OnlyKeyPressesAndTextCount) {
 TEST(WindowKeys, EveryKeyWithEveryModifierIsAValidKey) {
     std::vector<SDL_Keycode> syms;
     for (SDL_Keycode k = 0x20; k < 0x7F; ++k) syms.push_back(k);
-    for (const SDL_Keycode k : {SDLK_RETURN, SDLK_KP_ENTER, SDLK_TAB, SDLK_BACKSPACE, SDLK_ESCAPE, SDLK_DELETE, SDLK_INSERT,
-                                SDLK_HOME, SDLK_END, SDLK_PAGEUP, SDLK_PAGEDOWN, SDLK_UP, SDLK_DOWN, SDLK_LEFT, SDLK_RIGHT,
-                                SDLK_KP_0, SDLK_KP_5, SDLK_KP_9, SDLK_KP_PERIOD, SDLK_KP_PLUS, SDLK_CAPSLOCK, SDLK_PRINTSCREEN}) {
+    for (const SDL_Keycode k :
+         {SDLK_RETURN, SDLK_KP_ENTER, SDLK_TAB,       SDLK_BACKSPACE, SDLK_ESCAPE,   SDLK_DELETE,     SDLK_INSERT, SDLK_HOME,
+          SDLK_END,    SDLK_PAGEUP,   SDLK_PAGEDOWN,  SDLK_UP,        SDLK_DOWN,     SDLK_LEFT,       SDLK_RIGHT,  SDLK_KP_0,
+          SDLK_KP_5,   SDLK_KP_9,     SDLK_KP_PERIOD, SDLK_KP_PLUS,   SDLK_CAPSLOCK, SDLK_PRINTSCREEN}) {
         syms.push_back(k);
     }
     for (SDL_Keycode k = SDLK_F1; k <= SDLK_F12; ++k) syms.push_back(k);

@@ -44,9 +44,12 @@ TEST(WordFileTest, FilesThatCannotBeAListOfWords) {
         {fifo, fifo + ": is not an ordinary file (a pipe or a device cannot be a list of words)"},
         {"/dev/null", "/dev/null: is not an ordinary file (a pipe or a device cannot be a list of words)"},
         {dir.Write("big.txt", big), dir.path.string() + "/big.txt: larger than 1 MB; a list of words is far smaller"},
-        {dir.Write("long.txt", std::string(100'001, '\n')), dir.path.string() + "/long.txt: more than 100000 lines; a list of words is far shorter"},
-        {dir.Write("empty.txt", ""), dir.path.string() + "/empty.txt: no words in it (only blank lines and lines starting with #)"},
-        {dir.Write("comments.txt", "# nog leeg\n"), dir.path.string() + "/comments.txt: no words in it (only blank lines and lines starting with #)"},
+        {dir.Write("long.txt", std::string(100'001, '\n')),
+         dir.path.string() + "/long.txt: more than 100000 lines; a list of words is far shorter"},
+        {dir.Write("empty.txt", ""),
+         dir.path.string() + "/empty.txt: no words in it (only blank lines and lines starting with #)"},
+        {dir.Write("comments.txt", "# nog leeg\n"),
+         dir.path.string() + "/comments.txt: no words in it (only blank lines and lines starting with #)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);

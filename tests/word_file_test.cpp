@@ -14,9 +14,9 @@ namespace {
 
 TEST(WordFileTest, EachLineBecomesAWordOrIsRefusedWithItsReason) {
     struct Case {
-        std::string bytes;  // the whole file
-        std::string word;   // the word it gives, or
-        std::string reason; // the message for line 1
+        std::string bytes;   // the whole file
+        std::string word;    // the word it gives, or
+        std::string reason;  // the message for line 1
     };
     const std::vector<Case> cases = {
         // Case, and the blanks around a word.
@@ -30,9 +30,11 @@ TEST(WordFileTest, EachLineBecomesAWordOrIsRefusedWithItsReason) {
         {"Ijsbeerkoud\n", "YSBEERKOUD", ""},
         {"vIjfhonderd\n", "VYFHONDERD", ""},
         {"viJfhonderd\n", "VYFHONDERD", ""},
-        {"v\xC4\xB3" "fhonderd\n", "VYFHONDERD", ""},       // U+0133
-        {"\xC4\xB2zerdraad\n", "YZERDRAAD", ""},            // U+0132
-        {"vijfentwintig\n", "VYFENTWINTIG", ""},            // 13 characters, 12 letters
+        {"v\xC4\xB3"
+         "fhonderd\n",
+         "VYFHONDERD", ""},                       // U+0133
+        {"\xC4\xB2zerdraad\n", "YZERDRAAD", ""},  // U+0132
+        {"vijfentwintig\n", "VYFENTWINTIG", ""},  // 13 characters, 12 letters
         {"nylonkous\n", "NYLONKOUS", ""},
         // Accents go, composed or as marks of their own.
         {"co\xC3\xB6rdinatie\n", "COORDINATIE", ""},
@@ -43,7 +45,9 @@ TEST(WordFileTest, EachLineBecomesAWordOrIsRefusedWithItsReason) {
         {"\xC3\xB6\xC3\xB8\xC3\xB9\xC3\xBA\xC3\xBB\xC3\xBC\xC3\xBD\xC3\xBF\xC3\x89\xC3\x9C\n", "OOUUUUYYEU", ""},
         {"\xC5\xA0\xC5\xBE\xC4\x8D\xC5\x82\xC4\x9F\xC5\x91\xC4\x99\xC5\x99\xC5\x9B\xC4\x8F\n", "SZCLGOERSD", ""},
         // Letters that are spelt out without their marks.
-        {"Stra\xC3\x9F" "enbahn\n", "STRASSENBAHN", ""},
+        {"Stra\xC3\x9F"
+         "enbahn\n",
+         "STRASSENBAHN", ""},
         {"c\xC3\xA6sarsalade\n", "CAESARSALADE", ""},
         {"man\xC5\x93uvreren\n", "MANOEUVREREN", ""},
         // Line ends and the byte-order mark.
@@ -53,9 +57,14 @@ TEST(WordFileTest, EachLineBecomesAWordOrIsRefusedWithItsReason) {
         {"kerstbal\n", "", "w.txt:1: too short: \"kerstbal\" has 8 letters; a word has 9 to 12"},
         {"kerstboompjes\n", "", "w.txt:1: too long: \"kerstboompjes\" has 13 letters; a word has 9 to 12"},
         {"bijenkorf\n", "", "w.txt:1: too short: \"bijenkorf\" has 8 letters (BYENKORF); a word has 9 to 12"},
-        {"encyclop\xC3\xA6" "die\n", "", "w.txt:1: too long: \"encyclop\xC3\xA6" "die\" has 13 letters (ENCYCLOPAEDIE); a word has 9 to 12"},
+        {"encyclop\xC3\xA6"
+         "die\n",
+         "",
+         "w.txt:1: too long: \"encyclop\xC3\xA6"
+         "die\" has 13 letters (ENCYCLOPAEDIE); a word has 9 to 12"},
         {"a\n", "", "w.txt:1: too short: \"a\" has 1 letter; a word has 9 to 12"},
-        {std::string(60, 'k') + "\n", "", "w.txt:1: too long: \"" + std::string(40, 'k') + "...\" has 60 letters; a word has 9 to 12"},
+        {std::string(60, 'k') + "\n", "",
+         "w.txt:1: too long: \"" + std::string(40, 'k') + "...\" has 60 letters; a word has 9 to 12"},
         // Characters that are not letters, shown as themselves when printable.
         {"kerstboom2\n", "", "w.txt:1: not a letter: '2' in \"kerstboom2\""},
         {"volley-bal\n", "", "w.txt:1: not a letter: '-' in \"volley-bal\""},
@@ -69,21 +78,42 @@ TEST(WordFileTest, EachLineBecomesAWordOrIsRefusedWithItsReason) {
         {"kerst\x1B[2Jboom\n", "", "w.txt:1: not a letter: U+001B in \"kerst\\x1B[2Jboom\""},
         {"kerstboom\x07\n", "", "w.txt:1: not a letter: U+0007 in \"kerstboom\\x07\""},
         {"kerstboom\x7F\n", "", "w.txt:1: not a letter: U+007F in \"kerstboom\\x7F\""},
-        {"kerst\xC2\x9B" "31mboom\n", "", "w.txt:1: not a letter: U+009B in \"kerst\\u009B31mboom\""},
-        {"kerst\xC2\xA0" "boom\n", "", "w.txt:1: not a letter: U+00A0 in \"kerst\\u00A0boom\""},
-        {"kerst\xE2\x80\xAE" "moob\n", "", "w.txt:1: not a letter: U+202E in \"kerst\\u202Emoob\""},
+        {"kerst\xC2\x9B"
+         "31mboom\n",
+         "", "w.txt:1: not a letter: U+009B in \"kerst\\u009B31mboom\""},
+        {"kerst\xC2\xA0"
+         "boom\n",
+         "", "w.txt:1: not a letter: U+00A0 in \"kerst\\u00A0boom\""},
+        {"kerst\xE2\x80\xAE"
+         "moob\n",
+         "", "w.txt:1: not a letter: U+202E in \"kerst\\u202Emoob\""},
         {"kerstboom\r\r\n", "", "w.txt:1: not a letter: U+000D in \"kerstboom\\x0D\""},
         // Bytes that are not UTF-8: another encoding, overlong forms,
         // surrogates, beyond U+10FFFF, cut short.
         {"caf\xE9tariaan\n", "", "w.txt:1: invalid UTF-8: \\xE9 in \"caf\\xE9tariaan\" (is the file saved as UTF-8?)"},
-        {"\xC0\xAF" "kerstboom\n", "", "w.txt:1: invalid UTF-8: \\xC0 in \"\\xC0\\xAFkerstboom\" (is the file saved as UTF-8?)"},
-        {"kerst\xE0\x81\x81" "boom\n", "", "w.txt:1: invalid UTF-8: \\xE0 in \"kerst\\xE0\\x81\\x81boom\" (is the file saved as UTF-8?)"},
-        {"kerst\xF0\x82\x82\xAC" "boom\n", "", "w.txt:1: invalid UTF-8: \\xF0 in \"kerst\\xF0\\x82\\x82\\xACboom\" (is the file saved as UTF-8?)"},
-        {"kerst\xED\xA0\x80" "boom\n", "", "w.txt:1: invalid UTF-8: \\xED in \"kerst\\xED\\xA0\\x80boom\" (is the file saved as UTF-8?)"},
-        {"kerst\xF4\x90\x80\x80" "boom\n", "", "w.txt:1: invalid UTF-8: \\xF4 in \"kerst\\xF4\\x90\\x80\\x80boom\" (is the file saved as UTF-8?)"},
-        {"kerstboom\xE2\x82\n", "", "w.txt:1: invalid UTF-8: \\xE2\\x82 in \"kerstboom\\xE2\\x82\" (is the file saved as UTF-8?)"},
-        {"kerst\x80" "boom\n", "", "w.txt:1: invalid UTF-8: \\x80 in \"kerst\\x80boom\" (is the file saved as UTF-8?)"},
-        {"kerst\xFF" "boom\n", "", "w.txt:1: invalid UTF-8: \\xFF in \"kerst\\xFFboom\" (is the file saved as UTF-8?)"},
+        {"\xC0\xAF"
+         "kerstboom\n",
+         "", "w.txt:1: invalid UTF-8: \\xC0 in \"\\xC0\\xAFkerstboom\" (is the file saved as UTF-8?)"},
+        {"kerst\xE0\x81\x81"
+         "boom\n",
+         "", "w.txt:1: invalid UTF-8: \\xE0 in \"kerst\\xE0\\x81\\x81boom\" (is the file saved as UTF-8?)"},
+        {"kerst\xF0\x82\x82\xAC"
+         "boom\n",
+         "", "w.txt:1: invalid UTF-8: \\xF0 in \"kerst\\xF0\\x82\\x82\\xACboom\" (is the file saved as UTF-8?)"},
+        {"kerst\xED\xA0\x80"
+         "boom\n",
+         "", "w.txt:1: invalid UTF-8: \\xED in \"kerst\\xED\\xA0\\x80boom\" (is the file saved as UTF-8?)"},
+        {"kerst\xF4\x90\x80\x80"
+         "boom\n",
+         "", "w.txt:1: invalid UTF-8: \\xF4 in \"kerst\\xF4\\x90\\x80\\x80boom\" (is the file saved as UTF-8?)"},
+        {"kerstboom\xE2\x82\n", "",
+         "w.txt:1: invalid UTF-8: \\xE2\\x82 in \"kerstboom\\xE2\\x82\" (is the file saved as UTF-8?)"},
+        {"kerst\x80"
+         "boom\n",
+         "", "w.txt:1: invalid UTF-8: \\x80 in \"kerst\\x80boom\" (is the file saved as UTF-8?)"},
+        {"kerst\xFF"
+         "boom\n",
+         "", "w.txt:1: invalid UTF-8: \\xFF in \"kerst\\xFFboom\" (is the file saved as UTF-8?)"},
         // A mark in the middle of the file is no byte-order mark.
         {"\xEF\xBB\xBF\xEF\xBB\xBFkerstboom\n", "", "w.txt:1: not a letter: U+FEFF in \"\\uFEFFkerstboom\""},
     };

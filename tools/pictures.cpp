@@ -24,13 +24,13 @@
 #include "console/backends/headless.h"
 #include "console/console.h"
 #include "console/keys.h"
-#include "state/game_state.h"
 #include "game/program.h"
 #include "render/font.h"
 #include "render/icon.h"
 #include "render/png.h"
 #include "render/vga.h"
 #include "screens_shown.h"
+#include "state/game_state.h"
 
 namespace {
 
@@ -95,17 +95,19 @@ std::optional<Screens> PlayTheGame(std::string& error) {
     for (std::size_t round = 1; round <= 10; ++round) {
         if (round == 5) {
             backend.When(Keep([](const ScreenImage& s) { return kSearching(s) && HintBlinks(s); }, shots.search), "2", 4)
-                .When(kAnswerBox, [&gs] { return Small(gs.HiddenWord.substr(0, 6)); }, 3)
-                .When(Keep([&gs](const ScreenImage& s) { return HeadlessBackend::RowContains(21, gs.HiddenWord.substr(0, 6))(s); },
-                           shots.answer),
-                      [&gs] { return Small(gs.HiddenWord.substr(6)) + lj::key::Enter; }, 8);
+                .When(
+                    kAnswerBox, [&gs] { return Small(gs.HiddenWord.substr(0, 6)); }, 3)
+                .When(
+                    Keep([&gs](const ScreenImage& s) { return HeadlessBackend::RowContains(21, gs.HiddenWord.substr(0, 6))(s); },
+                         shots.answer),
+                    [&gs] { return Small(gs.HiddenWord.substr(6)) + lj::key::Enter; }, 8);
             continue;
         }
         const Turn& t = kTurns[round < 5 ? round - 1 : round - 2];
         backend.When(kSearching, std::string(1, t.who), t.delay);
-        backend.When(kAnswerBox,
-                     [&gs, right = t.right] { return (right ? gs.HiddenWord : gs.HiddenWord.substr(0, 5)) + lj::key::Enter; },
-                     10);
+        backend.When(
+            kAnswerBox, [&gs, right = t.right] { return (right ? gs.HiddenWord : gs.HiddenWord.substr(0, 5)) + lj::key::Enter; },
+            10);
     }
     backend.When(Keep(kResults, shots.results), "x", 5).When(kMainMenu, "9", 5);
     try {
@@ -146,10 +148,9 @@ bool WriteScreenshots(const lj::vga::Font& font, const std::filesystem::path& di
                          error);
     };
     // Half a blink cycle (16 of 32 frames at 70 Hz) for each phase.
-    const auto blink =
-        lj::vga::EncodeApng(std::vector<lj::vga::Picture>{lj::vga::Render(shots->search, font, shown),
-                                                          lj::vga::Render(shots->search, font, hidden)},
-                            lj::vga::kWidth, lj::vga::kHeight, 16, 70);
+    const auto blink = lj::vga::EncodeApng(
+        std::vector<lj::vga::Picture>{lj::vga::Render(shots->search, font, shown), lj::vga::Render(shots->search, font, hidden)},
+        lj::vga::kWidth, lj::vga::kHeight, 16, 70);
     return still(shots->title, "title.png") && WriteFile(dir / "search.png", blink, error) &&
            still(shots->answer, "answer.png") && still(shots->results, "results.png");
 }
@@ -189,7 +190,8 @@ int main(int argc, char** argv) {
     const std::filesystem::path dir = argv[i + 1];
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
-    const bool ok = std::string_view(argv[i]) == "screenshots" ? WriteScreenshots(*font, dir, error) : WriteIcons(*font, dir, error);
+    const bool ok =
+        std::string_view(argv[i]) == "screenshots" ? WriteScreenshots(*font, dir, error) : WriteIcons(*font, dir, error);
     if (!ok) {
         std::fprintf(stderr, "letterjagt_pictures: %s\n", error.c_str());
         return 1;

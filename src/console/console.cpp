@@ -40,13 +40,9 @@ std::uint32_t PlaceOf(const std::source_location& where) {
     return (h % 1000u) * 100000u + where.line() % 100000u;
 }
 
-std::int64_t SecondsToTicks(double seconds) {
-    return static_cast<std::int64_t>(std::nearbyint(seconds * kTicksPerSecond));
-}
+std::int64_t SecondsToTicks(double seconds) { return static_cast<std::int64_t>(std::nearbyint(seconds * kTicksPerSecond)); }
 
-Console::Console(Backend& backend) : backend_(backend) {
-    SeedRandom(0.0);
-}
+Console::Console(Backend& backend) : backend_(backend) { SeedRandom(0.0); }
 
 // ---------------------------------------------------------------- faults
 
@@ -54,8 +50,8 @@ void Console::InstallErrorTrap(ErrorTrapHandler trap) { trap_ = std::move(trap);
 
 void Console::Fault(int code, Where where) {
     const auto place = PlaceOf(where);
-    const std::string what = "error " + std::to_string(code) + " at " + std::to_string(place) + " (" +
-                             where.file_name() + ":" + std::to_string(where.line()) + ")";
+    const std::string what = "error " + std::to_string(code) + " at " + std::to_string(place) + " (" + where.file_name() + ":" +
+                             std::to_string(where.line()) + ")";
     if (!trap_) throw ProgramEnd(3, "fault before the error trap was installed: " + what);
     if (inTrap_) throw ProgramEnd(3, "fault inside the error trap: " + what);
     inTrap_ = true;
@@ -134,8 +130,9 @@ void Console::SetCursor(std::optional<int> row, std::optional<int> column, Curso
 void Console::SetColours(std::optional<int> foreground, std::optional<int> background, Where where) {
     Step();
     Busy();
-    if (!Check((!foreground || (*foreground >= 0 && *foreground <= 31)) && (!background || (*background >= 0 && *background <= 15)),
-               where))
+    if (!Check(
+            (!foreground || (*foreground >= 0 && *foreground <= 31)) && (!background || (*background >= 0 && *background <= 15)),
+            where))
         return;
     if (foreground) foreground_ = *foreground;
     if (background) background_ = *background & 7;
@@ -300,7 +297,8 @@ void Console::Pause(double seconds, Where where) {
 
 std::size_t Console::WaitingTones(Units now) {
     while (!tones_.empty() && tones_.front().start + tones_.front().length <= now) tones_.pop_front();
-    return static_cast<std::size_t>(std::count_if(tones_.begin(), tones_.end(), [now](const ToneEvent& t) { return t.start > now; }));
+    return static_cast<std::size_t>(
+        std::count_if(tones_.begin(), tones_.end(), [now](const ToneEvent& t) { return t.start > now; }));
 }
 
 void Console::Tone(int hz, double ticks, Where where) {

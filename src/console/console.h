@@ -47,8 +47,7 @@ public:
     Console& operator=(const Console&) = delete;
 
     // ---- screen ----
-    void SetCursor(std::optional<int> row, std::optional<int> column, Cursor show = Cursor::Keep,
-                   Where where = Where::current());
+    void SetCursor(std::optional<int> row, std::optional<int> column, Cursor show = Cursor::Keep, Where where = Where::current());
     void SetColours(std::optional<int> foreground, std::optional<int> background, Where where = Where::current());
     void PutText(std::string_view text, Where where = Where::current());
     void NewLine(Where where = Where::current());

@@ -69,7 +69,8 @@ void PlayGame(Console& con, GameState& gs) {
         }
         if (gs.AbortRequested) return;
 
-        for (int i = 1; i <= gs.PlayerCount; ++i) gs.Score[static_cast<std::size_t>(i)] += roundPoints[static_cast<std::size_t>(i)];
+        for (int i = 1; i <= gs.PlayerCount; ++i)
+            gs.Score[static_cast<std::size_t>(i)] += roundPoints[static_cast<std::size_t>(i)];
         ShowScores(con, gs);
 
         for (int step = 1; step <= 15; ++step) {

@@ -22,8 +22,7 @@ struct MenuLine {
 // gives the choice up; every other key clicks. Returns the digit's value,
 // or 0 after Esc (with AbortRequested set).
 template <std::size_t N>
-int AskDigit(Console& con, GameState& gs, const std::array<MenuLine, N>& items, const MenuLine& prompt,
-             char maxDigit) {
+int AskDigit(Console& con, GameState& gs, const std::array<MenuLine, N>& items, const MenuLine& prompt, char maxDigit) {
     con.SetColours(15, 1);
     for (int r = 11; r <= 22; ++r) {
         con.SetCursor(r, 5, Cursor::Hidden);

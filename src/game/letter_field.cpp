@@ -61,8 +61,7 @@ void BuildGrid(Console& con, GameState& gs) {
     // 3. Random letters, column by column, each column top to bottom.
     for (int column = 1; column <= w; ++column) {
         for (int row = 1; row <= kGridRows; ++row) {
-            gs.Grid[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] =
-                static_cast<char>('A' + Draw(con, 26) - 1);
+            gs.Grid[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = static_cast<char>('A' + Draw(con, 26) - 1);
         }
     }
 
@@ -94,8 +93,7 @@ void BuildGrid(Console& con, GameState& gs) {
     int row = gs.WordStartRow;
     int column = gs.WordStartColumn;
     for (int i = 1; i <= len; ++i) {
-        gs.Grid[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] =
-            gs.HiddenWord[static_cast<std::size_t>(i - 1)];
+        gs.Grid[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = gs.HiddenWord[static_cast<std::size_t>(i - 1)];
         if (i == gs.FirstHintIndex) {
             gs.FirstHintRow = row;
             gs.FirstHintColumn = column;

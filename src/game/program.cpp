@@ -84,9 +84,7 @@ int RunProgram(Console& con, GameState& gs, std::span<const std::string> ownWord
                 ShowInstructions(con, gs);
                 ShowTitleScreen(con, gs);
                 break;
-            default:
-                gs.QuitRequested = true;
-                break;
+            default: gs.QuitRequested = true; break;
         }
     }
     EndProgram(con);

@@ -76,8 +76,8 @@ bool Printable(char32_t cp) {
     if (cp >= 0xFFF0 && cp <= 0xFFFF) return false;
     if (cp >= 0xE000 && cp <= 0xF8FF) return false;  // private use
     if (cp >= 0x1D173 && cp <= 0x1D17A) return false;
-    if ((cp & 0xFFFE) == 0xFFFE) return false;     // non-characters of every plane
-    if (cp >= 0xE0000) return false;               // tags, selectors, private use planes
+    if ((cp & 0xFFFE) == 0xFFFE) return false;  // non-characters of every plane
+    if (cp >= 0xE0000) return false;            // tags, selectors, private use planes
     return true;
 }
 
@@ -117,14 +117,19 @@ std::string_view Capitals(char32_t cp) {
     constexpr std::string_view kLatin1 = "AAAAAA*CEEEEIIIIDNOOOOO-OUUUUY**AAAAAA*CEEEEIIIIDNOOOOO-OUUUUY*Y";
     // U+0100..U+017F; '*' spelt out below.
     constexpr std::string_view kExtendedA =
-        "AAAAAACCCCCCCCDDDDEEEEEEEEEEGGGGGGGGHHHHIIIIIIIIII**JJKKKLLLLLLLLLLNNNNNNNNNOOOOOO**RRRRRRSSSSSSSSTTTTTTUUUUUUUUUUUUWWYYYZZZZZZS";
+        "AAAAAACCCCCCCCDDDDEEEEEEEEEEGGGGGGGGHHHHIIIIIIIIII**JJKKKLLLLLLLLLLNNNNNNNNNOOOOOO**"
+        "RRRRRRSSSSSSSSTTTTTTUUUUUUUUUUUUWWYYYZZZZZZS";
     static_assert(kLatin1.size() == 64 && kExtendedA.size() == 128);
     switch (cp) {
-        case 0xC6: case 0xE6: return "AE";     // ae ligature
-        case 0xDE: case 0xFE: return "TH";     // thorn
-        case 0xDF: return "SS";                // sharp s
-        case 0x132: case 0x133: return "IJ";   // the Dutch ij as one letter
-        case 0x152: case 0x153: return "OE";   // oe ligature
+        case 0xC6:
+        case 0xE6: return "AE";  // ae ligature
+        case 0xDE:
+        case 0xFE: return "TH";  // thorn
+        case 0xDF: return "SS";  // sharp s
+        case 0x132:
+        case 0x133: return "IJ";  // the Dutch ij as one letter
+        case 0x152:
+        case 0x153: return "OE";  // oe ligature
         default: break;
     }
     char c = '-';

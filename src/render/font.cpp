@@ -53,7 +53,8 @@ std::optional<Font> Psf1(std::span<const std::uint8_t> bytes, std::string& error
     const std::size_t end = kHeader + glyphs * kGlyphBytes;
     const bool hasTable = (mode & 0x06) != 0;  // sequences imply the table
     if (bytes.size() < end || (hasTable && !TableComplete(bytes.subspan(end), glyphs, true))) {
-        error = "truncated: the file ends before its " + std::to_string(glyphs) + " glyphs" + (hasTable ? " and their table" : "");
+        error =
+            "truncated: the file ends before its " + std::to_string(glyphs) + " glyphs" + (hasTable ? " and their table" : "");
         return std::nullopt;
     }
     return GlyphsAt(bytes, kHeader);
@@ -93,7 +94,8 @@ std::optional<Font> Psf2(std::span<const std::uint8_t> bytes, std::string& error
     const bool hasTable = (flags & 0x01) != 0;
     if (bytes.size() < end ||
         (hasTable && !TableComplete(bytes.subspan(static_cast<std::size_t>(end)), static_cast<std::size_t>(glyphs), false))) {
-        error = "truncated: the file ends before its " + std::to_string(glyphs) + " glyphs" + (hasTable ? " and their table" : "");
+        error =
+            "truncated: the file ends before its " + std::to_string(glyphs) + " glyphs" + (hasTable ? " and their table" : "");
         return std::nullopt;
     }
     return GlyphsAt(bytes, static_cast<std::size_t>(headerSize));
@@ -103,7 +105,8 @@ std::optional<Font> Psf2(std::span<const std::uint8_t> bytes, std::string& error
 
 std::optional<Font> ParsePsf(std::span<const std::uint8_t> bytes, std::string& error) {
     if (bytes.size() >= 2 && bytes[0] == 0x36 && bytes[1] == 0x04) return Psf1(bytes, error);
-    if (bytes.size() >= 4 && bytes[0] == 0x72 && bytes[1] == 0xB5 && bytes[2] == 0x4A && bytes[3] == 0x86) return Psf2(bytes, error);
+    if (bytes.size() >= 4 && bytes[0] == 0x72 && bytes[1] == 0xB5 && bytes[2] == 0x4A && bytes[3] == 0x86)
+        return Psf2(bytes, error);
     error = "not a PSF font (wrong magic number)";
     return std::nullopt;
 }

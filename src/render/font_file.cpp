@@ -35,9 +35,12 @@ bool Gunzip(const std::vector<std::uint8_t>& in, std::vector<std::uint8_t>& out,
         out.resize(produced);
         return true;
     }
-    if (rc == Z_BUF_ERROR && z.avail_out == 0) error = "more than " + std::to_string(kMaxBytes) + " bytes uncompressed";
-    else if (rc == Z_BUF_ERROR) error = "damaged gzip data (cut off)";
-    else error = "damaged gzip data";
+    if (rc == Z_BUF_ERROR && z.avail_out == 0)
+        error = "more than " + std::to_string(kMaxBytes) + " bytes uncompressed";
+    else if (rc == Z_BUF_ERROR)
+        error = "damaged gzip data (cut off)";
+    else
+        error = "damaged gzip data";
     return false;
 }
 

@@ -67,7 +67,8 @@ std::vector<std::uint32_t> Scale(const std::vector<std::uint32_t>& from, int fro
         for (int x = 0; x < size; ++x) {
             std::array<double, 4> sum{};
             double weight = 0;
-            for (int sy = static_cast<int>(y * step); sy < std::min(fromSize, static_cast<int>(std::ceil((y + 1) * step))); ++sy) {
+            for (int sy = static_cast<int>(y * step); sy < std::min(fromSize, static_cast<int>(std::ceil((y + 1) * step)));
+                 ++sy) {
                 const double wy = std::min<double>(sy + 1, (y + 1) * step) - std::max<double>(sy, y * step);
                 for (int sx = static_cast<int>(x * step); sx < std::min(fromSize, static_cast<int>(std::ceil((x + 1) * step)));
                      ++sx) {

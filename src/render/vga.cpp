@@ -55,8 +55,8 @@ constexpr bool Joins(std::uint8_t code) { return code >= 0xC0 && code <= 0xDF; }
 
 void Render(const ScreenImage& screen, const Font& font, Phase phase, Display display, std::span<std::uint32_t> out) {
     if (out.size() < kPixels) return;
-    const bool cursorOnScreen = screen.cursorVisible && phase.cursorShown && screen.cursorRow >= 1 &&
-                                screen.cursorRow <= kRows && screen.cursorColumn >= 1 && screen.cursorColumn <= kColumns;
+    const bool cursorOnScreen = screen.cursorVisible && phase.cursorShown && screen.cursorRow >= 1 && screen.cursorRow <= kRows &&
+                                screen.cursorColumn >= 1 && screen.cursorColumn <= kColumns;
     for (int row = 1; row <= kRows; ++row) {
         for (int column = 1; column <= kColumns; ++column) {
             const Cell& cell = screen.at(row, column);
@@ -68,8 +68,7 @@ void Render(const ScreenImage& screen, const Font& font, Phase phase, Display di
                                  static_cast<std::size_t>((column - 1) * kCellWidth);
             for (int y = 0; y < kCellHeight; ++y) {
                 std::uint32_t* line = top + static_cast<std::size_t>(y) * kWidth;
-                const bool solid = (cursor && y >= kCursorTop && y <= kCursorBottom) ||
-                                   (look.underline && y == kUnderlineLine);
+                const bool solid = (cursor && y >= kCursorTop && y <= kCursorBottom) || (look.underline && y == kUnderlineLine);
                 if (solid) {
                     for (int x = 0; x < kCellWidth; ++x) line[x] = look.fg;
                     continue;

@@ -18,8 +18,8 @@ namespace lj::vga {
 
 constexpr int kCellWidth = 9;
 constexpr int kCellHeight = 16;
-constexpr int kWidth = kColumns * kCellWidth;   // 720
-constexpr int kHeight = kRows * kCellHeight;    // 400
+constexpr int kWidth = kColumns * kCellWidth;  // 720
+constexpr int kHeight = kRows * kCellHeight;   // 400
 constexpr std::size_t kPixels = static_cast<std::size_t>(kWidth) * kHeight;
 
 // The 16 colours as 0xRRGGBB (brown is AA5500, the bright ones 55/FF).

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "screens/title_screen.h"
 #include "screens/boxes.h"
+#include "screens/title_screen.h"
 
 namespace lj {
 namespace {

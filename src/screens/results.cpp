@@ -12,7 +12,10 @@ namespace lj {
 
 void ShowResults(Console& con, GameState& gs) {
     static constexpr std::array<const char*, kMaxPlayers + 1> kLabels = {
-        "", "Speler 1 ...........", "Speler 2 ...........", "Speler 3 ...........",
+        "",
+        "Speler 1 ...........",
+        "Speler 2 ...........",
+        "Speler 3 ...........",
     };
     ShowTitleScreen(con, gs);
 

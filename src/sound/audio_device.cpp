@@ -204,9 +204,7 @@ bool AudioOut::PlayedOut() const {
            position_.load(std::memory_order_relaxed) >= end_.load(std::memory_order_relaxed) + kTailBuffers * bufferSamples_;
 }
 
-void AudioOut::Callback(void* self, std::uint8_t* stream, int length) {
-    static_cast<AudioOut*>(self)->Render(stream, length);
-}
+void AudioOut::Callback(void* self, std::uint8_t* stream, int length) { static_cast<AudioOut*>(self)->Render(stream, length); }
 
 void AudioOut::Render(std::uint8_t* bytes, int length) {
     if (!faultsUnblocked_) {

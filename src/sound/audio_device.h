@@ -21,9 +21,9 @@
 namespace lj {
 
 struct AudioConfig {
-    int amplitude = 6554;      // of 32767
-    int sampleRate = 48000;    // asked for; the device may choose another
-    int bufferSamples = 256;   // per callback; about 5 ms at 48 kHz
+    int amplitude = 6554;     // of 32767
+    int sampleRate = 48000;   // asked for; the device may choose another
+    int bufferSamples = 256;  // per callback; about 5 ms at 48 kHz
     // Called on the audio thread as each buffer is rendered, with the
     // stream position it starts at (for measurements).
     std::function<void(std::int64_t position)> onBuffer;

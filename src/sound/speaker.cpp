@@ -86,7 +86,8 @@ void SpeakerStream::Render(std::span<std::int16_t> out) {
             }
         } else {
             if (count_ > 0) until = std::min(At(0).s0, bufferEnd);
-            std::fill_n(out.begin() + static_cast<std::ptrdiff_t>(i), static_cast<std::size_t>(until - position_), std::int16_t{0});
+            std::fill_n(out.begin() + static_cast<std::ptrdiff_t>(i), static_cast<std::size_t>(until - position_),
+                        std::int16_t{0});
         }
         i += static_cast<std::size_t>(until - position_);
         position_ = until;

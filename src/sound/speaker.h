@@ -16,9 +16,7 @@ namespace lj {
 // Samples in `units` of 1/32 tick at `sampleRate`, rounded down. A tick is
 // 65536/1193182 s, so a unit is 2048/1193182 s. Exact integer arithmetic;
 // `units` must be 0 .. about a day.
-constexpr std::int64_t SamplesIn(Units units, int sampleRate) {
-    return units * 2048 * sampleRate / 1193182;
-}
+constexpr std::int64_t SamplesIn(Units units, int sampleRate) { return units * 2048 * sampleRate / 1193182; }
 
 // The highest tone the speaker sounds: anything from here on (the 30000 Hz
 // gaps between beeps, say) is silence, as it was to the ear.
@@ -68,7 +66,7 @@ private:
         std::int64_t s0 = 0, s1 = 0;  // samples [s0, s1)
         Units u0 = 0, u1 = 0;         // the logical tone
         int hz = 0;
-        Units anchorUnits = 0;        // the run it belongs to
+        Units anchorUnits = 0;  // the run it belongs to
         std::int64_t anchorSample = 0;
     };
     bool Audible(int hz) const {

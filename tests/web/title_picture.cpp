@@ -48,7 +48,8 @@ int main(int argc, char** argv) {
         std::fputs("title_picture: the menu never showed\n", stderr);
         return 1;
     }
-    const lj::vga::Picture picture = lj::vga::Render(menu, *font, lj::vga::Phase{}, mono ? lj::vga::Display::Monochrome : lj::vga::Display::Colour);
+    const lj::vga::Picture picture =
+        lj::vga::Render(menu, *font, lj::vga::Phase{}, mono ? lj::vga::Display::Monochrome : lj::vga::Display::Colour);
     std::FILE* out = std::fopen(path, "wb");
     if (out == nullptr || std::fwrite(picture.data(), 4, picture.size(), out) != picture.size() || std::fclose(out) != 0) {
         std::fprintf(stderr, "title_picture: cannot write %s\n", path);

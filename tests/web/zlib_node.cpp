@@ -14,7 +14,8 @@ namespace {
 // Runs node's zlib on in[0..inLen) into out[0..outCap): kind 0 deflate,
 // 1 inflate (zlib or gzip framing by `format`: 0 zlib, 1 gzip). Returns the
 // length of the whole result (which may exceed outCap; only outCap bytes
-// are copied), or a zlib error code (< 0).
+// are copied), or a zlib error code (< 0). The body is JavaScript.
+// clang-format off
 EM_JS(double, lj_node_zlib, (int kind, int format, int level, const std::uint8_t* src, double srcLen, std::uint8_t* dst, double dstCap), {
     const zlib = require('zlib');
     const input = Buffer.from(HEAPU8.subarray(src, src + srcLen));
@@ -31,6 +32,7 @@ EM_JS(double, lj_node_zlib, (int kind, int format, int level, const std::uint8_t
     HEAPU8.set(result.subarray(0, Math.min(result.length, dstCap)), dst);
     return result.length;
 });
+// clang-format on
 
 struct Framing {
     int format = 0;  // 0 zlib, 1 gzip

@@ -44,9 +44,7 @@ HeadlessBackend::ScreenTest HeadlessBackend::RowContains(int row, std::string te
     };
 }
 
-void HeadlessBackend::Present(const ScreenImage& screen) {
-    presented_ = screen;
-}
+void HeadlessBackend::Present(const ScreenImage& screen) { presented_ = screen; }
 
 std::optional<Units> HeadlessBackend::DueOfHead() {
     if (script_.empty()) return std::nullopt;
@@ -82,9 +80,9 @@ void HeadlessBackend::WaitUntil(Units deadline) {
     if (const auto due = DueOfHead()) next = std::min(next, *due);
     if (next > now_) now_ = next;
     if (now_ - lastDelivery_ > StartOfTick(options_.idleLimitTicks)) {
-        throw ScriptExhausted("the key script " + std::string(script_.empty() ? "ran out" : "waits for a screen that never came") +
-                              " while the program still waits (tick " + std::to_string(TickOf(now_)) + ")\n" +
-                              DumpScreen(presented_));
+        throw ScriptExhausted(
+            "the key script " + std::string(script_.empty() ? "ran out" : "waits for a screen that never came") +
+            " while the program still waits (tick " + std::to_string(TickOf(now_)) + ")\n" + DumpScreen(presented_));
     }
 }
 

@@ -191,14 +191,24 @@ unsigned ModsOf(long param) { return param > 1 && param <= 16 ? static_cast<unsi
 // The key of the number before '~' (and before rxvt's $ ^ @).
 std::optional<int> TildeKey(long n) {
     switch (n) {
-        case 1: case 7: return kHome;
+        case 1:
+        case 7: return kHome;
         case 2: return kIns;
         case 3: return kDel;
-        case 4: case 8: return kEnd;
+        case 4:
+        case 8: return kEnd;
         case 5: return kPgUp;
         case 6: return kPgDn;
-        case 11: case 12: case 13: case 14: case 15: return kF1 + static_cast<int>(n - 11);
-        case 17: case 18: case 19: case 20: case 21: return kF1 + 5 + static_cast<int>(n - 17);
+        case 11:
+        case 12:
+        case 13:
+        case 14:
+        case 15: return kF1 + static_cast<int>(n - 11);
+        case 17:
+        case 18:
+        case 19:
+        case 20:
+        case 21: return kF1 + 5 + static_cast<int>(n - 17);
         case 23: return kF1 + 10;
         case 24: return kF1 + 11;
         default: return std::nullopt;
@@ -225,22 +235,36 @@ std::optional<std::string> CsiKey(std::string_view params, char final) {
     const long first = f.empty() || f[0] < 0 ? 1 : f[0];
     const unsigned mods = f.size() >= 2 ? ModsOf(f[1]) : 0;
     switch (final) {
-        case 'A': case 'B': case 'C': case 'D': case 'H': case 'F': {
+        case 'A':
+        case 'B':
+        case 'C':
+        case 'D':
+        case 'H':
+        case 'F': {
             static constexpr std::string_view kFinals = "ABCDHF";
             static constexpr std::array<int, 6> kKeys = {kUp, kDown, kRight, kLeft, kHome, kEnd};
             // Some terminals put the modifier first: ESC [ 5 D.
             const unsigned m = f.size() >= 2 ? mods : ModsOf(first);
             return SpecialKey(kKeys[kFinals.find(final)], m);
         }
-        case 'P': case 'Q': case 'R': case 'S':
+        case 'P':
+        case 'Q':
+        case 'R':
+        case 'S':
             // A cursor position report, not F3 (in row 1 only a column
             // beyond the modifiers tells it apart).
             if (first != 1 || (f.size() >= 2 && f[1] > 16)) return std::nullopt;
             return SpecialKey(kF1 + (final - 'P'), mods);
         case 'Z': return SpecialKey(kBackTab, mods);
-        case 'a': case 'b': case 'c': case 'd':  // rxvt: Shift+arrows
+        case 'a':
+        case 'b':
+        case 'c':
+        case 'd':  // rxvt: Shift+arrows
             return SpecialKey(std::array<int, 4>{kUp, kDown, kRight, kLeft}[static_cast<std::size_t>(final - 'a')], kShift);
-        case '~': case '$': case '^': case '@': {
+        case '~':
+        case '$':
+        case '^':
+        case '@': {
             const unsigned m = final == '$' ? kShift : final == '^' ? kCtrl : final == '@' ? (kCtrl | kShift) : mods;
             if (final == '~' && first == 27 && f.size() >= 3) return CharKey(f[2], ModsOf(f[1]));  // modifyOtherKeys
             if (const auto k = TildeKey(first)) return SpecialKey(*k, m);
@@ -265,7 +289,10 @@ std::optional<std::string> Ss3Key(std::string_view params, char final) {
         case 'D': return SpecialKey(kLeft, mods);
         case 'H': return SpecialKey(kHome, mods);
         case 'F': return SpecialKey(kEnd, mods);
-        case 'P': case 'Q': case 'R': case 'S': return SpecialKey(kF1 + (final - 'P'), mods);
+        case 'P':
+        case 'Q':
+        case 'R':
+        case 'S': return SpecialKey(kF1 + (final - 'P'), mods);
         case 'a': return SpecialKey(kUp, kCtrl);  // rxvt: Ctrl+arrows
         case 'b': return SpecialKey(kDown, kCtrl);
         case 'c': return SpecialKey(kRight, kCtrl);
@@ -286,10 +313,10 @@ enum class Then { kNothing, kString, kSkipCsi, kMouse };
 
 // The outcome of reading one escape sequence from the start of a buffer.
 struct Parsed {
-    bool more = false;            // incomplete: wait for further bytes
-    std::size_t used = 0;         // bytes taken
+    bool more = false;     // incomplete: wait for further bytes
+    std::size_t used = 0;  // bytes taken
     std::optional<std::string> key;
-    bool sequence = false;        // a key sequence (not Esc, not Alt+character)
+    bool sequence = false;  // a key sequence (not Esc, not Alt+character)
     Then then = Then::kNothing;
 };
 
@@ -310,7 +337,7 @@ constexpr std::size_t kMaxDropped = 4096;
 Parsed ParseCsi(std::string_view buf, bool final) {
     const std::size_t n = buf.size();
     if (n == 2) return final ? Take(2, Ext(26), false) : More();  // Alt+[
-    if (buf[2] == '[') {  // the Linux console's F1..F5: ESC [ [ A .. E
+    if (buf[2] == '[') {                                          // the Linux console's F1..F5: ESC [ [ A .. E
         if (n == 3) return final ? Take(3, std::nullopt) : More();
         const char c = buf[3];
         if (c >= 'A' && c <= 'E') return Take(4, SpecialKey(kF1 + (c - 'A'), 0));
@@ -386,7 +413,7 @@ Parsed ParseOne(std::string_view buf, bool final, const std::vector<KeyBinding>&
     if (c == 0x0D || c == 0x0A) return Take(2, Ext(kAltEnter), false);
     if (c == 0x09) return Take(2, Ext(kAltTab), false);
     if (c < 0x20) return Take(1, std::string("\x1b"), false);  // Esc, then the control key
-    return Take(1, std::nullopt, false);  // Alt with a character outside ASCII: the character alone
+    return Take(1, std::nullopt, false);                       // Alt with a character outside ASCII: the character alone
 }
 
 // One escape sequence, or Esc as the Alt prefix of one (rxvt sends Alt+Up
@@ -423,18 +450,19 @@ std::vector<KeyBinding> DescribedKeys(const std::function<const char*(const char
         unsigned mods;
     };
     static constexpr Named kNamed[] = {
-        {"kcuu1", kUp, 0},    {"kcud1", kDown, 0},  {"kcuf1", kRight, 0}, {"kcub1", kLeft, 0},   {"khome", kHome, 0},
-        {"kend", kEnd, 0},    {"kpp", kPgUp, 0},    {"knp", kPgDn, 0},    {"kich1", kIns, 0},    {"kdch1", kDel, 0},
-        {"kfnd", kHome, 0},   {"kslt", kEnd, 0},    {"kcbt", kBackTab, 0}, {"kri", kUp, kShift}, {"kind", kDown, kShift},
-        {"kUP", kUp, kShift}, {"kDN", kDown, kShift}, {"kRIT", kRight, kShift}, {"kLFT", kLeft, kShift},
-        {"kHOM", kHome, kShift}, {"kEND", kEnd, kShift}, {"kPRV", kPgUp, kShift}, {"kNXT", kPgDn, kShift},
-        {"kIC", kIns, kShift}, {"kDC", kDel, kShift},
+        {"kcuu1", kUp, 0},      {"kcud1", kDown, 0},      {"kcuf1", kRight, 0},    {"kcub1", kLeft, 0},
+        {"khome", kHome, 0},    {"kend", kEnd, 0},        {"kpp", kPgUp, 0},       {"knp", kPgDn, 0},
+        {"kich1", kIns, 0},     {"kdch1", kDel, 0},       {"kfnd", kHome, 0},      {"kslt", kEnd, 0},
+        {"kcbt", kBackTab, 0},  {"kri", kUp, kShift},     {"kind", kDown, kShift}, {"kUP", kUp, kShift},
+        {"kDN", kDown, kShift}, {"kRIT", kRight, kShift}, {"kLFT", kLeft, kShift}, {"kHOM", kHome, kShift},
+        {"kEND", kEnd, kShift}, {"kPRV", kPgUp, kShift},  {"kNXT", kPgDn, kShift}, {"kIC", kIns, kShift},
+        {"kDC", kDel, kShift},
     };
     // The extended names of modified keys: kLFT5 is Ctrl+Left; the digit is
     // 1 + the modifier bits, as in xterm's parameters.
     static constexpr std::pair<const char*, int> kExtended[] = {
-        {"kUP", kUp},   {"kDN", kDown}, {"kRIT", kRight}, {"kLFT", kLeft}, {"kHOM", kHome},
-        {"kEND", kEnd}, {"kPRV", kPgUp}, {"kNXT", kPgDn}, {"kIC", kIns},   {"kDC", kDel},
+        {"kUP", kUp},   {"kDN", kDown},  {"kRIT", kRight}, {"kLFT", kLeft}, {"kHOM", kHome},
+        {"kEND", kEnd}, {"kPRV", kPgUp}, {"kNXT", kPgDn},  {"kIC", kIns},   {"kDC", kDel},
     };
     std::vector<KeyBinding> out;
     const auto add = [&](const std::string& name, std::string key) {

@@ -60,9 +60,32 @@ bool IsValidKey(std::string_view key);
 // The keys of a PC keyboard that type no character, for backends whose
 // events name the key pressed (the window, the page) rather than send bytes.
 enum class NamedKey {
-    kUp, kDown, kRight, kLeft, kHome, kEnd, kPgUp, kPgDn, kIns, kDel,
-    kF1, kF2, kF3, kF4, kF5, kF6, kF7, kF8, kF9, kF10, kF11, kF12,
-    kEnter, kTab, kEsc, kBackspace,
+    kUp,
+    kDown,
+    kRight,
+    kLeft,
+    kHome,
+    kEnd,
+    kPgUp,
+    kPgDn,
+    kIns,
+    kDel,
+    kF1,
+    kF2,
+    kF3,
+    kF4,
+    kF5,
+    kF6,
+    kF7,
+    kF8,
+    kF9,
+    kF10,
+    kF11,
+    kF12,
+    kEnter,
+    kTab,
+    kEsc,
+    kBackspace,
 };
 
 struct KeyModifiers {

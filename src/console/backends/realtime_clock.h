@@ -28,9 +28,12 @@ std::int64_t TickOfDayNow();
 // The VGA's frames of 70 Hz (console/attributes.h) in real time: whole
 // frames shown in `ns` nanoseconds, and the first nanosecond of
 // frame `frame`.
-constexpr std::int64_t FramesIn(std::int64_t ns) { return ns / 1'000'000'000 * kFramesPerSecond + ns % 1'000'000'000 * kFramesPerSecond / 1'000'000'000; }
+constexpr std::int64_t FramesIn(std::int64_t ns) {
+    return ns / 1'000'000'000 * kFramesPerSecond + ns % 1'000'000'000 * kFramesPerSecond / 1'000'000'000;
+}
 constexpr std::int64_t StartOfFrame(std::int64_t frame) {
-    return frame / kFramesPerSecond * 1'000'000'000 + (frame % kFramesPerSecond * 1'000'000'000 + kFramesPerSecond - 1) / kFramesPerSecond;
+    return frame / kFramesPerSecond * 1'000'000'000 +
+           (frame % kFramesPerSecond * 1'000'000'000 + kFramesPerSecond - 1) / kFramesPerSecond;
 }
 
 // The blink phase a display shows `nowNs` after it started at `startNs`,

@@ -39,7 +39,7 @@ constexpr int kFatal[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIG
 // the terminal is given back before it does. The real-time signals are
 // added where the handlers are installed (SIGRTMIN is no constant).
 constexpr int kEnding[] = {
-    SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ,
+    SIGPIPE,   SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ,
 #ifdef SIGPOLL
     SIGPOLL,
 #endif
@@ -71,7 +71,8 @@ void RestoreNow(bool replayLog) {
         if (replayLog && g.stderrLog >= 0 && lseek(g.stderrLog, 0, SEEK_SET) == 0) {
             char buffer[1024];
             ssize_t n = 0;
-            while ((n = read(g.stderrLog, buffer, sizeof buffer)) > 0) WriteAll(g.stderrSaved, buffer, static_cast<std::size_t>(n));
+            while ((n = read(g.stderrLog, buffer, sizeof buffer)) > 0)
+                WriteAll(g.stderrSaved, buffer, static_cast<std::size_t>(n));
         }
         dup2(g.stderrSaved, STDERR_FILENO);
     }

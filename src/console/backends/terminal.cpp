@@ -11,8 +11,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <clocale>
 #include <climits>
+#include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -23,9 +23,9 @@
 #include <string>
 
 #include "console/backends/realtime_clock.h"
+#include "console/backends/realtime_signals.h"
 #include "console/backends/terminal_keys.h"
 #include "console/backends/terminal_render.h"
-#include "console/backends/realtime_signals.h"
 #include "console/program_end.h"
 
 namespace lj {
@@ -288,7 +288,8 @@ TerminalBackend::TerminalBackend(const TerminalOptions& options) {
     if (!modes_.saved()) throw std::runtime_error("cannot read the terminal's modes");
 
     if (!curses_.Open()) throw std::runtime_error(std::string("unknown terminal type '") + termName + "'");
-    if (Capability("cup").empty()) throw std::runtime_error(std::string("the terminal type '") + termName + "' cannot place the cursor");
+    if (Capability("cup").empty())
+        throw std::runtime_error(std::string("the terminal type '") + termName + "' cannot place the cursor");
     raw();
     noecho();
     nonl();
@@ -538,7 +539,7 @@ void TerminalBackend::Continued() {
 void TerminalBackend::Deliver(std::vector<std::string>& decoded) {
     for (auto& k : decoded) {
         if (k == "\x03") throw ProgramEnd(128 + SIGINT, "");  // Ctrl+C: raw mode sends it as a byte
-        if (k == "\x1a") {  // Ctrl+Z
+        if (k == "\x1a") {                                    // Ctrl+Z
             Suspend();
             continue;
         }
@@ -584,8 +585,10 @@ void TerminalBackend::CheckInput() {
     if (poll(fds, inputOpen_ ? 2 : 1, 0) <= 0) return;
     if (fds[0].revents != 0) HandleSignals();
     if (inputOpen_ && fds[1].revents != 0) {
-        if (fds[1].revents & POLLIN) ReadInput(true);
-        else HungUp();
+        if (fds[1].revents & POLLIN)
+            ReadInput(true);
+        else
+            HungUp();
     }
 }
 
@@ -631,8 +634,10 @@ void TerminalBackend::WaitUntil(Units deadline) {
         const int ready = ppoll(fds, inputOpen_ ? 2 : 1, wake == INT64_MAX ? nullptr : &timeout, nullptr);
         if (ready > 0 && fds[0].revents != 0) HandleSignals();
         if (ready > 0 && inputOpen_ && fds[1].revents != 0) {
-            if (fds[1].revents & POLLIN) ReadInput(true);
-            else HungUp();
+            if (fds[1].revents & POLLIN)
+                ReadInput(true);
+            else
+                HungUp();
         }
         // What was there has been read; a key in the microseconds until the
         // console's next look waits for the look after. (Interrupted, the

@@ -99,7 +99,8 @@ void ShareInvisibleForegrounds(std::span<Style> styles, std::span<const bool> sp
         const Style& s = styles[i];
         return (s.blank || space[i]) && !s.reverse && !(s.underline && !s.blank);
     };
-    for (std::size_t row = 0; row + static_cast<std::size_t>(columns) <= styles.size(); row += static_cast<std::size_t>(columns)) {
+    for (std::size_t row = 0; row + static_cast<std::size_t>(columns) <= styles.size();
+         row += static_cast<std::size_t>(columns)) {
         const std::size_t end = row + static_cast<std::size_t>(columns);
         for (std::size_t i = row; i < end; ++i) {
             if (!invisible(i)) continue;

@@ -16,7 +16,9 @@
 #include "sound/tone_timeline.h"
 
 // ---------------------------------------------------------------- the page's side
-// Module.lj is set up by web/page.js.
+// Module.lj is set up by web/page.js. The bodies are JavaScript, which the
+// C++ formatter would take apart.
+// clang-format off
 
 // Waits until a key, a change of visibility or `ms` milliseconds (never
 // when negative); whichever comes first resolves the Promise.
@@ -71,6 +73,7 @@ EM_JS(void, lj_page_cut_tones, (double at), { Module.lj.cutTones(at); });
 EM_JS(void, lj_page_set_sound, (int wanted, double gain), { Module.lj.setSound(wanted != 0, gain); });
 
 EM_JS(void, lj_page_ended, (int status, const char* message), { Module.lj.ended(status, UTF8ToString(message)); });
+// clang-format on
 
 // Called by the page for each keydown: writes the keys it gives into
 // out[0..cap) and returns their length, or -1 when the page leaves the key
@@ -108,7 +111,11 @@ constexpr double kLongestTimerMs = 1e9;
 class WebBackend final : public Backend {
 public:
     WebBackend(const WebOptions& options, const vga::Font& font)
-        : options_(options), font_(font), picture_(vga::kPixels), startNs_(PageNs()), clock_(startNs_),
+        : options_(options),
+          font_(font),
+          picture_(vga::kPixels),
+          startNs_(PageNs()),
+          clock_(startNs_),
           tickOfDayAtStart_(rt::TickOfDayNow()) {
         // The loudness as the native sound has it: half the full scale at
         // volume 100.
@@ -136,7 +143,8 @@ public:
         for (;;) {
             const int n = lj_page_take_keys(buffer.data(), static_cast<int>(buffer.size()));
             if (n <= 0) break;
-            for (std::string& k : key::Split(std::string_view(buffer.data(), static_cast<std::size_t>(n)))) out.push_back(std::move(k));
+            for (std::string& k : key::Split(std::string_view(buffer.data(), static_cast<std::size_t>(n))))
+                out.push_back(std::move(k));
         }
     }
 
@@ -159,7 +167,8 @@ public:
             if (wake != INT64_MAX) {
                 // Whole milliseconds, rounded up: the browser cuts a
                 // fraction off, which would wake the page too early.
-                ms = std::min(kLongestTimerMs, static_cast<double>(std::max<std::int64_t>(1, (wake - now + 999'999) / 1'000'000)));
+                ms =
+                    std::min(kLongestTimerMs, static_cast<double>(std::max<std::int64_t>(1, (wake - now + 999'999) / 1'000'000)));
             }
             lj_page_wait(ms);
         }
@@ -179,7 +188,9 @@ public:
     }
 
 private:
+    // clang-format off
     static bool KeysWaiting() { return EM_ASM_INT({ return Module.lj.keys.length; }) > 0; }
+    // clang-format on
 
     void TakeVisibility() {
         double at = 0;
@@ -200,8 +211,9 @@ private:
         // The rows that look different now.
         int y0 = vga::kHeight;
         int y1 = 0;
-        const bool cursorMoved = !drawn_ || image_.cursorVisible != shown_.cursorVisible || image_.cursorRow != shown_.cursorRow ||
-                                 image_.cursorColumn != shown_.cursorColumn || cursorShown != shownCursor_;
+        const bool cursorMoved = !drawn_ || image_.cursorVisible != shown_.cursorVisible ||
+                                 image_.cursorRow != shown_.cursorRow || image_.cursorColumn != shown_.cursorColumn ||
+                                 cursorShown != shownCursor_;
         for (int row = 1; row <= kRows; ++row) {
             bool changed = !drawn_ || (cursorMoved && (row == image_.cursorRow || row == shown_.cursorRow));
             for (int column = 1; column <= kColumns && !changed; ++column) {

@@ -58,7 +58,8 @@ KeyResult MapKey(const KeyEvent& e) {
         const char lower = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : static_cast<char>(c);
         if (c < 0x80) {
             KeyResult r{true, {}};
-            if (auto k = rt::CharacterKey(static_cast<unsigned char>(lower), {e.shift, true, false})) r.keys.push_back(std::move(*k));
+            if (auto k = rt::CharacterKey(static_cast<unsigned char>(lower), {e.shift, true, false}))
+                r.keys.push_back(std::move(*k));
             return r;
         }
     }

@@ -28,7 +28,7 @@ struct KeyEvent {
     bool ctrl = false;
     bool alt = false;
     bool meta = false;
-    bool altGraph = false;  // getModifierState("AltGraph")
+    bool altGraph = false;   // getModifierState("AltGraph")
     bool composing = false;  // part of an input method's composition
 };
 

@@ -88,7 +88,8 @@ public:
         SDL_SetHint(SDL_HINT_APP_NAME, "LETTERJAGT");
         {
             const QuietStderr quiet;
-            if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+            if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+                throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
         }
         const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
         if ((asked == nullptr || *asked == '\0') && ShowsNothing(SDL_GetCurrentVideoDriver())) {
@@ -204,12 +205,14 @@ WindowBackend::Impl::Impl(const WindowOptions& options)
     const win::Box size = win::InitialWindowSize(usable.w, usable.h, aspect);
     {
         const QuietStderr quiet;
-        window.reset(SDL_CreateWindow("LETTERJAGT", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h, SDL_WINDOW_RESIZABLE));
+        window.reset(
+            SDL_CreateWindow("LETTERJAGT", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h, SDL_WINDOW_RESIZABLE));
         if (!window) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
         renderer.reset(SDL_CreateRenderer(window.get(), -1, 0));
         if (!renderer) throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
     }
-    texture.reset(SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING, vga::kWidth, vga::kHeight));
+    texture.reset(
+        SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING, vga::kWidth, vga::kHeight));
     if (!texture) throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_NONE);
     SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeNearest);
@@ -337,7 +340,7 @@ void WindowBackend::Impl::Handle(const SDL_Event& event) {
             mapper.Feed(event, decoded);
             for (auto& k : decoded) {
                 if (k == "\x03") throw ProgramEnd(kInterruptStatus, "");  // Ctrl+C, as in the terminal
-                if (k == "\x1a") continue;                                 // Ctrl+Z suspends nothing in a window
+                if (k == "\x1a") continue;                                // Ctrl+Z suspends nothing in a window
                 keys.push_back(std::move(k));
             }
             decoded.clear();
