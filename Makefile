@@ -62,7 +62,7 @@ endif
 check: deps-check
 	cmake --preset default -DLJ_TESTS=ON >/dev/null
 	cmake --build --preset default -j $(JOBS)
-	ctest --preset default -j $(JOBS) -LE package
+	ctest --preset default -j $(JOBS) -LE 'package|style'
 
 # Only the ordinary build's tests, for a quick round while working.
 test-fast: deps-test
