@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
+# Copyright (C) 2026 the Letterjagt team
 # The commands a newcomer needs:
 #   make          build the game (and nothing else: it never starts it)
 #   make run      build what is needed and play in this terminal

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // How long a tone takes from Tone to sound: tones are scheduled at
 // irregular moments of the real clock, as the game does, and their first
 // samples are found in the stream SDL's disk driver writes at the device's

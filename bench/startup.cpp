@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // Start-up of the real binary: exec to the title screen drawn in a pty, 50
 // times; --help and --version to their end; resident memory and shared
 // libraries of a terminal game in the main menu and its peak by the end.

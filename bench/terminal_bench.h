@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // Shared by the terminal benchmarks: the real binary in a pseudo-terminal
 // read through libvterm, what the kernel counts for it (CPU time, context
 // switches, system calls), and small statistics.

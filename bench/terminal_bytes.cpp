@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // Bytes the real game sends to an 80x25 terminal: its title screen, a whole
 // repaint of the title and of the game screen at levels 1 and 6 (after a
 // resize, as the terminal asks for it all), and one step of the search

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // The real game in a real terminal, driven through its menus: the search
 // clock (CPU, bytes per step, its 1200 ticks against the wall clock), the
 // answer field and the abort prompt (CPU while they wait).

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // What hostile input and huge terminals cost: the key decoder's time and
 // stack for Esc runs and random bytes, the game's memory in huge
 // terminals, and how soon it answers a key after a flood.

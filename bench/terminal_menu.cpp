@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // The waiting main menu in a real terminal: CPU used over 30 s, and the time
 // from a key to the screen's answer (the first byte, and the whole screen).
 #include <sys/resource.h>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // Tick accuracy of the terminal backend's clock: 1200 ticks (a whole search
 // clock, 65.9 s) waited for one by one, as the game's loops wait, against
 // the wall clock.

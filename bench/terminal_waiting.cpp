@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // What the real game costs while it waits, state by state: wake-ups, system
 // calls, CPU and bytes per second in the main menu, the instructions, the
 // search, the abort prompt, the answer box and the results, with an audio

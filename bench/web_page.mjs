@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // The page's figures in headless Chromium: its size, the time from
 // navigation start to the title screen, and what it costs while the player
 // thinks - in the menus and in the search phase - as the CPU time of the

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // The waiting main menu in the window and in a terminal: CPU used over
 // 20 s each, side by side. Needs a display (for instance under Xvfb:
 // `Xvfb :99 & DISPLAY=:99 build/bench_window_idle`).

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // The command line, the choice of backend and the exit status.
 //
 // Exit status: 0 after choice 9; 2 for a bad command line or word file, when standard

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // The program in a browser page: the settings from the page's address, the
 // font packed in at build time, the web backend, and the end of the program
 // shown on the page.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // The word file read from disk: only an ordinary file, never more than the
 // parser takes, and every failure as a message with the file's name.
 #include "word_file_read.h"

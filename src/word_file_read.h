@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // Reading the player's word file from disk, for the program; the words are
 // made of its bytes by game/word_file.h, which needs no files.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // The abort prompt over an arbitrary screen: its answers, the keys it
 // refuses, and the screen, cursor and colours it puts back.
 #include <gtest/gtest.h>

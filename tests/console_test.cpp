@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // The console's operations, on the headless backend.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // The real binary in a pseudo-terminal against what a terminal, a paste or
 // the system can do to it: floods of Esc and of keys, reports that are no
 // keys, any terminal size, every signal that ends a process, a hang-up.

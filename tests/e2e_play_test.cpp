@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // The real binary in a pseudo-terminal, played through its keys: a round
 // as players play it (Space, Enter and Tab buzz for players 1, 2 and 3, the
 // answer is typed in small letters, the verdict and the points follow), and

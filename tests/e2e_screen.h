@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // A real terminal emulator (libvterm) fed with what a program in a pty
 // writes: the end-to-end tests read cells, colours, the cursor and the
 // terminal's modes from it, as a player would see them.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // The real binary in a pseudo-terminal, read through a real terminal
 // emulator: what the player sees, the keys, resizing, suspending, and the
 // terminal given back as it was however the program ends.

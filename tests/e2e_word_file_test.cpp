@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // The real binary with a word file, its standard error a terminal too: a
 // bad file is told there and the program ends with status 2 before it ever
 // takes the terminal for the game.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // A flood of keys (a paste, a held key) never leaves the game deaf: the
 // key typed after it is taken within 2 seconds, on the virtual clock.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // The PSF parser and the font file loader, on small fonts built here.
 #include <gtest/gtest.h>
 #include <zlib.h>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // Whole games on the headless console: the scoring, the pauses between
 // rounds, abandoning a game, and the results at the end.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // The player-count and level menus: their keys, Esc, the type-ahead, and
 // choice 1 of the main menu through the whole program.
 #include <gtest/gtest.h>

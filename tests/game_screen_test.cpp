@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // The game screen: its layout for one to three players, the round counter,
 // the score panel and the clearing of the message box.
 #include <gtest/gtest.h>

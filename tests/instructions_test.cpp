@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // The instructions viewer: its three pages in both display modes, the page
 // keys, and the keys typed while a page is drawn.
 #include <gtest/gtest.h>

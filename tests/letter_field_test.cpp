@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // The letter field: the word's line, the random letters, the start cells,
 // the hints, the chances of each direction and the order of the draws.
 #include <gtest/gtest.h>

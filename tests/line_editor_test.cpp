@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // The answer field: every key of the editor, its quirks, and how it ends.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // Whole games with the player's own word list instead of the built-in one.
 #include <gtest/gtest.h>
 

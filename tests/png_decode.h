@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // A PNG reader for the tests: just enough for the files EncodePng writes
 // (8-bit RGBA, not interlaced), strict about everything it reads.
 #pragma once

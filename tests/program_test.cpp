@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // Start-up, the main menu, the main loop's end and the error trap.
 #include <gtest/gtest.h>
 

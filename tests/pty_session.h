@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // A program in a pseudo-terminal, for the end-to-end tests and the
 // benchmarks: start the real binary (or a function in a forked child) with
 // the pty as its terminal, type at it, read what it draws into a terminal

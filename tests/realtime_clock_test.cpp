@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // The real backends' clock: exact conversion between nanoseconds and 1/32
 // ticks, and a clock that stands still while it is held.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // The VGA text-mode picture: golden pictures of real screens drawn with
 // Debian's console font, and tables of the card's rules on small fonts.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // The results screen: ranking with its tie orders, the layout, and the key
 // that ends it.
 #include <gtest/gtest.h>

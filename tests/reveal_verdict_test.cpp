@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // The end of a round: the reveal of the word along its Direction, the
 // blinking hints it covers, GOED and FOUT letter by letter, the word nobody
 // found, and Esc at each of their checks.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // One round on the headless console, from the drawn field to the answer:
 // the search clock and its pace, the player keys, the answer phase with its
 // 25 seconds, and the abort prompt at every place it can open.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // The colours a screen leaves current when it returns: whatever is written
 // next without colours of its own is written in them.
 #include <gtest/gtest.h>

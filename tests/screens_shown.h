@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // The screens a scripted game waits for, each told by a text only it
 // shows: for the tests, and for the tool that plays a game for the
 // screenshots. Only the headless backend: no test framework.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // A small analyser for square-wave sample streams: runs of sound and of
 // digital silence, half-period runs, and frequencies from rising edges.
 #pragma once

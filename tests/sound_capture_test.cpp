@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // The game's sounds as they reach the audio device: SDL's disk driver
 // writes the real stream to a file, and the analyser measures it in
 // samples. The console runs on the headless backend (virtual clock), so a

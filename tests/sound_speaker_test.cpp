@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // The speaker's sample stream on its own: the square wave, silence above
 // hearing, lengths from running totals, and where tones land in the stream.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // Helpers shared by the tests: a headless game to play on, rows of the
 // screen as text, and golden screens.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // The terminal's key decoder: byte sequences of several terminal types to
 // PC keys, and random bytes that must never give anything but valid keys.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // The tones on the page's audio clock: one offset between the clocks for a
 // run of back-to-back tones, a fresh one after silence or when the run has
 // fallen behind.

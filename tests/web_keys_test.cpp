@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // The page's keys: browser keydown events to PC keys, the same keys the
 // terminal and the window deliver, and which keys the page keeps from the
 // browser.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // The page's settings from its address: what it takes, and a clear message
 // (never anything else) for what it does not understand.
 #include <gtest/gtest.h>

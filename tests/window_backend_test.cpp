@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // The window backend on SDL's offscreen video driver: that it shows the
 // renderer's picture (read back from the window), scaled and centred, when
 // it draws it again, the full-screen keys, closing, and how it waits, reads

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // The window's keys: SDL key presses and text input to PC keys, the same
 // keys the terminal delivers for the same keys pressed.
 #include <gtest/gtest.h>

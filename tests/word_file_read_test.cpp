@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // The word file read from disk: the files that cannot be a list of words,
 // and a file with bad lines, which gives no words at all.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // The player's own word file: each line made into a word or refused with
 // its reason, and the file as a whole (word_file_read_test: the files that
 // cannot be read).

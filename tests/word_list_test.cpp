@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // The built-in word list: its size, groups, order and alphabet.
 #include <gtest/gtest.h>
 

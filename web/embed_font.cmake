@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
+# Copyright (C) 2026 the Letterjagt team
 # Writes the bytes of the file IN as a C++ array into OUT (cmake -P).
 file(READ "${IN}" hex HEX)
 string(LENGTH "${hex}" length)

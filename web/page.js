@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // The page around the game: the canvas and its scale, the keys, hiding and
 // showing, the sound and the end of the program. The game's side of all of
 // this is src/console/backends/web.cpp; this is its Module.lj.

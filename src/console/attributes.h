@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // How a display shows an attribute byte: the blink periods of the VGA's
 // text, and what a monochrome display makes of the colours. The terminal,
 // the window, the page and the VGA picture all take them from here, so a

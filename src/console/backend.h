@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // What a backend supplies to the console: a clock, a way to show the cell
 // store, the keys typed, a way to wait, and a sink for the scheduled tones.
 // The console owns every rule; a backend only shows, reads, waits and plays.

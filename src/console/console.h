@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // The console: the 80x25 cell store with its cursor and colours, the
 // type-ahead buffer, the clock, pauses, the tone queue, the random
 // generator, the timeout event and fault reporting. The game uses nothing

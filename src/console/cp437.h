@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // The glyphs of code page 437: every one of the 256 codes has a Unicode
 // character to draw, so that no cell ever sends a control byte anywhere.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // Keys as PollKey returns them: one character, or code 0 followed by the
 // key's BIOS scan code.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // The ways to end the program at once from anywhere below main(): console
 // faults, the real backends' signals, and closing the window throw them.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // Basic value types shared by the console and its backends: cells, the
 // screen image, time units and tones.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // The answer phase: the player's beeps, the answer box, 25 seconds to type
 // the word, the alarm when they run out, and the judgement.
 #include "game/answer.h"

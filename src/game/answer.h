@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // The answer phase: the answer box, the 25 seconds and the judgement.
 #pragma once
 

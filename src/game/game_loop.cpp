@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // One complete game: the rounds, the sharing out of the points, the pauses
 // between rounds, and the results.
 #include "game/game_loop.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // The player-count and level menus, written over the title screen below
 // the banner before every game.
 #include "game/game_menus.h"

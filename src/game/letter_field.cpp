@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // The letter field: the word of the round, the random letters around it,
 // the line the word runs along and the two letters shown as hints.
 #include "game/letter_field.h"

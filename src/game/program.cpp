@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // The program from its first step to its last: start-up, the main loop,
 // the error trap and the shutdown.
 #include "game/program.h"

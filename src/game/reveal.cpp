@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // The hint letters that start to blink during the search, and the reveal
 // of the word, letter by letter from its first along its Direction.
 #include "game/reveal.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // The blinking hint letters and the letter-by-letter reveal of the word.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // The search phase: the letter field, the key legend, the search clock
 // counting the points at stake down from 30, and the players' keys.
 #include "game/search.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // How a round ended: GOED or FOUT letter by letter after the reveal, or the
 // message that nobody found the word.
 #include "game/verdicts.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // How a round ended: GOED, FOUT, or the word nobody found.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // The player's own word list: UTF-8 lines made into the game's alphabet
 // (capitals A-Z, the Dutch IJ as Y, accents dropped), or a clear reason per
 // line why not. Every message may land on a terminal, so nothing from the

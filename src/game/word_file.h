@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // A word list of the player's own, from a file anybody may have typed in
 // any editor: every line that cannot be a word is refused with its reason,
 // and nothing is played from a list that is not wholly good.

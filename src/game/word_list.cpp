@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // The 775 built-in words, in the order the game has always loaded them:
 // four groups by length (9, 10, 11 and 12 letters), each alphabetical.
 // Capitals A-Z only; the Dutch IJ is written as the single letter Y.

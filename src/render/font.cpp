@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // PSF fonts, version 1 and 2. Only fonts of at least 256 glyphs of 8x16
 // pixels are taken; the first 256 glyphs are the code page 437 ones.
 #include "render/font.h"

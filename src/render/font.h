@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // The code page 437 bitmap font of the VGA picture: 256 glyphs of 8x16
 // pixels, read from a PSF file (version 1 or 2, gzip-compressed or not)
 // such as Debian's console font.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // Reading a font file: plain or gzip-compressed PSF (as console-data ships
 // it). Apart from the parser because the browser build has no zlib.
 #include <zlib.h>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // The icon is drawn from cells, as the title screen draws its banner, so
 // that it has the title's glyphs and colours without running the game.
 #include "render/icon.h"

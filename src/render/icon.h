@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // The game's icon: the title screen's block letters L and J, white on its
 // blue, inside a border of its red shading, drawn by the VGA renderer. The
 // window's title bar and the desktop's installed icons both show it.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // PNG files of 8-bit RGBA pictures: one IDAT of unfiltered rows, which
 // deflate packs well for pictures of text cells.
 #include "render/png.h"

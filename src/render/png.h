@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // Pictures as PNG files (8-bit RGBA), for screenshots, icons and the
 // renderer's golden pictures.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // The VGA text-mode picture, drawn cell by cell as the card's attribute
 // controller does: glyph dots in the foreground colour, the rest in the
 // background, the cursor ORed in on its scan lines.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // The VGA text-mode picture: the console's 80x25 cells drawn as a VGA card
 // in 80x25 text mode draws them, 720x400 pixels of 9x16 cells, with the
 // glyphs of a code page 437 font and the 16-colour palette. No platform

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // The abort prompt "Spel afbreken? (J/N)", which Esc opens over any screen
 // of a game, and the copy of the whole screen that lets N put everything
 // back as it was.

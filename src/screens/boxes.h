@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // Double-line boxes drawn from code page 437 glyphs, one string per row,
 // and the usual way of writing a text at a place: cursor hidden first.
 #pragma once

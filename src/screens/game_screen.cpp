@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // The game screen: the title line, the frame of the letter field and the
 // message, score and value boxes, with the round counter and the scores.
 #include "screens/game_screen.h"

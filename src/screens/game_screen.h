@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // The game screen: title line, field frame, message, score and value boxes.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // The three pages of instructions inside the menu frame, turned with PgDn
 // and PgUp and left with Esc.
 #include "screens/instructions.h"

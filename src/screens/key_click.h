@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // KeyClick: the answer to every key a menu, prompt or viewer does not accept.
 #pragma once
 

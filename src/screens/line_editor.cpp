@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // The one-row text field in which a player types his answer: overtyping
 // only, the cursor keys, Backspace, Del and Ins, Enter to finish, Esc for
 // the abort prompt, and AnswerTimedOut ending the entry as if Enter had

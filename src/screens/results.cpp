@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // The results after the last round: the players ranked by their totals on
 // the title screen, until a key is pressed.
 #include "screens/results.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // The title screen: the shaded menu frame, the banner and the credit line.
 // The main menu, the instructions and the results are drawn on it.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // SDL2 audio for the speaker's stream.
 #include "sound/audio_device.h"
 

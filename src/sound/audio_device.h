@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // The machine's audio device (SDL2), playing the speaker's stream. The
 // program hands it tones without ever waiting; SDL's audio thread takes
 // them from a lock-free queue and renders them in its callback. While

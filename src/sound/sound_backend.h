@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // Sound for any backend: a decorator that passes every call through to the
 // backend it wraps and plays the tones the console schedules on the audio
 // device. The console keeps the tone queue by the clock, so the program's

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // The speaker as a sample stream: the tones the console scheduled, laid out
 // on a stream of samples and rendered as a square wave. Pure and
 // deterministic: the audio callback owns one and feeds it, and the tests

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // The tones the console scheduled, laid out on an audio clock that runs
 // apart from the program's (the browser's AudioContext.currentTime).
 //

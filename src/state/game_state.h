@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // The state the game's procedures and screens share, under the names the
 // game has always used. One GameState is owned by the program and passed,
 // together with the console, to every procedure; nothing lives in globals.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // libFuzzer target for the key decoder. Every input is decoded three ways
 // (in one piece, byte by byte, in pieces with pauses between), then once
 // more repeated to some 32 KiB. What must hold whatever the bytes:

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // Debian's chromium, found on PATH and started headless, for the page's
 // test and its measurements.
 import { execSync } from 'node:child_process';

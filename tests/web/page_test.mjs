@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // The page in a real browser: Debian's chromium, headless, driven through
 // playwright-core, opens build-web/letterjagt.html straight from disk and
 // plays: the title screen exactly as the renderer draws it, a round with

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // Reads the page's canvas back as text, cell by cell: the 720x400 picture is
 // 80x25 cells of 9x16 pixels in two colours each, and the glyph in a cell is
 // found by its pixels among the font's. The page's test uses it as the

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // Writes the picture the page must show once it has loaded: the title
 // screen with its menu, as the game draws it on the headless console and
 // the renderer makes it, with the font the page has packed in. The page's

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // The headless backend: a virtual clock that moves only when the program
 // waits (a tick at most per wait, less when a deadline or a key comes
 // first), keys delivered from a script, a log of every tone, and the last

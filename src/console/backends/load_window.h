@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // The window backend lives in a module of its own (letterjagt-window.so),
 // loaded only when a window is asked for: a game in the terminal never maps
 // SDL's video and font libraries, nor waits for them at start-up.

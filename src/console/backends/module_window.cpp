@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // The entry point of the window module (see load_window.h).
 #include "console/backends/load_window.h"
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // Clock arithmetic of the real backends.
 #include "console/backends/realtime_clock.h"
 

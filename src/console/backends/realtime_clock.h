@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // The clock of the real backends: monotonic nanoseconds turned into 1/32
 // ticks of 65536/1193182 s with exact integer arithmetic, so that no
 // rounding accumulates, and a clock that can be held still (a terminal too

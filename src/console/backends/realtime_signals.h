@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // Signals while the game holds the terminal.
 //
 // The handlers do as little as a handler may: the signals that the program

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // The terminal backend: the game in the player's own terminal, through
 // ncursesw. Opening it takes over the terminal (alternate screen, raw keys,
 // hidden cursor, standard error moved away from the screen); destroying it

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // The terminal's key sequences, read from terminfo.
 #include "console/backends/terminal_keys.h"
 

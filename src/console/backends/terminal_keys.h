@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // The key sequences of the terminal in use, from its terminfo entry, for the
 // key decoder (see key_decoder.h).
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // How a cell of the PC screen looks in a terminal: the glyph of its code
 // page 437 code and the colours or monochrome attributes of its attribute
 // byte. Pure functions; the terminal backend feeds their results to curses.

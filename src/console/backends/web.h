@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // The web backend: the game in a browser page, built with emscripten.
 //
 // The game's loops block as they do everywhere; a wait is a Promise (the

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // Browser keyboard events to PC keys.
 #include "console/backends/web_keys.h"
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // The page's settings from the parameters of its address:
 //   ?mute          no sound        (mute=1 too; mute=0 is sound)
 //   ?volume=N      loudness, 0 (none) to 100 (default 40)

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // The window backend: the game in a window of its own, through SDL2 video.
 //
 // The window shows the VGA text screen as the renderer draws it (720x400,

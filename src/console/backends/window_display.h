@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // The window system's connection, kept apart because its headers define
 // names (None, Status, Bool ...) that clash with ordinary code.
 #pragma once

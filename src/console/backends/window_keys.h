@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // Turning SDL's keyboard events into the keys of a PC keyboard: one
 // character, or code 0 followed by the BIOS scan code of an extended key,
 // exactly as the terminal backend delivers them.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
 // Where the window shows the VGA picture: a box of whole-number scale,
 // centred on black, in one of two shapes.
 #pragma once
