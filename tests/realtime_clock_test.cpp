@@ -145,5 +145,23 @@ TEST(RealtimeClock, StandsStillWhileHeld) {
     EXPECT_EQ(clock.At(start + 15 * kSecond), UnitsFromNs(2 * kSecond));
 }
 
+// The program's own stop holds the clock while stopped, and its continue
+// changes nothing more; a stop from outside is skipped from the moment the
+// process was last seen awake.
+TEST(RealtimeClock, StopsOfTheProcess) {
+    const std::int64_t start = 7 * kSecond;
+    RealtimeClock clock(start);
+    clock.Stopping(start + 1 * kSecond);
+    clock.Resumed(start + 5 * kSecond);
+    EXPECT_FALSE(clock.Continued(start + 6 * kSecond));
+    EXPECT_EQ(clock.At(start + 6 * kSecond), UnitsFromNs(2 * kSecond));
+    clock.Awake(start + 8 * kSecond);
+    EXPECT_TRUE(clock.Continued(start + 11 * kSecond));  // stopped from 8 s to 11 s
+    EXPECT_EQ(clock.At(start + 11 * kSecond), UnitsFromNs(4 * kSecond));
+    // A further continue without a stop seen skips only since then.
+    EXPECT_TRUE(clock.Continued(start + 12 * kSecond));
+    EXPECT_EQ(clock.At(start + 12 * kSecond), UnitsFromNs(4 * kSecond));
+}
+
 }  // namespace
 }  // namespace lj::rt

@@ -76,6 +76,22 @@ void RealtimeClock::Release(HoldReason reason, std::int64_t nowNs) {
     if (reasons_ == 0) heldTotal_ += nowNs - heldSince_;
 }
 
+void RealtimeClock::Resumed(std::int64_t nowNs) {
+    Release(kHoldSuspended, nowNs);
+    lastAwakeNs_ = nowNs;
+    ownStop_ = true;
+}
+
+bool RealtimeClock::Continued(std::int64_t nowNs) {
+    if (ownStop_) {
+        ownStop_ = false;
+        return false;
+    }
+    if (!Held()) Skip(nowNs - lastAwakeNs_);
+    lastAwakeNs_ = nowNs;
+    return true;
+}
+
 BlinkPhase ShownPhase(std::int64_t startNs, std::int64_t nowNs, bool characters, bool cursor) {
     const BlinkPhase phase = PhaseAtFrame(FramesIn(nowNs - startNs));
     return BlinkPhase{!characters || phase.blinkShown, !cursor || phase.cursorShown};

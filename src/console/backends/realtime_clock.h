@@ -53,7 +53,7 @@ enum HoldReason : unsigned { kHoldTooSmall = 1, kHoldSuspended = 2 };
 
 class RealtimeClock {
 public:
-    explicit RealtimeClock(std::int64_t startNs) : start_(startNs) {}
+    explicit RealtimeClock(std::int64_t startNs) : start_(startNs), lastAwakeNs_(startNs) {}
 
     // The clock reading at monotonic time `nowNs`.
     Units At(std::int64_t nowNs) const;
@@ -68,8 +68,21 @@ public:
     // clock skips that time.
     void Skip(std::int64_t ns) { heldTotal_ += ns > 0 ? ns : 0; }
 
+    // Stops of the process. The program's own (Ctrl+Z) holds the clock
+    // from Stopping to Resumed. One from outside (SIGSTOP cannot be caught)
+    // is found only at its SIGCONT: the time since the process was last seen
+    // awake was spent stopped, and the clock skips it.
+    void Awake(std::int64_t nowNs) { lastAwakeNs_ = nowNs; }
+    void Stopping(std::int64_t nowNs) { Hold(kHoldSuspended, nowNs); }
+    void Resumed(std::int64_t nowNs);
+    // A SIGCONT arrived: true when it ends a stop from outside, false when
+    // it is the continue of the program's own stop (handled at Resumed).
+    bool Continued(std::int64_t nowNs);
+
 private:
     std::int64_t start_;
+    std::int64_t lastAwakeNs_ = 0;
+    bool ownStop_ = false;        // Resumed has handled the coming SIGCONT
     std::int64_t heldTotal_ = 0;  // time spent held, before the current hold
     std::int64_t heldSince_ = 0;
     unsigned reasons_ = 0;

@@ -265,7 +265,6 @@ private:
     std::int64_t startNs_ = 0;
     RealtimeClock clock_{0};
     std::int64_t tickOfDayAtStart_ = 0;
-    std::int64_t lastAwakeNs_ = 0;
 
     ScreenImage image_;
     bool anyBlinking_ = false;
@@ -279,7 +278,6 @@ private:
     int top_ = 0;
     int left_ = 0;
     int cursorState_ = -1;  // what curs_set was last told
-    bool ownStop_ = false;  // Suspend has handled the coming SIGCONT
 };
 
 TerminalBackend::TerminalBackend(const TerminalOptions& options) {
@@ -344,7 +342,6 @@ TerminalBackend::TerminalBackend(const TerminalOptions& options) {
     // The clock: now is 0; the time of day gives the tick of the day.
     startNs_ = MonoNs();
     clock_ = RealtimeClock(startNs_);
-    lastAwakeNs_ = startNs_;
     tickOfDayAtStart_ = TickOfDayNow();
 
     // What a crash writes to give the terminal back.
@@ -504,7 +501,7 @@ void TerminalBackend::HandleSignals() {
 }
 
 void TerminalBackend::Suspend() {
-    clock_.Hold(kHoldSuspended, MonoNs());
+    clock_.Stopping(MonoNs());
     relay_.Disarm();
     if (cursorState_ != 1) curs_set(1);
     cursorState_ = -1;
@@ -513,24 +510,15 @@ void TerminalBackend::Suspend() {
     // Continued: take the terminal again (the next update restores the
     // program's modes and the alternate screen) and paint it whole.
     relay_.Arm(restore_);
-    lastAwakeNs_ = MonoNs();
-    clock_.Release(kHoldSuspended, lastAwakeNs_);
+    clock_.Resumed(MonoNs());
     reset_prog_mode();
-    ownStop_ = true;
     CheckSize();
 }
 
 void TerminalBackend::Continued() {
-    if (ownStop_) {  // the continue of our own Ctrl+Z: Suspend has repainted
-        ownStop_ = false;
-        return;
-    }
-    // Stopped from outside (SIGSTOP): the time since the process was last
-    // seen awake was spent stopped, so the clock skips it. The shell may
-    // have changed the modes meanwhile.
-    const std::int64_t now = MonoNs();
-    if (!clock_.Held()) clock_.Skip(now - lastAwakeNs_);
-    lastAwakeNs_ = now;
+    // The continue of our own Ctrl+Z: Suspend has repainted.
+    if (!clock_.Continued(MonoNs())) return;
+    // Stopped from outside: the shell may have changed the modes meanwhile.
     reset_prog_mode();
     cursorState_ = -1;
     CheckSize();
@@ -602,7 +590,7 @@ void TerminalBackend::FlushEscape(std::int64_t now) {
 
 void TerminalBackend::ReadKeys(std::vector<std::string>& out) {
     const std::int64_t now = MonoNs();
-    lastAwakeNs_ = now;
+    clock_.Awake(now);
     if (!justChecked_) CheckInput();
     justChecked_ = false;
     FlushEscape(now);
@@ -617,7 +605,7 @@ void TerminalBackend::WaitUntil(Units deadline) {
     for (;;) {
         if (!keys_.empty()) return;
         const std::int64_t now = MonoNs();
-        lastAwakeNs_ = now;
+        clock_.Awake(now);
         FlushEscape(now);
         if (!keys_.empty()) return;
         if (anyBlinking_ && !tooSmall_ && BlinkShown(now) != shownBlinkOn_) Render(false);

@@ -181,9 +181,7 @@ struct WindowBackend::Impl {
     std::int64_t startNs = 0;
     RealtimeClock clock{0};
     std::int64_t tickOfDayAtStart = 0;
-    std::int64_t lastAwakeNs = 0;
-    bool ownStop = false;  // Suspend has handled the coming SIGCONT
-    bool closed = false;   // the player closed the window
+    bool closed = false;  // the player closed the window
 
     ScreenImage image;
     bool anyBlinking = false;
@@ -228,7 +226,6 @@ WindowBackend::Impl::Impl(const WindowOptions& options)
 
     startNs = ClockNs();
     clock = RealtimeClock(startNs);
-    lastAwakeNs = startNs;
     tickOfDayAtStart = TickOfDayNow();
     Draw(startNs);
 }
@@ -279,25 +276,14 @@ void WindowBackend::Impl::HandleSignals() {
 }
 
 void WindowBackend::Impl::Suspend() {
-    clock.Hold(rt::kHoldSuspended, ClockNs());
+    clock.Stopping(ClockNs());
     relay.StopProcess();
-    lastAwakeNs = ClockNs();
-    clock.Release(rt::kHoldSuspended, lastAwakeNs);
-    ownStop = true;
+    clock.Resumed(ClockNs());
     reshow = true;
 }
 
 void WindowBackend::Impl::Continued() {
-    if (ownStop) {  // the continue of our own stop
-        ownStop = false;
-        return;
-    }
-    // Stopped from outside (SIGSTOP): the time since the process was last
-    // seen awake was spent stopped, so the clock skips it.
-    const std::int64_t now = ClockNs();
-    if (!clock.Held()) clock.Skip(now - lastAwakeNs);
-    lastAwakeNs = now;
-    reshow = true;
+    if (clock.Continued(ClockNs())) reshow = true;  // else the continue of our own stop
 }
 
 // ---------------------------------------------------------------- events
@@ -394,7 +380,7 @@ void WindowBackend::Impl::Wait(Units deadline) {
     for (;;) {
         if (stirred) HandleSignals();
         const std::int64_t now = ClockNs();
-        lastAwakeNs = now;
+        clock.Awake(now);
         Draw(now);
         // Last before sleeping: this also sends what the drawing asked of
         // the display and takes in what it answered.
@@ -440,7 +426,7 @@ void WindowBackend::Present(const ScreenImage& screen) {
 
 void WindowBackend::ReadKeys(std::vector<std::string>& out) {
     Impl& m = *impl_;
-    m.lastAwakeNs = m.ClockNs();
+    m.clock.Awake(m.ClockNs());
     if (!m.Quiet()) {
         m.HandleSignals();
         m.PumpEvents();
