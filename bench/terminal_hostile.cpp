@@ -114,6 +114,20 @@ void SizeFigures(int rows, int columns) {
                 static_cast<double>(kb) / 1024, WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status));
 }
 
+// Types 2 on the main menu and ends the game once the instructions show:
+// how long the key took to be answered.
+std::string NextKeyAnswered(lj::e2e::Session& s) {
+    const std::int64_t typed = MonoNs();
+    s.Write("2");
+    const bool answered = s.UntilText("INSTRUKTIES LETTERJAGT", 30'000);
+    const std::int64_t done = MonoNs();
+    s.Write("\x03");
+    s.Exit();
+    char text[64];
+    std::snprintf(text, sizeof text, "%safter %6.1f ms", answered ? "" : "NEVER ", 1000 * Seconds(done - typed));
+    return text;
+}
+
 // From the key after a paste to the screen's answer.
 void FloodFigures(const char* name, const std::string& paste) {
     lj::e2e::Session s(LJ_BINARY, {});
@@ -132,14 +146,9 @@ void FloodFigures(const char* name, const std::string& paste) {
     }
     if (tty >= 0) close(tty);
     s.Idle(50);
-    const std::int64_t typed = MonoNs();
-    s.Write("2");
-    const bool answered = s.UntilText("INSTRUKTIES LETTERJAGT", 30'000);
-    const std::int64_t done = MonoNs();
-    s.Write("\x03");
-    s.Exit();
-    std::printf("flood: %-30s pasted in %6.1f ms; the next key answered %s after %6.1f ms\n", name,
-                1000 * Seconds(pasted - start), answered ? "" : "NEVER", 1000 * Seconds(done - typed));
+    const std::string answer = NextKeyAnswered(s);
+    std::printf("flood: %-30s pasted in %6.1f ms; the next key answered %s\n", name, 1000 * Seconds(pasted - start),
+                answer.c_str());
 }
 
 // A key held for 3 s, repeating 30 times a second: the type-ahead stays full
@@ -154,14 +163,9 @@ void HeldKeyFigures() {
     // A key typed while all 16 places are taken is lost, as on the PC; a
     // place is free again within 2 ticks.
     s.Idle(120);
-    const std::int64_t typed = MonoNs();
-    s.Write("2");
-    const bool answered = s.UntilText("INSTRUKTIES LETTERJAGT", 30'000);
-    const std::int64_t done = MonoNs();
-    s.Write("\x03");
-    s.Exit();
-    std::printf("flood: %-30s                     the next key answered %s after %6.1f ms\n",
-                "x held for 3 s, 30/s, 2 after 120 ms", answered ? "" : "NEVER", 1000 * Seconds(done - typed));
+    const std::string answer = NextKeyAnswered(s);
+    std::printf("flood: %-30s                     the next key answered %s\n", "x held for 3 s, 30/s, 2 after 120 ms",
+                answer.c_str());
 }
 
 // Esc held in the instructions, repeating every 20 ms (faster than the Esc
