@@ -280,16 +280,7 @@ TEST(GameLoopTest, AnEscTypedAheadOpensThePromptOverTheNewFieldAndAnEmptyValueBo
             under.cells[i] = Cell{t.gs.ScreenSaveBuffer[2 * i], t.gs.ScreenSaveBuffer[2 * i + 1]};
         }
         EXPECT_TRUE(test::kSearching(under));
-        for (int row = 1; row <= kGridRows; ++row) {
-            for (int column = 1; column <= t.gs.GridWidth; ++column) {
-                const auto [r, c] = CellScreenPosition(t.gs, row, column);
-                ASSERT_EQ(
-                    under.at(r, c),
-                    (Cell{static_cast<std::uint8_t>(t.gs.Grid[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)]),
-                          0x1F}))
-                    << row << "," << column;
-            }
-        }
+        EXPECT_EQ(test::FieldMismatch(under, t.gs), "");
         EXPECT_EQ(RowText(under, 23, 61, 16), std::string(16, ' '));
         EXPECT_TRUE(test::RowAttr(under, 23, 61, 16, 0x0F));
     }

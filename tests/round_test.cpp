@@ -132,15 +132,7 @@ TEST(SearchTest, TheFieldAndTheLegendForEachPlayerCount) {
         PlayGame(t.con, t.gs);
         ASSERT_TRUE(t.gs.AbortRequested);
         EXPECT_TRUE(MatchesGolden(shown, "search_" + std::to_string(players) + "_players"));
-        for (int row = 1; row <= kGridRows; ++row) {
-            for (int column = 1; column <= t.gs.GridWidth; ++column) {
-                const auto [r, c] = CellScreenPosition(t.gs, row, column);
-                EXPECT_EQ(
-                    shown.at(r, c),
-                    (Cell{static_cast<std::uint8_t>(t.gs.Grid[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)]),
-                          0x1F}));
-            }
-        }
+        EXPECT_EQ(test::FieldMismatch(shown, t.gs), "");
     }
 }
 

@@ -111,6 +111,19 @@ std::string Printable(const std::vector<std::string>& keys) {
 
 std::string PrintableRun(const std::string& run) { return Printable(key::Split(run)); }
 
+std::string FieldMismatch(const ScreenImage& screen, const GameState& gs) {
+    for (int row = 1; row <= kGridRows; ++row) {
+        for (int column = 1; column <= gs.GridWidth; ++column) {
+            const auto [r, c] = CellScreenPosition(gs, row, column);
+            const char letter = gs.Grid[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+            if (screen.at(r, c) != Cell{static_cast<std::uint8_t>(letter), 0x1F}) {
+                return "field cell " + std::to_string(row) + "," + std::to_string(column);
+            }
+        }
+    }
+    return "";
+}
+
 int CurrentAttr(Console& con) {
     con.SetCursor(25, 1, Cursor::Hidden);
     con.PutText(" ");

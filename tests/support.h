@@ -67,6 +67,10 @@ std::string PrintableRun(const std::string& run);
 // blank at row 25, column 1 to find out.
 int CurrentAttr(Console& con);
 
+// Where `screen` does not show the field of `gs` (each letter white on the
+// grid's blue at its place): the first such cell, or "" when it shows it.
+std::string FieldMismatch(const ScreenImage& screen, const GameState& gs);
+
 // a-z for A-Z: how a player may type the word.
 std::string SmallLetters(std::string s);
 
