@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "console/backends/key_decoder.h"
+#include "backends/realtime/key_decoder.h"
 
 #ifdef LJ_HAVE_VTERM
 #include "terminal_bench.h"

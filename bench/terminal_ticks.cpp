@@ -10,7 +10,7 @@
 #include <cstdio>
 
 #ifdef LJ_HAVE_VTERM
-#include "console/backends/terminal.h"
+#include "backends/terminal/terminal.h"
 #include "terminal_bench.h"
 
 int main() {

@@ -58,7 +58,7 @@ add_custom_command(OUTPUT "${LJ_DIST_OUT}/changelog.gz"
 
 # The pictures: icons at build time, screenshots on request (make screenshots).
 add_executable(letterjagt_pictures tools/pictures.cpp)
-target_link_libraries(letterjagt_pictures PRIVATE lj_game lj_render)
+target_link_libraries(letterjagt_pictures PRIVATE lj_game lj_headless lj_render)
 # It plays its game as the tests do, waiting for the same screens.
 target_include_directories(letterjagt_pictures PRIVATE tests)
 set(LJ_ICON_SIZES 16 22 24 32 48 64 128 256)

@@ -19,8 +19,8 @@
 #include <string_view>
 #include <vector>
 
-#include "console/backends/load_window.h"
-#include "console/backends/terminal.h"
+#include "backends/terminal/terminal.h"
+#include "backends/window/module_loader.h"
 #include "game/program.h"
 #include "sound/sound_backend.h"
 #include "word_file_read.h"

@@ -10,8 +10,8 @@
 #include <span>
 #include <string>
 
-#include "console/backends/web.h"
-#include "console/backends/web_options.h"
+#include "backends/web/web.h"
+#include "backends/web/web_options.h"
 #include "game/program.h"
 #include "render/font.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "console/backends/headless.h"
+#include "backends/headless/headless.h"
 #include "console/console.h"
 #include "console/keys.h"
 

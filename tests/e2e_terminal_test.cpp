@@ -16,7 +16,7 @@
 #include <functional>
 #include <sstream>
 
-#include "console/backends/terminal.h"
+#include "backends/terminal/terminal.h"
 #include "console/screen_dump.h"
 #include "pty_session.h"
 

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "console/backends/realtime_clock.h"
+#include "backends/realtime/realtime_clock.h"
 
 namespace lj::rt {
 namespace {

@@ -5,7 +5,7 @@
 // screenshots. Only the headless backend: no test framework.
 #pragma once
 
-#include "console/backends/headless.h"
+#include "backends/headless/headless.h"
 
 namespace lj::test {
 

@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "console/backends/headless.h"
+#include "backends/headless/headless.h"
 #include "console/console.h"
 #include "screens/key_click.h"
 #include "sound/sound_backend.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/backends/headless.h"
+#include "backends/headless/headless.h"
 #include "console/console.h"
 #include "console/keys.h"
 #include "screens_shown.h"

@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "console/backends/key_decoder.h"
-#include "console/backends/terminal_keys.h"
+#include "backends/realtime/key_decoder.h"
+#include "backends/terminal/terminal_keys.h"
 #include "console/keys.h"
 
 namespace lj::term {

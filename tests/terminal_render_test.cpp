@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "console/backends/terminal_render.h"
+#include "backends/terminal/terminal_render.h"
 #include "console/cp437.h"
 
 namespace lj::term {

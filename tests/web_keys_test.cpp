@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "console/backends/web_keys.h"
+#include "backends/web/web_keys.h"
 #include "console/keys.h"
 
 namespace lj::web {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "console/backends/web_options.h"
+#include "backends/web/web_options.h"
 
 namespace lj::web {
 namespace {

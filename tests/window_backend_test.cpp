@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "console/backends/realtime_clock.h"
-#include "console/backends/window.h"
-#include "console/backends/window_layout.h"
+#include "backends/realtime/realtime_clock.h"
+#include "backends/window/window.h"
+#include "backends/window/window_layout.h"
 #include "console/console.h"
 #include "console/keys.h"
 #include "game/program.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "console/backends/key_decoder.h"
-#include "console/backends/window_keys.h"
+#include "backends/realtime/key_decoder.h"
+#include "backends/window/window_keys.h"
 #include "console/keys.h"
 #include "support.h"
 

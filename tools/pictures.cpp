@@ -21,7 +21,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/backends/headless.h"
+#include "backends/headless/headless.h"
 #include "console/console.h"
 #include "console/keys.h"
 #include "game/program.h"

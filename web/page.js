@@ -2,7 +2,7 @@
 // Copyright (C) 2026 the Letterjagt team
 // The page around the game: the canvas and its scale, the keys, hiding and
 // showing, the sound and the end of the program. The game's side of all of
-// this is src/console/backends/web.cpp; this is its Module.lj.
+// this is src/backends/web/web.cpp; this is its Module.lj.
 (function () {
     'use strict';
     const canvas = document.getElementById('screen');

@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/backends/key_decoder.h"
+#include "backends/realtime/key_decoder.h"
 
 namespace {
 

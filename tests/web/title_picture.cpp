@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/backends/headless.h"
+#include "backends/headless/headless.h"
 #include "console/console.h"
 #include "game/program.h"
 #include "render/font.h"

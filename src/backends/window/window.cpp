@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Copyright (C) 2026 the Letterjagt team
 // The window backend.
-#include "console/backends/window.h"
+#include "backends/window/window.h"
 
 #include <SDL.h>
 #include <fcntl.h>
@@ -17,10 +17,10 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "console/backends/realtime_clock.h"
-#include "console/backends/realtime_signals.h"
-#include "console/backends/window_display.h"
-#include "console/backends/window_keys.h"
+#include "backends/realtime/realtime_clock.h"
+#include "backends/realtime/realtime_signals.h"
+#include "backends/window/window_display.h"
+#include "backends/window/window_keys.h"
 #include "console/program_end.h"
 #include "render/icon.h"
 

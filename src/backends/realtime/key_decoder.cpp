@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Copyright (C) 2026 the Letterjagt team
 // The keyboard decoder of the real backends.
-#include "console/backends/key_decoder.h"
+#include "backends/realtime/key_decoder.h"
 
 #include <algorithm>
 #include <cstdlib>

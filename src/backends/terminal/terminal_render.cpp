@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Copyright (C) 2026 the Letterjagt team
 // Glyphs and colours of the terminal backend.
-#include "console/backends/terminal_render.h"
+#include "backends/terminal/terminal_render.h"
 
 #include <string_view>
 

@@ -21,8 +21,8 @@
 #include <memory>
 #include <string>
 
+#include "backends/window/window_layout.h"
 #include "console/backend.h"
-#include "console/backends/window_layout.h"
 #include "render/font.h"
 #include "render/vga.h"
 

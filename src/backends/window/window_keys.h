@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "console/backends/key_decoder.h"
+#include "backends/realtime/key_decoder.h"
 
 namespace lj::win {
 

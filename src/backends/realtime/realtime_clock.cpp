@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Copyright (C) 2026 the Letterjagt team
 // Clock arithmetic of the real backends.
-#include "console/backends/realtime_clock.h"
+#include "backends/realtime/realtime_clock.h"
 
 #include <algorithm>
 #include <cstdint>

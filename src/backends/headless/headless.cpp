@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Copyright (C) 2026 the Letterjagt team
 // Virtual clock, scripted keys and a tone log, for the tests.
-#include "console/backends/headless.h"
+#include "backends/headless/headless.h"
 
 #include <algorithm>
 #include <optional>

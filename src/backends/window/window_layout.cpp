@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Copyright (C) 2026 the Letterjagt team
 // The window's picture box.
-#include "console/backends/window_layout.h"
+#include "backends/window/window_layout.h"
 
 #include <algorithm>
 

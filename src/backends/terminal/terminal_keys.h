@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "console/backends/key_decoder.h"
+#include "backends/realtime/key_decoder.h"
 
 namespace lj::term {
 

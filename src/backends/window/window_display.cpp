@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Copyright (C) 2026 the Letterjagt team
 // The X display connection behind an SDL window.
-#include "console/backends/window_display.h"
+#include "backends/window/window_display.h"
 
 #include <SDL_syswm.h>
 

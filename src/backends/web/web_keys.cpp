@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Copyright (C) 2026 the Letterjagt team
 // Browser keyboard events to PC keys.
-#include "console/backends/web_keys.h"
+#include "backends/web/web_keys.h"
 
 #include <array>
 #include <utility>
 
-#include "console/backends/key_decoder.h"
+#include "backends/realtime/key_decoder.h"
 
 namespace lj::web {
 namespace {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Copyright (C) 2026 the Letterjagt team
 // The terminal's key sequences, read from terminfo.
-#include "console/backends/terminal_keys.h"
+#include "backends/terminal/terminal_keys.h"
 
 #include <curses.h>
 

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "backends/window/window.h"
 #include "console/backend.h"
-#include "console/backends/window.h"
 
 namespace lj {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Copyright (C) 2026 the Letterjagt team
 // The terminal backend.
-#include "console/backends/terminal.h"
+#include "backends/terminal/terminal.h"
 
 #include <curses.h>
 #include <fcntl.h>
@@ -24,10 +24,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "console/backends/realtime_clock.h"
-#include "console/backends/realtime_signals.h"
-#include "console/backends/terminal_keys.h"
-#include "console/backends/terminal_render.h"
+#include "backends/realtime/realtime_clock.h"
+#include "backends/realtime/realtime_signals.h"
+#include "backends/terminal/terminal_keys.h"
+#include "backends/terminal/terminal_render.h"
 #include "console/program_end.h"
 
 namespace lj {

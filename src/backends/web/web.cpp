@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Copyright (C) 2026 the Letterjagt team
 // The web backend.
-#include "console/backends/web.h"
+#include "backends/web/web.h"
 
 #include <emscripten.h>
 
@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "console/backends/realtime_clock.h"
-#include "console/backends/web_keys.h"
+#include "backends/realtime/realtime_clock.h"
+#include "backends/web/web_keys.h"
 #include "console/keys.h"
 #include "render/vga.h"
 #include "sound/tone_timeline.h"

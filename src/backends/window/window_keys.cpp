@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Copyright (C) 2026 the Letterjagt team
 // SDL keyboard events to PC keys.
-#include "console/backends/window_keys.h"
+#include "backends/window/window_keys.h"
 
 #include <optional>
 #include <utility>

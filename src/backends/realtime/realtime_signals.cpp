@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Copyright (C) 2026 the Letterjagt team
 // Signal handlers of the real backends.
-#include "console/backends/realtime_signals.h"
+#include "backends/realtime/realtime_signals.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Copyright (C) 2026 the Letterjagt team
 // The page's address parameters.
-#include "console/backends/web_options.h"
+#include "backends/web/web_options.h"
 
 #include <charconv>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Copyright (C) 2026 the Letterjagt team
 // Finding and loading the window module.
-#include "console/backends/load_window.h"
+#include "backends/window/module_loader.h"
 
 #include <dlfcn.h>
 #include <unistd.h>
