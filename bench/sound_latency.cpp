@@ -65,11 +65,11 @@ int Measure(bool sleepWhenSilent) {
         const std::int64_t start = NowNs();
         std::mt19937 random(7);
         std::uniform_int_distribution<int> pause(40, 300);
-        lj::Units at = 0;
+        lj::SubTicks at = 0;
         for (int i = 0; i < 40; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(pause(random)));
             const double seconds = static_cast<double>(NowNs() - start) / 1e9;
-            at = static_cast<lj::Units>(seconds * lj::kTicksPerSecond * lj::kUnitsPerTick);
+            at = static_cast<lj::SubTicks>(seconds * lj::kTicksPerSecond * lj::kSubTicksPerTick);
             positionAt.push_back(audio->Position());
             scheduledAt.push_back(NowNs());
             audio->Schedule({at, 8, 1000});

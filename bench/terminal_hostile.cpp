@@ -26,7 +26,7 @@
 
 namespace {
 
-using lj::rt::KeyDecoder;
+using lj::realtime::KeyDecoder;
 
 double Seconds(std::int64_t ns) { return static_cast<double>(ns) / 1e9; }
 

@@ -183,24 +183,24 @@ TEST_F(ConsoleTest, APauseOfNTicksLastsBetweenNMinusOneAndNTicks) {
     // Start in the middle of a tick: the first change comes early.
     backend.At(0, "");
     con.Pause(0.05);
-    const Units start = backend.Now();
-    ASSERT_EQ(start % kUnitsPerTick, 0);
+    const SubTicks start = backend.Now();
+    ASSERT_EQ(start % kSubTicksPerTick, 0);
     con.Tone(100, 0.5);  // moves nothing; the pause below starts on a boundary
     con.Pause(0.5);
-    EXPECT_EQ(backend.Now() - start, 9 * kUnitsPerTick);
+    EXPECT_EQ(backend.Now() - start, 9 * kSubTicksPerTick);
     // Truly from the middle of a tick: the 34th of a run of half-tick tones
     // waits until the second one starts, half a tick in.
     for (int i = 0; i < 34; ++i) con.Tone(440, 0.5);
-    const Units mid = backend.Now();
-    ASSERT_EQ(mid % kUnitsPerTick, kUnitsPerTick / 2);
+    const SubTicks mid = backend.Now();
+    ASSERT_EQ(mid % kSubTicksPerTick, kSubTicksPerTick / 2);
     con.Pause(0.05);
-    EXPECT_EQ(backend.Now(), mid + kUnitsPerTick / 2) << "one tick change: half a tick";
+    EXPECT_EQ(backend.Now(), mid + kSubTicksPerTick / 2) << "one tick change: half a tick";
     con.Pause(0.5);
-    EXPECT_EQ(backend.Now(), mid + kUnitsPerTick / 2 + 9 * kUnitsPerTick);
+    EXPECT_EQ(backend.Now(), mid + kSubTicksPerTick / 2 + 9 * kSubTicksPerTick);
 }
 
 TEST_F(ConsoleTest, ToneDurationsInThirtySecondsOfATick) {
-    const std::vector<std::pair<double, Units>> cases = {{0.3, 10}, {0.5, 16}, {1, 32}, {2, 64}, {0.1, 3}, {0, 1}, {0.01, 1}};
+    const std::vector<std::pair<double, SubTicks>> cases = {{0.3, 10}, {0.5, 16}, {1, 32}, {2, 64}, {0.1, 3}, {0, 1}, {0.01, 1}};
     for (const auto& [ticks, units] : cases) {
         backend.ClearTones();
         con.Tone(440, ticks);
@@ -214,11 +214,11 @@ TEST_F(ConsoleTest, ThirtyFourTonesTheLastWaitsForTheFirstToFinish) {
     for (int i = 0; i < 33; ++i) con.Tone(1000 + i, 1);
     EXPECT_EQ(backend.Now(), 0);  // one sounding, 32 waiting: nobody waited
     con.Tone(2000, 1);
-    EXPECT_EQ(backend.Now(), 1 * kUnitsPerTick);
+    EXPECT_EQ(backend.Now(), 1 * kSubTicksPerTick);
     const auto& tones = backend.Tones();
     ASSERT_EQ(tones.size(), 34u);
     for (std::size_t i = 0; i < tones.size(); ++i) {
-        EXPECT_EQ(tones[i].start, static_cast<Units>(i) * kUnitsPerTick);  // back to back, never overlapping
+        EXPECT_EQ(tones[i].start, static_cast<SubTicks>(i) * kSubTicksPerTick);  // back to back, never overlapping
     }
 }
 
@@ -367,13 +367,13 @@ TEST_F(ConsoleTest, AFaultWithoutATrapOrInsideTheTrapEndsTheProgram) {
 TEST(ConsoleWaitTest, EmptyPollsWaitForAKeyOrTheTimeoutEventOnly) {
     struct Recorder : Backend {
         HeadlessBackend inner;
-        std::vector<Units> deadlines;
-        Units Now() override { return inner.Now(); }
+        std::vector<SubTicks> deadlines;
+        SubTicks Now() override { return inner.Now(); }
         std::int64_t TickOfDayAtStart() override { return 0; }
         bool Monochrome() override { return false; }
         void Present(const ScreenImage& s) override { inner.Present(s); }
         void ReadKeys(std::vector<std::string>& out) override { inner.ReadKeys(out); }
-        void WaitUntil(Units deadline) override {
+        void WaitUntil(SubTicks deadline) override {
             deadlines.push_back(deadline);
             inner.WaitUntil(deadline);
         }
@@ -387,7 +387,7 @@ TEST(ConsoleWaitTest, EmptyPollsWaitForAKeyOrTheTimeoutEventOnly) {
     }
     EXPECT_EQ(backend.inner.NowTick(), 50);
     ASSERT_FALSE(backend.deadlines.empty());
-    for (const Units d : backend.deadlines) EXPECT_EQ(d, kNoDeadline);
+    for (const SubTicks d : backend.deadlines) EXPECT_EQ(d, kNoDeadline);
 
     backend.deadlines.clear();
     con.TimeoutArm(2, [] {});
@@ -403,7 +403,7 @@ TEST(ConsoleWaitTest, EmptyPollsWaitForAKeyOrTheTimeoutEventOnly) {
     backend.inner.After(5, "y");
     while (con.PollKey().empty()) {
     }
-    for (const Units d : backend.deadlines) EXPECT_EQ(d, kNoDeadline);
+    for (const SubTicks d : backend.deadlines) EXPECT_EQ(d, kNoDeadline);
 }
 
 TEST(HeadlessTest, AScriptThatRunsOutFailsWithAScreenDump) {

@@ -12,26 +12,26 @@
 
 #include "backends/realtime/realtime_clock.h"
 
-namespace lj::rt {
+namespace lj::realtime {
 namespace {
 
 constexpr std::int64_t kSecond = 1'000'000'000;
 
 TEST(RealtimeClock, ConversionIsExactAndDoesNotDrift) {
     // 1193182 ticks of 65536/1193182 s are exactly 65536 s.
-    EXPECT_EQ(UnitsFromNs(65536 * kSecond), 1193182 * kUnitsPerTick);
-    EXPECT_EQ(NsFromUnits(1193182 * kUnitsPerTick), 65536 * kSecond);
+    EXPECT_EQ(SubTicksFromNs(65536 * kSecond), 1193182 * kSubTicksPerTick);
+    EXPECT_EQ(NsFromSubTicks(1193182 * kSubTicksPerTick), 65536 * kSecond);
     // 1200 ticks are 65.9104813850695 s.
-    EXPECT_EQ(NsFromUnits(1200 * kUnitsPerTick), 65'910'481'386);
-    // NsFromUnits is the first nanosecond of each unit, far into the future too.
-    for (const Units u : {Units{1}, Units{31}, Units{32}, Units{596591}, Units{123456789}, Units{1} << 40}) {
-        const std::int64_t ns = NsFromUnits(u);
-        EXPECT_EQ(UnitsFromNs(ns), u) << u;
-        EXPECT_EQ(UnitsFromNs(ns - 1), u - 1) << u;
+    EXPECT_EQ(NsFromSubTicks(1200 * kSubTicksPerTick), 65'910'481'386);
+    // NsFromSubTicks is the first nanosecond of each unit, far into the future too.
+    for (const SubTicks u : {SubTicks{1}, SubTicks{31}, SubTicks{32}, SubTicks{596591}, SubTicks{123456789}, SubTicks{1} << 40}) {
+        const std::int64_t ns = NsFromSubTicks(u);
+        EXPECT_EQ(SubTicksFromNs(ns), u) << u;
+        EXPECT_EQ(SubTicksFromNs(ns - 1), u - 1) << u;
     }
-    EXPECT_EQ(UnitsFromNs(0), 0);
-    EXPECT_EQ(NsFromUnits(0), 0);
-    EXPECT_GT(NsFromUnits(Units{1} << 60), 365LL * 86400 * kSecond * 50);  // no overflow: decades away
+    EXPECT_EQ(SubTicksFromNs(0), 0);
+    EXPECT_EQ(NsFromSubTicks(0), 0);
+    EXPECT_GT(NsFromSubTicks(SubTicks{1} << 60), 365LL * 86400 * kSecond * 50);  // no overflow: decades away
 }
 
 // The blinking's frames of 70 Hz: a day in, as at the start, each frame
@@ -122,9 +122,9 @@ TEST(RealtimeClock, StandsStillWhileHeld) {
     const std::int64_t start = 1000 * kSecond;
     RealtimeClock clock(start);
     EXPECT_EQ(clock.At(start), 0);
-    EXPECT_EQ(clock.WhenReaches(32), start + NsFromUnits(32));
+    EXPECT_EQ(clock.WhenReaches(32), start + NsFromSubTicks(32));
     clock.Hold(kHoldTooSmall, start + kSecond);
-    const Units held = clock.At(start + kSecond);
+    const SubTicks held = clock.At(start + kSecond);
     EXPECT_EQ(clock.At(start + 5 * kSecond), held);
     // A second reason while held, released first: still held.
     clock.Hold(kHoldSuspended, start + 2 * kSecond);
@@ -135,14 +135,14 @@ TEST(RealtimeClock, StandsStillWhileHeld) {
     EXPECT_FALSE(clock.Held());
     // It goes on from where it stood: the 10 s held are not counted.
     EXPECT_EQ(clock.At(start + 11 * kSecond), held);
-    EXPECT_EQ(clock.At(start + 12 * kSecond), UnitsFromNs(2 * kSecond));
-    EXPECT_EQ(clock.WhenReaches(UnitsFromNs(2 * kSecond)), start + 10 * kSecond + NsFromUnits(UnitsFromNs(2 * kSecond)));
+    EXPECT_EQ(clock.At(start + 12 * kSecond), SubTicksFromNs(2 * kSecond));
+    EXPECT_EQ(clock.WhenReaches(SubTicksFromNs(2 * kSecond)), start + 10 * kSecond + NsFromSubTicks(SubTicksFromNs(2 * kSecond)));
     // Releasing a reason that was never given changes nothing.
     clock.Release(kHoldSuspended, start + 20 * kSecond);
-    EXPECT_EQ(clock.At(start + 12 * kSecond), UnitsFromNs(2 * kSecond));
+    EXPECT_EQ(clock.At(start + 12 * kSecond), SubTicksFromNs(2 * kSecond));
     // A stop noticed afterwards is skipped.
     clock.Skip(3 * kSecond);
-    EXPECT_EQ(clock.At(start + 15 * kSecond), UnitsFromNs(2 * kSecond));
+    EXPECT_EQ(clock.At(start + 15 * kSecond), SubTicksFromNs(2 * kSecond));
 }
 
 // The program's own stop holds the clock while stopped, and its continue
@@ -153,15 +153,15 @@ TEST(RealtimeClock, StopsOfTheProcess) {
     RealtimeClock clock(start);
     clock.Stopping(start + 1 * kSecond);
     clock.Resumed(start + 5 * kSecond);
-    EXPECT_FALSE(clock.Continued(start + 6 * kSecond));
-    EXPECT_EQ(clock.At(start + 6 * kSecond), UnitsFromNs(2 * kSecond));
+    EXPECT_FALSE(clock.ContinueEndsOutsideStop(start + 6 * kSecond));
+    EXPECT_EQ(clock.At(start + 6 * kSecond), SubTicksFromNs(2 * kSecond));
     clock.Awake(start + 8 * kSecond);
-    EXPECT_TRUE(clock.Continued(start + 11 * kSecond));  // stopped from 8 s to 11 s
-    EXPECT_EQ(clock.At(start + 11 * kSecond), UnitsFromNs(4 * kSecond));
+    EXPECT_TRUE(clock.ContinueEndsOutsideStop(start + 11 * kSecond));  // stopped from 8 s to 11 s
+    EXPECT_EQ(clock.At(start + 11 * kSecond), SubTicksFromNs(4 * kSecond));
     // A further continue without a stop seen skips only since then.
-    EXPECT_TRUE(clock.Continued(start + 12 * kSecond));
-    EXPECT_EQ(clock.At(start + 12 * kSecond), UnitsFromNs(4 * kSecond));
+    EXPECT_TRUE(clock.ContinueEndsOutsideStop(start + 12 * kSecond));
+    EXPECT_EQ(clock.At(start + 12 * kSecond), SubTicksFromNs(4 * kSecond));
 }
 
 }  // namespace
-}  // namespace lj::rt
+}  // namespace lj::realtime

@@ -75,7 +75,7 @@ inline double ExactSamples(double units, int sampleRate) { return units * 2048.0
 
 // Samples as ticks, for messages.
 inline double TicksOf(std::size_t samples, int sampleRate) {
-    return static_cast<double>(samples) / ExactSamples(static_cast<double>(kUnitsPerTick), sampleRate);
+    return static_cast<double>(samples) / ExactSamples(static_cast<double>(kSubTicksPerTick), sampleRate);
 }
 
 }  // namespace lj::test

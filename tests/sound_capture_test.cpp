@@ -190,7 +190,7 @@ TEST_F(SoundCaptureTest, TheNotGuessedSweepRunsFrom500HzDownTo50HzInOneTickSteps
 TEST_F(SoundCaptureTest, ShortTonesLastTheirDurationInThirtySecondsOfATick) {
     struct Case {
         double ticks;
-        Units units;
+        SubTicks units;
     };
     const std::vector<Case> cases = {{0.3, 10}, {0.5, 16}, {0.1, 3}, {0.01, 1}, {2.0, 64}};
     const auto c = Capture([&cases](Console& con) {

@@ -28,8 +28,8 @@ SpeakerStream::Config Config(int rate = kRate) {
 
 // Adds the tones back to back from logical time `from` and renders
 // `samples` samples.
-std::vector<std::int16_t> Play(SpeakerStream& s, const std::vector<std::pair<int, Units>>& tones, std::size_t samples,
-                               Units from = 0) {
+std::vector<std::int16_t> Play(SpeakerStream& s, const std::vector<std::pair<int, SubTicks>>& tones, std::size_t samples,
+                               SubTicks from = 0) {
     for (const auto& [hz, length] : tones) {
         EXPECT_TRUE(s.Add({from, length, hz}));
         from += length;
@@ -84,7 +84,7 @@ TEST(SpeakerTest, LengthsComeFromRunningTotalsSoNothingDriftsOverAGame) {
     // says, to the sample. Rounding each tone on its own would be 0.87
     // samples short every time, 520 over the run.
     SpeakerStream s(Config());
-    std::vector<std::pair<int, Units>> tones;
+    std::vector<std::pair<int, SubTicks>> tones;
     for (int i = 0; i < 300; ++i) {
         tones.emplace_back(500, 10);
         tones.emplace_back(30000, 10);
@@ -116,12 +116,12 @@ TEST(SpeakerTest, ThePhaseRunsOnFromOneToneToTheNext) {
 }
 
 TEST(SpeakerTest, TheOutputDoesNotDependOnHowItIsCutIntoBuffers) {
-    const std::vector<std::pair<int, Units>> tones = {{200, 64}, {30000, 3}, {1000, 1}, {50, 40}, {700, 10}};
+    const std::vector<std::pair<int, SubTicks>> tones = {{200, 64}, {30000, 3}, {1000, 1}, {50, 40}, {700, 10}};
     SpeakerStream whole(Config());
     const auto expected = Play(whole, tones, 20000);
     for (const std::size_t chunk : {1u, 7u, 256u, 4096u}) {
         SpeakerStream s(Config());
-        Units from = 0;
+        SubTicks from = 0;
         for (const auto& [hz, length] : tones) {
             s.Add({from, length, hz});
             from += length;
@@ -140,7 +140,7 @@ TEST(SpeakerTest, WhereATonePlacedAfterSilenceLands) {
     // to the lead (the usual case when tones arrive as the clock runs).
     struct Case {
         const char* what;
-        Units secondStart;           // logical start of the second tone
+        SubTicks secondStart;        // logical start of the second tone
         std::size_t renderFirst;     // samples rendered before it arrives
         std::int64_t expectedStart;  // of the second tone, in samples
     };
@@ -219,7 +219,7 @@ TEST(SpeakerTest, CuttingEndsTheStreamAtThatLogicalTime) {
 
 TEST(SpeakerTest, AFullStreamRefusesMoreTonesUntilItHasRenderedSome) {
     SpeakerStream s(Config());
-    Units at = 0;
+    SubTicks at = 0;
     for (std::size_t i = 0; i < SpeakerStream::kCapacity; ++i, ++at) ASSERT_TRUE(s.Add({at, 1, 1000}));
     EXPECT_FALSE(s.Add({at, 1, 1000}));
     std::vector<std::int16_t> out(384 + 200);  // the lead and two tones

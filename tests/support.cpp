@@ -68,7 +68,7 @@ std::ostream& operator<<(std::ostream& out, const ToneAt& t) {
 
 std::vector<ToneAt> TonesOf(const HeadlessBackend& backend) {
     std::vector<ToneAt> out;
-    for (const auto& t : backend.Tones()) out.push_back({static_cast<double>(t.start) / kUnitsPerTick, t.hz, t.length});
+    for (const auto& t : backend.Tones()) out.push_back({static_cast<double>(t.start) / kSubTicksPerTick, t.hz, t.length});
     return out;
 }
 
@@ -82,7 +82,7 @@ std::vector<ToneAt> TonesOfHz(const HeadlessBackend& backend, int hz) {
 
 int Clicks(const HeadlessBackend& backend) {
     int n = 0;
-    for (const auto& t : backend.Tones()) n += (t.hz == 200 && t.length == 2 * kUnitsPerTick);
+    for (const auto& t : backend.Tones()) n += (t.hz == 200 && t.length == 2 * kSubTicksPerTick);
     return n;
 }
 

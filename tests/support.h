@@ -42,7 +42,7 @@ std::string RowText(const ScreenImage& screen, int row, int column = 1, int leng
 struct ToneAt {
     double tick;
     int hz;
-    Units length;
+    SubTicks length;
     friend bool operator==(const ToneAt&, const ToneAt&) = default;
 };
 std::ostream& operator<<(std::ostream& out, const ToneAt& t);

@@ -27,7 +27,7 @@
 namespace lj::term {
 namespace {
 
-using namespace rt;
+using namespace realtime;
 using lj::key::Extended;
 
 // The key table of a terminal type from the terminfo database, or nothing

@@ -12,7 +12,7 @@ namespace {
 
 constexpr double kLead = 0.02;
 
-double S(Units u) { return ToneTimeline::Seconds(u); }
+double S(SubTicks u) { return ToneTimeline::Seconds(u); }
 
 TEST(ToneTimelineTest, BackToBackTonesKeepOneOffsetHoweverTheClocksMove) {
     ToneTimeline t(kLead);

@@ -204,7 +204,7 @@ TEST_F(WindowTest, BlinksOnTheRenderersFramesAndDrawsOnlyChanges) {
     int changes = 0;
     vga::Phase last{};
     for (std::int64_t frame = 0; frame <= 64; ++frame) {
-        now_ = startNs_ + rt::StartOfFrame(frame);
+        now_ = startNs_ + realtime::StartOfFrame(frame);
         const int before = backend_->Redraws();
         Settle();
         const vga::Phase phase = vga::PhaseAtFrame(frame);
@@ -265,9 +265,9 @@ TEST_F(WindowTest, KeysWakeTheWaitAndArriveInOrder) {
     // before the clock could (and a wait that missed them would end
     // within a minute of readings).
     step_ = 1000 * kMs;
-    const Units deadline = backend_->Now() + 1000 * kUnitsPerTick;
+    const SubTicks deadline = backend_->Now() + 1000 * kSubTicksPerTick;
     backend_->WaitUntil(deadline);
-    EXPECT_LT(backend_->Now(), deadline - 900 * kUnitsPerTick);
+    EXPECT_LT(backend_->Now(), deadline - 900 * kSubTicksPerTick);
     EXPECT_EQ(Keys(), (std::vector<std::string>{key::F1, "j"}));
 }
 
@@ -279,7 +279,7 @@ TEST_F(WindowTest, ClosingAsksForTheEndCtrlCInterrupts) {
         Push(e);
         try {
             if (inWait) {
-                backend_->WaitUntil(backend_->Now() + 2 * kUnitsPerTick);
+                backend_->WaitUntil(backend_->Now() + 2 * kSubTicksPerTick);
             } else {
                 Keys();
             }
@@ -316,7 +316,7 @@ TEST_F(WindowTest, ClosingEndsTheProgramAsChoiceNine) {
     class Recorder final : public Backend {
     public:
         explicit Recorder(Backend& inner) : inner_(inner) {}
-        Units Now() override { return inner_.Now(); }
+        SubTicks Now() override { return inner_.Now(); }
         std::int64_t TickOfDayAtStart() override { return inner_.TickOfDayAtStart(); }
         bool Monochrome() override { return inner_.Monochrome(); }
         void Present(const ScreenImage& s) override {
@@ -324,7 +324,7 @@ TEST_F(WindowTest, ClosingEndsTheProgramAsChoiceNine) {
             inner_.Present(s);
         }
         void ReadKeys(std::vector<std::string>& out) override { inner_.ReadKeys(out); }
-        void WaitUntil(Units deadline) override {
+        void WaitUntil(SubTicks deadline) override {
             ++waits;
             // The menu waits (for a key: nothing else can end its wait):
             // the player types a wrong key, and closes the window at the
@@ -351,8 +351,8 @@ TEST_F(WindowTest, ClosingEndsTheProgramAsChoiceNine) {
         ScreenImage last;
         int waits = 0;
         std::vector<ToneEvent> tones;
-        std::optional<Units> closedAt;
-        std::optional<Units> finishedAt;
+        std::optional<SubTicks> closedAt;
+        std::optional<SubTicks> finishedAt;
 
     private:
         Backend& inner_;
@@ -365,7 +365,7 @@ TEST_F(WindowTest, ClosingEndsTheProgramAsChoiceNine) {
     ASSERT_EQ(recorder.tones.size(), 1u);  // the click of the wrong key
     ASSERT_TRUE(recorder.closedAt.has_value());
     ASSERT_TRUE(recorder.finishedAt.has_value());
-    const Units toneEnd = recorder.tones[0].start + recorder.tones[0].length;
+    const SubTicks toneEnd = recorder.tones[0].start + recorder.tones[0].length;
     ASSERT_LT(*recorder.closedAt, toneEnd) << "closed while the tone sounds";
     EXPECT_GE(*recorder.finishedAt, toneEnd);
     EXPECT_EQ(recorder.last, ScreenImage{}) << "the screen is cleared, as after choice 9";
@@ -439,11 +439,11 @@ TEST(WindowLayout, TheLargestWholeScaleThatFitsCentred) {
 TEST_F(WindowTest, WaitUntilReturnsAtTheDeadline) {
     options_.clock = nullptr;
     Open();
-    const Units deadline = backend_->Now() + kUnitsPerTick;
+    const SubTicks deadline = backend_->Now() + kSubTicksPerTick;
     backend_->WaitUntil(deadline);
-    const Units after = backend_->Now();
+    const SubTicks after = backend_->Now();
     EXPECT_GE(after, deadline);
-    EXPECT_LT(after, deadline + 18 * kUnitsPerTick) << "a second late or more";
+    EXPECT_LT(after, deadline + 18 * kSubTicksPerTick) << "a second late or more";
 }
 
 }  // namespace

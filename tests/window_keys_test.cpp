@@ -159,7 +159,7 @@ TEST(WindowKeys, KeypadKeysAsTheTerminalGivesThem) {
     };
     for (const Pad& p : pads) {
         for (const bool numLock : {false, true}) {
-            rt::KeyDecoder terminal;
+            realtime::KeyDecoder terminal;
             std::vector<std::string> expected;
             terminal.Feed(numLock ? p.digit : p.xtermSends, expected);
             ASSERT_EQ(expected.size(), 1u) << p.digit;
@@ -204,7 +204,7 @@ TEST(WindowKeys, EveryKeyWithEveryModifierIsAValidKey) {
                 if (combo & (1u << b)) mod = static_cast<Uint16>(mod | mods[b]);
             }
             for (const auto& k : Map({Down(sym, mod)})) {
-                EXPECT_TRUE(rt::IsValidKey(k)) << "sym " << sym << " mod " << mod << " gave " << Printable({k});
+                EXPECT_TRUE(realtime::IsValidKey(k)) << "sym " << sym << " mod " << mod << " gave " << Printable({k});
             }
         }
     }

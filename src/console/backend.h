@@ -16,7 +16,7 @@ namespace lj {
 
 // A deadline that never comes: wait for input (and whatever the backend
 // itself must do meanwhile) only.
-constexpr Units kNoDeadline = std::numeric_limits<Units>::max();
+constexpr SubTicks kNoDeadline = std::numeric_limits<SubTicks>::max();
 
 class Backend {
 public:
@@ -25,7 +25,7 @@ public:
     // Time since the backend started, in 1/32 tick. Never goes back. A
     // backend may hold it still (a terminal too small to play in, a
     // suspended process) so that nobody loses time.
-    virtual Units Now() = 0;
+    virtual SubTicks Now() = 0;
 
     // The tick of the day (0 .. kTicksPerDay - 1) at which Now() was 0.
     virtual std::int64_t TickOfDayAtStart() = 0;
@@ -43,7 +43,7 @@ public:
     // kNoDeadline). Returning early is allowed; the console simply asks
     // again. Meanwhile a backend does what it must by itself (a blink, a
     // resize) without returning.
-    virtual void WaitUntil(Units deadline) = 0;
+    virtual void WaitUntil(SubTicks deadline) = 0;
 
     // A tone has been scheduled. Events arrive in order of start, and each
     // starts at or after the end of the one before.

@@ -21,7 +21,7 @@ constexpr std::size_t kToneQueueSize = 32;
 // 16 x 2 ticks (1.8 s).
 constexpr std::size_t kTypeAheadLimit = 16;
 // Exit never hangs on the tone queue: at most this long is played out.
-constexpr Units kMaxPlayOut = 10 * 19 * kUnitsPerTick;
+constexpr SubTicks kMaxPlayOut = 10 * 19 * kSubTicksPerTick;
 
 std::uint64_t SplitMix(std::uint64_t& x) {
     std::uint64_t z = (x += 0x9E3779B97F4A7C15ULL);
@@ -101,7 +101,7 @@ void Console::PumpKeys() {
     }
 }
 
-void Console::WaitFor(Units deadline) {
+void Console::WaitFor(SubTicks deadline) {
     if (dirty_) {
         backend_.Present(screen_);
         dirty_ = false;
@@ -110,7 +110,7 @@ void Console::WaitFor(Units deadline) {
     PumpKeys();
 }
 
-Units Console::NextDue() const {
+SubTicks Console::NextDue() const {
     // The tone queue needs no wake-up: room in it is worked out from the
     // clock when the next tone comes.
     if (timeoutEnabled_ && timeoutHandler_ && !inHandler_) return StartOfTick(timeoutDue_);
@@ -297,7 +297,7 @@ void Console::Pause(double seconds, Where where) {
     while (Tick() < target) WaitFor(StartOfTick(target));
 }
 
-std::size_t Console::WaitingTones(Units now) {
+std::size_t Console::WaitingTones(SubTicks now) {
     while (!tones_.empty() && tones_.front().start + tones_.front().length <= now) tones_.pop_front();
     return static_cast<std::size_t>(
         std::count_if(tones_.begin(), tones_.end(), [now](const ToneEvent& t) { return t.start > now; }));
@@ -307,8 +307,8 @@ void Console::Tone(int hz, double ticks, Where where) {
     Step();
     Busy();
     if (!Check(hz >= 37 && hz <= 32767 && std::isfinite(ticks) && ticks >= 0 && ticks <= 65535, where)) return;
-    const Units length = std::max<Units>(1, static_cast<Units>(std::nearbyint(ticks * kUnitsPerTick)));
-    Units now = backend_.Now();
+    const SubTicks length = std::max<SubTicks>(1, static_cast<SubTicks>(std::nearbyint(ticks * kSubTicksPerTick)));
+    SubTicks now = backend_.Now();
     while (WaitingTones(now) >= kToneQueueSize) {
         // No room: wait until the first waiting tone starts to sound.
         const auto firstWaiting = std::find_if(tones_.begin(), tones_.end(), [now](const ToneEvent& t) { return t.start > now; });
@@ -322,8 +322,8 @@ void Console::Tone(int hz, double ticks, Where where) {
 }
 
 void Console::PlayOutTones() {
-    const Units limit = backend_.Now() + kMaxPlayOut;
-    const Units end = std::min(tonesEnd_, limit);
+    const SubTicks limit = backend_.Now() + kMaxPlayOut;
+    const SubTicks end = std::min(tonesEnd_, limit);
     while (backend_.Now() < end) WaitFor(end);
     if (dirty_) {
         backend_.Present(screen_);

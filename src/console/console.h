@@ -106,12 +106,12 @@ private:
     void Busy() { emptyPolls_ = 0; }
     bool Check(bool ok, const Where& where);
     void PumpKeys();
-    void WaitFor(Units deadline);
+    void WaitFor(SubTicks deadline);
     // The earliest moment at which what an empty poll returns can change
     // without input: the timeout event falling due.
-    Units NextDue() const;
+    SubTicks NextDue() const;
     void WriteChar(std::uint8_t ch);
-    std::size_t WaitingTones(Units now);
+    std::size_t WaitingTones(SubTicks now);
 
     Backend& backend_;
     ScreenImage screen_;
@@ -124,7 +124,7 @@ private:
     int emptyPolls_ = 0;
 
     std::deque<ToneEvent> tones_;  // the sounding tone and those waiting
-    Units tonesEnd_ = 0;
+    SubTicks tonesEnd_ = 0;
 
     std::uint64_t rng_[4]{};
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Copyright (C) 2026 the Letterjagt team
 // Basic value types shared by the console and its backends: cells, the
-// screen image, time units and tones.
+// screen image, time in sub-ticks and tones.
 #pragma once
 
 #include <array>
@@ -13,10 +13,10 @@ constexpr int kRows = 25;
 constexpr int kColumns = 80;
 constexpr int kCells = kRows * kColumns;
 
-// All time is counted in 1/32 of a PC clock tick (65536 / 1193182 s).
-// Tones are timed in these units; everything else in whole ticks.
-using Units = std::int64_t;
-constexpr Units kUnitsPerTick = 32;
+// All time is counted in sub-ticks, 1/32 of a PC clock tick (65536 /
+// 1193182 s). Tones are timed in sub-ticks; everything else in whole ticks.
+using SubTicks = std::int64_t;
+constexpr SubTicks kSubTicksPerTick = 32;
 
 // Seconds to ticks as Pause converts them: the PC timer's 18.2 ticks a
 // second, in the value its programs used (1193180 / 65536; the timer itself
@@ -26,8 +26,10 @@ constexpr double kTicksPerSecond = 18.20648193359375;
 // The BIOS tick count since midnight wraps at this value (0x1800B0).
 constexpr std::int64_t kTicksPerDay = 1573040;
 
-constexpr std::int64_t TickOf(Units u) { return u >= 0 ? u / kUnitsPerTick : -((-u + kUnitsPerTick - 1) / kUnitsPerTick); }
-constexpr Units StartOfTick(std::int64_t tick) { return tick * kUnitsPerTick; }
+constexpr std::int64_t TickOf(SubTicks u) {
+    return u >= 0 ? u / kSubTicksPerTick : -((-u + kSubTicksPerTick - 1) / kSubTicksPerTick);
+}
+constexpr SubTicks StartOfTick(std::int64_t tick) { return tick * kSubTicksPerTick; }
 
 // One screen cell: a code page 437 character and its attribute byte
 // (bits 0-3 foreground, bits 4-6 background, bit 7 blink).
@@ -56,11 +58,11 @@ struct ScreenImage {
 };
 
 // A tone as the queue scheduled it: it sounds from `start` for `length`
-// units. Tones never overlap: each starts at or after the end of the one
+// sub-ticks. Tones never overlap: each starts at or after the end of the one
 // before.
 struct ToneEvent {
-    Units start = 0;
-    Units length = 0;
+    SubTicks start = 0;
+    SubTicks length = 0;
     int hz = 0;
     friend bool operator==(const ToneEvent&, const ToneEvent&) = default;
 };

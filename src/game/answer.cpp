@@ -9,6 +9,7 @@
 #include "console/keys.h"
 #include "screens/abort_prompt.h"
 #include "screens/boxes.h"
+#include "screens/game_screen.h"
 #include "screens/line_editor.h"
 
 namespace lj {
@@ -17,19 +18,19 @@ namespace {
 constexpr double kAnswerSeconds = 25;
 
 void DrawAnswerBox(Console& con) {
-    const std::string blank(53, ' ');
+    const std::string blank(static_cast<std::size_t>(kMessageBox.innerWidth()), ' ');
     const std::string rows[8] = {
-        box::Top(55),
+        box::Top(kMessageBox.width),
         box::Row(blank),
         box::Row(std::string(22, ' ') + "Speler" + std::string(25, ' ')),
         box::Row(blank),
         box::Row(std::string(17, ' ') + "Woord:" + std::string(30, ' ')),
         box::Row(blank),
         box::Row(blank),
-        box::Bottom(55),
+        box::Bottom(kMessageBox.width),
     };
     con.SetColours(7, 0);
-    for (int i = 0; i < 8; ++i) PutAt(con, 17 + i, 3, rows[i]);
+    for (int i = 0; i < 8; ++i) PutAt(con, kMessageBox.top + i, kMessageBox.column, rows[i]);
 }
 
 }  // namespace

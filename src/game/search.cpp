@@ -12,6 +12,7 @@
 #include "game/reveal.h"
 #include "screens/abort_prompt.h"
 #include "screens/boxes.h"
+#include "screens/game_screen.h"
 #include "screens/key_click.h"
 
 namespace lj {
@@ -48,19 +49,19 @@ void ActOnKey(Console& con, GameState& gs, const std::string& k) {
 }  // namespace
 
 void ShowKeyLegend(Console& con, GameState& gs) {
-    const std::string blank(53, ' ');
+    const std::string blank(static_cast<std::size_t>(kMessageBox.innerWidth()), ' ');
     const std::string rows[8] = {
-        box::Top(55),
+        box::Top(kMessageBox.width),
         box::Row("   DRUK OP DE VOLGENDE TOETS ALS U HET WOORD WEET:   "),
         box::Row(blank),
         box::Row("               Speler 1: [1] of [SPATIE]             "),
         box::Row(gs.PlayerCount >= 2 ? "               Speler 2: [2] of [ENTER]              " : blank),
         box::Row(gs.PlayerCount == 3 ? "               Speler 3: [3] of [TAB]                " : blank),
         box::Row(blank),
-        box::Bottom(55),
+        box::Bottom(kMessageBox.width),
     };
     con.SetColours(7, 0);
-    for (int i = 0; i < 8; ++i) PutAt(con, 17 + i, 3, rows[i]);
+    for (int i = 0; i < 8; ++i) PutAt(con, kMessageBox.top + i, kMessageBox.column, rows[i]);
     // A player key typed before the legend stood there does not buzz.
     for (std::string k = con.PollKey(); !k.empty(); k = con.PollKey()) {
         if (k == key::Esc) {

@@ -12,11 +12,10 @@
 namespace lj {
 namespace {
 
-// Top at `top`, middle rows down to `bottom` - 1, bottom at `bottom`.
-void DrawBox(Console& con, int top, int bottom, int column, int width) {
-    PutAt(con, top, column, box::Top(width));
-    for (int r = top + 1; r < bottom; ++r) PutAt(con, r, column, box::Middle(width));
-    PutAt(con, bottom, column, box::Bottom(width));
+void DrawBox(Console& con, const ScreenBox& b) {
+    PutAt(con, b.top, b.column, box::Top(b.width));
+    for (int r = b.firstRow(); r <= b.lastRow(); ++r) PutAt(con, r, b.column, box::Middle(b.width));
+    PutAt(con, b.bottom, b.column, box::Bottom(b.width));
 }
 
 }  // namespace
@@ -30,12 +29,12 @@ void DrawGameScreen(Console& con, GameState& gs) {
     PutAt(con, 2, 54, std::string(kCreditText));
 
     con.SetColours(7, gs.GridBackground);
-    DrawBox(con, 3, 16, 3, 76);  // field frame
+    DrawBox(con, kFieldFrame);
 
     con.SetColours(7, 0);
-    DrawBox(con, 17, 21, 59, 20);  // score box
-    DrawBox(con, 22, 24, 59, 20);  // value box
-    DrawBox(con, 17, 24, 3, 55);   // message box
+    DrawBox(con, kScoreBox);
+    DrawBox(con, kValueBox);
+    DrawBox(con, kMessageBox);
 }
 
 void ShowRoundNumber(Console& con, GameState& gs) {
@@ -51,8 +50,8 @@ void ShowScores(Console& con, GameState& gs) {
     con.SetColours(7, 0);
     for (int i = 1; i <= gs.PlayerCount && i <= kMaxPlayers; ++i) {
         // One player stands on the middle row of the box.
-        const int row = gs.PlayerCount == 1 ? 19 : 17 + i;
-        con.SetCursor(row, 61, Cursor::Hidden);
+        const int row = gs.PlayerCount == 1 ? kScoreBox.top + 2 : kScoreBox.top + i;
+        con.SetCursor(row, kScoreBox.innerColumn() + 1, Cursor::Hidden);
         con.PutText("Speler");
         con.PutNumber(i);
         con.PutText("....");
@@ -64,7 +63,8 @@ void ShowScores(Console& con, GameState& gs) {
 void ClearMessageBox(Console& con, GameState& gs) {
     (void)gs;
     con.SetColours(7, 0);
-    for (int r = 18; r <= 23; ++r) PutAt(con, r, 4, std::string(53, ' '));
+    for (int r = kMessageBox.firstRow(); r <= kMessageBox.lastRow(); ++r)
+        PutAt(con, r, kMessageBox.innerColumn(), std::string(static_cast<std::size_t>(kMessageBox.innerWidth()), ' '));
 }
 
 }  // namespace lj

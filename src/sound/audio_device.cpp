@@ -228,7 +228,7 @@ void AudioOut::Render(std::uint8_t* bytes, int length) {
     }
     if (config_.onBuffer) config_.onBuffer(stream_->Position());
     SpeakerStream& stream = *stream_;
-    if (const Units cut = cut_.load(std::memory_order_acquire); cut != cutSeen_) {
+    if (const SubTicks cut = cut_.load(std::memory_order_acquire); cut != cutSeen_) {
         stream.CutAt(cut);
         cutSeen_ = cut;
     }
@@ -252,7 +252,7 @@ void AudioOut::Render(std::uint8_t* bytes, int length) {
     progress_.notify_all();
 }
 
-void AudioOut::Drain(Units at) {
+void AudioOut::Drain(SubTicks at) {
     cut_.store(at, std::memory_order_release);
     if (device_ == 0) return;
     using Clock = std::chrono::steady_clock;

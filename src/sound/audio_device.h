@@ -63,7 +63,7 @@ public:
     // Nothing at or after logical time `at` is played; then waits until
     // the rest has gone to the device. Bounded: gives up when the device
     // stops making progress, and after a few seconds in any case.
-    void Drain(Units at);
+    void Drain(SubTicks at);
 
     int SampleRate() const { return sampleRate_; }
     // Samples handed to the device so far.
@@ -113,12 +113,12 @@ private:
     std::array<ToneEvent, kQueueSize> queue_{};
     std::atomic<std::uint32_t> queueHead_{0};  // written by the program
     std::atomic<std::uint32_t> queueTail_{0};  // written by the callback
-    std::atomic<Units> cut_{INT64_MAX};
+    std::atomic<SubTicks> cut_{INT64_MAX};
     std::uint64_t dropped_ = 0;
 
     // Owned by the callback once the device runs.
     std::optional<SpeakerStream> stream_;
-    Units cutSeen_ = INT64_MAX;
+    SubTicks cutSeen_ = INT64_MAX;
     bool faultsUnblocked_ = false;
 
     // What the callback reports back, stored before queueTail_.

@@ -39,12 +39,12 @@ public:
     // The device, or nullptr when there is none (once it has been looked for).
     AudioOut* Audio();
 
-    Units Now() override { return inner_->Now(); }
+    SubTicks Now() override { return inner_->Now(); }
     std::int64_t TickOfDayAtStart() override { return inner_->TickOfDayAtStart(); }
     bool Monochrome() override { return inner_->Monochrome(); }
     void Present(const ScreenImage& screen) override { inner_->Present(screen); }
     void ReadKeys(std::vector<std::string>& out) override { inner_->ReadKeys(out); }
-    void WaitUntil(Units deadline) override { inner_->WaitUntil(deadline); }
+    void WaitUntil(SubTicks deadline) override { inner_->WaitUntil(deadline); }
     void ToneScheduled(const ToneEvent& tone) override;
     void Finish() override;
 

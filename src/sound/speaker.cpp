@@ -10,14 +10,14 @@ namespace {
 
 // Offsets beyond this are never turned into samples (they would overflow);
 // a tone that far from the anchor starts a new run anyway.
-constexpr Units kLongestSpan = kTicksPerDay * kUnitsPerTick;
+constexpr SubTicks kLongestSpan = kTicksPerDay * kSubTicksPerTick;
 
 }  // namespace
 
 SpeakerStream::SpeakerStream(const Config& config) : config_(config) {}
 
-void SpeakerStream::Anchor(Units u, std::int64_t sample) {
-    anchorUnits_ = u;
+void SpeakerStream::Anchor(SubTicks u, std::int64_t sample) {
+    anchorSubTicks_ = u;
     anchorSample_ = sample;
     anchored_ = true;
 }
@@ -25,9 +25,9 @@ void SpeakerStream::Anchor(Units u, std::int64_t sample) {
 bool SpeakerStream::Add(const ToneEvent& tone) {
     if (tone.length <= 0 || tone.start >= cut_) return true;
     if (count_ == kCapacity) return false;
-    const Units u0 = tone.start;
-    const Units u1 = tone.start + std::min<Units>(tone.length, cut_ - tone.start);
-    const bool inRange = anchored_ && u0 >= anchorUnits_ && u1 - anchorUnits_ <= kLongestSpan;
+    const SubTicks u0 = tone.start;
+    const SubTicks u1 = tone.start + std::min<SubTicks>(tone.length, cut_ - tone.start);
+    const bool inRange = anchored_ && u0 >= anchorSubTicks_ && u1 - anchorSubTicks_ <= kLongestSpan;
     const std::int64_t earliest = std::max(position_, end_);
     if (inRange && u0 == lastEnd_) {
         // Straight on from the tone before. Only when the stream has
@@ -41,13 +41,13 @@ bool SpeakerStream::Add(const ToneEvent& tone) {
         if (!keep) Anchor(u0, target);
     }
     Placed& p = At(count_++);
-    p = Placed{SampleOf(u0), SampleOf(u1), u0, u1, tone.hz, anchorUnits_, anchorSample_};
+    p = Placed{SampleOf(u0), SampleOf(u1), u0, u1, tone.hz, anchorSubTicks_, anchorSample_};
     lastEnd_ = tone.start + tone.length;
     end_ = std::max(end_, p.s1);
     return true;
 }
 
-void SpeakerStream::CutAt(Units at) {
+void SpeakerStream::CutAt(SubTicks at) {
     cut_ = std::min(cut_, at);
     std::int64_t end = 0;
     for (std::size_t i = 0; i < count_; ++i) {

@@ -18,7 +18,7 @@ namespace lj {
 // Samples in `units` of 1/32 tick at `sampleRate`, rounded down. A tick is
 // 65536/1193182 s, so a unit is 2048/1193182 s. Exact integer arithmetic;
 // `units` must be 0 .. about a day.
-constexpr std::int64_t SamplesIn(Units units, int sampleRate) { return units * 2048 * sampleRate / 1193182; }
+constexpr std::int64_t SamplesIn(SubTicks units, int sampleRate) { return units * 2048 * sampleRate / 1193182; }
 
 // The highest tone the speaker sounds: anything from here on (the 30000 Hz
 // gaps between beeps, say) is silence, as it was to the ear.
@@ -49,7 +49,7 @@ public:
     bool Add(const ToneEvent& tone);
 
     // Nothing at or after logical time `at` sounds any more.
-    void CutAt(Units at);
+    void CutAt(SubTicks at);
 
     // The next out.size() samples of the stream.
     void Render(std::span<std::int16_t> out);
@@ -66,17 +66,17 @@ public:
 private:
     struct Placed {
         std::int64_t s0 = 0, s1 = 0;  // samples [s0, s1)
-        Units u0 = 0, u1 = 0;         // the logical tone
+        SubTicks u0 = 0, u1 = 0;      // the logical tone
         int hz = 0;
-        Units anchorUnits = 0;  // the run it belongs to
+        SubTicks anchorUnits = 0;  // the run it belongs to
         std::int64_t anchorSample = 0;
     };
     bool Audible(int hz) const {
         return hz > 0 && hz <= kHighestAudibleHz && 2 * static_cast<std::int64_t>(hz) < config_.sampleRate;
     }
     Placed& At(std::size_t i) { return placed_[(head_ + i) % kCapacity]; }
-    std::int64_t SampleOf(Units u) const { return anchorSample_ + SamplesIn(u - anchorUnits_, config_.sampleRate); }
-    void Anchor(Units u, std::int64_t sample);
+    std::int64_t SampleOf(SubTicks u) const { return anchorSample_ + SamplesIn(u - anchorSubTicks_, config_.sampleRate); }
+    void Anchor(SubTicks u, std::int64_t sample);
     // Drops the tones the stream has played to their end.
     void Retire();
 
@@ -85,12 +85,12 @@ private:
     std::size_t head_ = 0;
     std::size_t count_ = 0;
 
-    // Logical time anchorUnits_ is sample anchorSample_ of the stream.
-    Units anchorUnits_ = 0;
+    // Logical time anchorSubTicks_ is sample anchorSample_ of the stream.
+    SubTicks anchorSubTicks_ = 0;
     std::int64_t anchorSample_ = 0;
     bool anchored_ = false;
-    Units lastEnd_ = 0;  // logical end of the last tone laid out
-    Units cut_ = INT64_MAX;
+    SubTicks lastEnd_ = 0;  // logical end of the last tone laid out
+    SubTicks cut_ = INT64_MAX;
 
     std::int64_t position_ = 0;
     std::int64_t end_ = 0;

@@ -9,16 +9,16 @@
 
 namespace lj {
 
-std::optional<ToneTimeline::Placed> ToneTimeline::Place(const ToneEvent& tone, Units now, double audioNow) {
+std::optional<ToneTimeline::Placed> ToneTimeline::Place(const ToneEvent& tone, SubTicks now, double audioNow) {
     const bool follows = anchored_ && tone.start == lastEnd_;
-    if (!follows || anchorAudio_ + Seconds(tone.start - anchorUnits_) < audioNow) {
+    if (!follows || anchorAudio_ + Seconds(tone.start - anchorSubTicks_) < audioNow) {
         anchored_ = true;
-        anchorUnits_ = tone.start;
-        anchorAudio_ = audioNow + lead_ + Seconds(std::max<Units>(0, tone.start - now));
+        anchorSubTicks_ = tone.start;
+        anchorAudio_ = audioNow + lead_ + Seconds(std::max<SubTicks>(0, tone.start - now));
     }
     lastEnd_ = tone.start + tone.length;
     if (tone.hz <= 0 || tone.hz > kHighestAudibleHz || tone.length <= 0) return std::nullopt;
-    return Placed{anchorAudio_ + Seconds(tone.start - anchorUnits_), anchorAudio_ + Seconds(lastEnd_ - anchorUnits_)};
+    return Placed{anchorAudio_ + Seconds(tone.start - anchorSubTicks_), anchorAudio_ + Seconds(lastEnd_ - anchorSubTicks_)};
 }
 
 }  // namespace lj

@@ -30,16 +30,16 @@ public:
     // Where `tone` sounds on the audio clock, which reads `audioNow` while
     // the program's clock reads `now`; nothing for a tone nobody can hear
     // (the 30000 Hz of a pause between beeps), which still carries its run.
-    std::optional<Placed> Place(const ToneEvent& tone, Units now, double audioNow);
+    std::optional<Placed> Place(const ToneEvent& tone, SubTicks now, double audioNow);
 
-    static double Seconds(Units units) { return static_cast<double>(units) * 2048.0 / 1193182.0; }
+    static double Seconds(SubTicks units) { return static_cast<double>(units) * 2048.0 / 1193182.0; }
 
 private:
     double lead_;
     bool anchored_ = false;
-    Units anchorUnits_ = 0;   // the program's time ...
-    double anchorAudio_ = 0;  // ... that is this audio time
-    Units lastEnd_ = 0;
+    SubTicks anchorSubTicks_ = 0;  // the program's time ...
+    double anchorAudio_ = 0;       // ... that is this audio time
+    SubTicks lastEnd_ = 0;
 };
 
 }  // namespace lj

@@ -26,13 +26,13 @@ namespace {
 #endif
 constexpr std::size_t kRunBytes = LJ_FUZZ_RUN_BYTES;
 
-using lj::rt::KeyBinding;
-using lj::rt::KeyDecoder;
+using lj::realtime::KeyBinding;
+using lj::realtime::KeyDecoder;
 
 // A terminfo table as xterm's entry gives it, so that table prefixes and
 // the built-in parser are both exercised.
 std::vector<KeyBinding> XtermLikeTable() {
-    return lj::rt::DescribedKeys([](const char* name) -> const char* {
+    return lj::realtime::DescribedKeys([](const char* name) -> const char* {
         const std::string_view n = name;
         if (n == "kcuu1") return "\x1bOA";
         if (n == "kcud1") return "\x1bOB";
@@ -61,7 +61,7 @@ void CheckKeys(std::string_view input, const std::vector<std::string>& keys, std
     }
     Check(keys.size() <= bytes);
     for (const std::string& k : keys) {
-        Check(lj::rt::IsValidKey(k));
+        Check(lj::realtime::IsValidKey(k));
         if (printableOnly && k.size() == 1) Check(static_cast<unsigned char>(k[0]) >= 0x20);
     }
 }

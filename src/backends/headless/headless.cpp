@@ -48,12 +48,12 @@ HeadlessBackend::ScreenTest HeadlessBackend::RowContains(int row, std::string te
 
 void HeadlessBackend::Present(const ScreenImage& screen) { presented_ = screen; }
 
-std::optional<Units> HeadlessBackend::DueOfHead() {
+std::optional<SubTicks> HeadlessBackend::DueOfHead() {
     if (script_.empty()) return std::nullopt;
     Entry& e = script_.front();
     if (!e.due) {
         switch (e.trigger) {
-            case Trigger::AtTick: e.due = std::max<Units>(StartOfTick(e.ticks), 0); break;
+            case Trigger::AtTick: e.due = std::max<SubTicks>(StartOfTick(e.ticks), 0); break;
             case Trigger::AfterPrevious: e.due = lastDelivery_ + StartOfTick(e.ticks); break;
             case Trigger::WhenScreen:
                 if (e.test(presented_)) e.due = now_ + StartOfTick(e.ticks);
@@ -74,11 +74,11 @@ void HeadlessBackend::ReadKeys(std::vector<std::string>& out) {
     }
 }
 
-void HeadlessBackend::WaitUntil(Units deadline) {
+void HeadlessBackend::WaitUntil(SubTicks deadline) {
     // At most to the start of the next tick: the virtual clock moves as it
     // always has, however far off the deadline (kNoDeadline when only a key
     // can end the wait), and the console simply asks again.
-    Units next = std::min(deadline, StartOfTick(TickOf(now_) + 1));
+    SubTicks next = std::min(deadline, StartOfTick(TickOf(now_) + 1));
     if (const auto due = DueOfHead()) next = std::min(next, *due);
     if (next > now_) now_ = next;
     if (now_ - lastDelivery_ > StartOfTick(options_.idleLimitTicks)) {

@@ -66,12 +66,12 @@ public:
     std::int64_t NowTick() const { return TickOf(now_); }
 
     // Backend
-    Units Now() override { return now_; }
+    SubTicks Now() override { return now_; }
     std::int64_t TickOfDayAtStart() override { return options_.tickOfDayAtStart; }
     bool Monochrome() override { return options_.monochrome; }
     void Present(const ScreenImage& screen) override;
     void ReadKeys(std::vector<std::string>& out) override;
-    void WaitUntil(Units deadline) override;
+    void WaitUntil(SubTicks deadline) override;
     void ToneScheduled(const ToneEvent& tone) override { tones_.push_back(tone); }
     void Finish() override { finished_ = true; }
 
@@ -82,13 +82,13 @@ private:
         std::int64_t ticks = 0;  // the tick, or the delay
         ScreenTest test;
         KeySource keys;
-        std::optional<Units> due;  // once known
+        std::optional<SubTicks> due;  // once known
     };
-    std::optional<Units> DueOfHead();
+    std::optional<SubTicks> DueOfHead();
 
     Options options_;
-    Units now_ = 0;
-    Units lastDelivery_ = 0;
+    SubTicks now_ = 0;
+    SubTicks lastDelivery_ = 0;
     std::deque<Entry> script_;
     std::vector<ToneEvent> tones_;
     ScreenImage presented_;

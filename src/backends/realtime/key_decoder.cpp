@@ -9,7 +9,7 @@
 
 #include "console/cp437.h"
 
-namespace lj::rt {
+namespace lj::realtime {
 namespace {
 
 constexpr char kEsc = '\x1b';
@@ -648,4 +648,4 @@ std::size_t KeyDecoder::StepUtf8(std::string_view buf, bool final, std::vector<s
     return len;
 }
 
-}  // namespace lj::rt
+}  // namespace lj::realtime

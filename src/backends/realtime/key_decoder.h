@@ -35,7 +35,7 @@
 #include <string_view>
 #include <vector>
 
-namespace lj::rt {
+namespace lj::realtime {
 
 // How long a lone Esc waits for the rest of a sequence.
 constexpr int kEscDelayMs = 40;
@@ -154,4 +154,4 @@ private:
     std::size_t dropped_ = 0;  // bytes dropped in this mode so far
 };
 
-}  // namespace lj::rt
+}  // namespace lj::realtime

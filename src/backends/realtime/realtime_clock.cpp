@@ -8,10 +8,10 @@
 #include <ctime>
 #include <utility>
 
-namespace lj::rt {
+namespace lj::realtime {
 namespace {
 
-// One unit is 65536 / (1193182 * 32) s, so units = ns * 596591 / 1.024e12
+// One sub-tick is 65536 / (1193182 * 32) s, so sub-ticks = ns * 596591 / 1.024e12
 // (the fraction in lowest terms). Splitting ns by the denominator keeps the
 // products far from overflowing.
 constexpr std::int64_t kNum = 596591;
@@ -19,15 +19,15 @@ constexpr std::int64_t kDen = 1'024'000'000'000;
 
 }  // namespace
 
-Units UnitsFromNs(std::int64_t ns) {
+SubTicks SubTicksFromNs(std::int64_t ns) {
     if (ns < 0) return -((-ns * kNum + kDen - 1) / kDen);  // only ever a few ns early
     return (ns / kDen) * kNum + (ns % kDen) * kNum / kDen;
 }
 
-std::int64_t NsFromUnits(Units units) {
+std::int64_t NsFromSubTicks(SubTicks units) {
     if (units <= 0) return 0;
     // Decades ahead is "never": further on, nanoseconds would overflow.
-    constexpr Units kLimit = (INT64_MAX / 4 / kDen) * kNum;
+    constexpr SubTicks kLimit = (INT64_MAX / 4 / kDen) * kNum;
     if (units > kLimit) return INT64_MAX / 4;
     // Smallest ns with ns * kNum >= units * kDen.
     const std::int64_t q = units / kNum;
@@ -38,7 +38,7 @@ std::int64_t NsFromUnits(Units units) {
 std::int64_t TickOfDay(std::int64_t nsOfDay) {
     // The BIOS day ends 2.7 ticks before the real one: those stay on its
     // last tick rather than starting the next day early.
-    return std::min(TickOf(UnitsFromNs(nsOfDay)), kTicksPerDay - 1);
+    return std::min(TickOf(SubTicksFromNs(nsOfDay)), kTicksPerDay - 1);
 }
 
 std::int64_t MonoNs() {
@@ -58,12 +58,12 @@ std::int64_t TickOfDayNow() {
     return TickOfDay(secondsOfDay * 1'000'000'000 + wall.tv_nsec);
 }
 
-Units RealtimeClock::At(std::int64_t nowNs) const {
+SubTicks RealtimeClock::At(std::int64_t nowNs) const {
     const std::int64_t until = reasons_ != 0 ? heldSince_ : nowNs;
-    return UnitsFromNs(std::max<std::int64_t>(0, until - start_ - heldTotal_));
+    return SubTicksFromNs(std::max<std::int64_t>(0, until - start_ - heldTotal_));
 }
 
-std::int64_t RealtimeClock::WhenReaches(Units units) const { return start_ + heldTotal_ + NsFromUnits(units); }
+std::int64_t RealtimeClock::WhenReaches(SubTicks units) const { return start_ + heldTotal_ + NsFromSubTicks(units); }
 
 void RealtimeClock::Hold(HoldReason reason, std::int64_t nowNs) {
     if (reasons_ == 0) heldSince_ = nowNs;
@@ -82,7 +82,7 @@ void RealtimeClock::Resumed(std::int64_t nowNs) {
     ownStop_ = true;
 }
 
-bool RealtimeClock::Continued(std::int64_t nowNs) {
+bool RealtimeClock::ContinueEndsOutsideStop(std::int64_t nowNs) {
     if (ownStop_) {
         ownStop_ = false;
         return false;
@@ -106,4 +106,4 @@ std::int64_t NextPhaseChange(std::int64_t startNs, std::int64_t nowNs, bool char
     return next;
 }
 
-}  // namespace lj::rt
+}  // namespace lj::realtime

@@ -12,13 +12,13 @@
 #include "console/attributes.h"
 #include "console/types.h"
 
-namespace lj::rt {
+namespace lj::realtime {
 
-// Units elapsed after `ns` nanoseconds (rounded down). Exact for any
+// SubTicks elapsed after `ns` nanoseconds (rounded down). Exact for any
 // non-negative count up to centuries.
-Units UnitsFromNs(std::int64_t ns);
-// The first nanosecond at which UnitsFromNs reaches `units`.
-std::int64_t NsFromUnits(Units units);
+SubTicks SubTicksFromNs(std::int64_t ns);
+// The first nanosecond at which SubTicksFromNs reaches `units`.
+std::int64_t NsFromSubTicks(SubTicks units);
 // The BIOS tick of the day at `nsOfDay` nanoseconds after midnight.
 std::int64_t TickOfDay(std::int64_t nsOfDay);
 
@@ -56,10 +56,10 @@ public:
     explicit RealtimeClock(std::int64_t startNs) : start_(startNs), lastAwakeNs_(startNs) {}
 
     // The clock reading at monotonic time `nowNs`.
-    Units At(std::int64_t nowNs) const;
+    SubTicks At(std::int64_t nowNs) const;
     // The monotonic time at which the clock reaches `units`, as long as it
     // is not held meanwhile.
-    std::int64_t WhenReaches(Units units) const;
+    std::int64_t WhenReaches(SubTicks units) const;
 
     void Hold(HoldReason reason, std::int64_t nowNs);
     void Release(HoldReason reason, std::int64_t nowNs);
@@ -77,7 +77,7 @@ public:
     void Resumed(std::int64_t nowNs);
     // A SIGCONT arrived: true when it ends a stop from outside, false when
     // it is the continue of the program's own stop (handled at Resumed).
-    bool Continued(std::int64_t nowNs);
+    bool ContinueEndsOutsideStop(std::int64_t nowNs);
 
 private:
     std::int64_t start_;
@@ -88,4 +88,4 @@ private:
     unsigned reasons_ = 0;
 };
 
-}  // namespace lj::rt
+}  // namespace lj::realtime

@@ -12,7 +12,7 @@
 #include <cstring>
 #include <system_error>
 
-namespace lj::rt {
+namespace lj::realtime {
 namespace {
 
 // A handler can reach nothing but globals, so this is the backend's one
@@ -229,4 +229,4 @@ void SignalRelay::StopProcess() {
     sigaction(SIGTSTP, &ours, nullptr);
 }
 
-}  // namespace lj::rt
+}  // namespace lj::realtime

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-namespace lj::rt {
+namespace lj::realtime {
 
 // What gives the terminal back when the process dies by a signal.
 struct CrashRestore {
@@ -63,4 +63,4 @@ private:
     stack_t oldStack_{};
 };
 
-}  // namespace lj::rt
+}  // namespace lj::realtime

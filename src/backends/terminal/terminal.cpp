@@ -34,7 +34,7 @@ namespace lj {
 namespace {
 
 using namespace term;
-using namespace rt;
+using namespace realtime;
 
 // The longest sleep toward a deadline. A stop from outside (SIGSTOP) cannot
 // be caught, only the SIGCONT after it: the clock then skips the time since
@@ -212,12 +212,12 @@ public:
     TerminalBackend(const TerminalBackend&) = delete;
     TerminalBackend& operator=(const TerminalBackend&) = delete;
 
-    Units Now() override { return clock_.At(MonoNs()); }
+    SubTicks Now() override { return clock_.At(MonoNs()); }
     std::int64_t TickOfDayAtStart() override { return tickOfDayAtStart_; }
     bool Monochrome() override { return mode_ == ColourMode::Monochrome; }
     void Present(const ScreenImage& screen) override;
     void ReadKeys(std::vector<std::string>& out) override;
-    void WaitUntil(Units deadline) override;
+    void WaitUntil(SubTicks deadline) override;
 
 private:
     void HandleSignals();
@@ -517,7 +517,7 @@ void TerminalBackend::Suspend() {
 
 void TerminalBackend::Continued() {
     // The continue of our own Ctrl+Z: Suspend has repainted.
-    if (!clock_.Continued(MonoNs())) return;
+    if (!clock_.ContinueEndsOutsideStop(MonoNs())) return;
     // Stopped from outside: the shell may have changed the modes meanwhile.
     reset_prog_mode();
     cursorState_ = -1;
@@ -600,7 +600,7 @@ void TerminalBackend::ReadKeys(std::vector<std::string>& out) {
     }
 }
 
-void TerminalBackend::WaitUntil(Units deadline) {
+void TerminalBackend::WaitUntil(SubTicks deadline) {
     justChecked_ = false;
     for (;;) {
         if (!keys_.empty()) return;

@@ -7,8 +7,8 @@
 
 namespace lj::term {
 
-std::vector<rt::KeyBinding> TerminfoKeys() {
-    return rt::DescribedKeys([](const char* name) -> const char* {
+std::vector<realtime::KeyBinding> TerminfoKeys() {
+    return realtime::DescribedKeys([](const char* name) -> const char* {
         const char* s = tigetstr(name);
         // tigetstr answers (char*)-1 for a name that is no string capability.
         return s == reinterpret_cast<char*>(-1) ? nullptr : s;

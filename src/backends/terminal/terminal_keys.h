@@ -12,6 +12,6 @@ namespace lj::term {
 
 // The key sequences of the terminfo entry set up last (newterm or
 // setupterm must have run).
-std::vector<rt::KeyBinding> TerminfoKeys();
+std::vector<realtime::KeyBinding> TerminfoKeys();
 
 }  // namespace lj::term

@@ -118,7 +118,7 @@ public:
           picture_(vga::kPixels),
           startNs_(PageNs()),
           clock_(startNs_),
-          tickOfDayAtStart_(rt::TickOfDayNow()) {
+          tickOfDayAtStart_(realtime::TickOfDayNow()) {
         // The loudness as the native sound has it: half the full scale at
         // volume 100.
         const bool sound = !options_.mute && options_.volume > 0;
@@ -126,7 +126,7 @@ public:
         TakeVisibility();
     }
 
-    Units Now() override {
+    SubTicks Now() override {
         TakeVisibility();
         return clock_.At(PageNs());
     }
@@ -150,7 +150,7 @@ public:
         }
     }
 
-    void WaitUntil(Units deadline) override {
+    void WaitUntil(SubTicks deadline) override {
         for (;;) {
             TakeVisibility();
             const std::int64_t now = PageNs();
@@ -163,7 +163,7 @@ public:
             if (!clock_.Held()) {
                 wake = std::min(wake, clock_.WhenReaches(deadline));
                 // Blinking is shown only to a visible page.
-                wake = std::min(wake, rt::NextPhaseChange(startNs_, now, anyBlinking_, image_.cursorVisible));
+                wake = std::min(wake, realtime::NextPhaseChange(startNs_, now, anyBlinking_, image_.cursorVisible));
             }
             double ms = -1;
             if (wake != INT64_MAX) {
@@ -199,15 +199,15 @@ private:
         for (int change = lj_page_take_visibility(&at); change != 0; change = lj_page_take_visibility(&at)) {
             const std::int64_t ns = std::max(startNs_, static_cast<std::int64_t>(at * 1e6));
             if (change == 1) {
-                clock_.Hold(rt::kHoldSuspended, ns);
+                clock_.Hold(realtime::kHoldSuspended, ns);
             } else {
-                clock_.Release(rt::kHoldSuspended, ns);
+                clock_.Release(realtime::kHoldSuspended, ns);
             }
         }
     }
 
     void Draw(std::int64_t now) {
-        const auto [blinkShown, cursorShown] = rt::ShownPhase(startNs_, now, anyBlinking_, image_.cursorVisible);
+        const auto [blinkShown, cursorShown] = realtime::ShownPhase(startNs_, now, anyBlinking_, image_.cursorVisible);
         if (drawn_ && image_ == shown_ && blinkShown == shownBlink_ && cursorShown == shownCursor_) return;
 
         // The rows that look different now.
@@ -239,7 +239,7 @@ private:
     vga::Font font_;
     vga::Picture picture_;
     std::int64_t startNs_;
-    rt::RealtimeClock clock_;
+    realtime::RealtimeClock clock_;
     std::int64_t tickOfDayAtStart_;
     ToneTimeline timeline_;
 

@@ -27,11 +27,11 @@
 namespace lj {
 namespace {
 
-using rt::MonoNs;
-using rt::RealtimeClock;
-using rt::TickOfDayNow;
+using realtime::MonoNs;
+using realtime::RealtimeClock;
+using realtime::TickOfDayNow;
 
-constexpr std::int64_t kNever = rt::kNeverNs;
+constexpr std::int64_t kNever = realtime::kNeverNs;
 // The longest single wait where the window system's connection cannot be
 // watched (not X11): a signal does not wake SDL's wait, so it is noticed
 // within this time.
@@ -154,7 +154,7 @@ struct WindowBackend::Impl {
     void Draw(std::int64_t now);
     bool Quiet();
     bool Sleep(std::int64_t now, std::int64_t wake);
-    void Wait(Units deadline);
+    void Wait(SubTicks deadline);
 
     std::function<std::int64_t()> clockNs;
     vga::Display display;
@@ -163,7 +163,7 @@ struct WindowBackend::Impl {
     // Made in this order and given back in the reverse one; the font
     // first, so that a bad one is reported before any window opens.
     vga::Font font;
-    rt::SignalRelay relay;
+    realtime::SignalRelay relay;
     SdlVideo video;
     std::unique_ptr<SDL_Window, WindowDeleter> window;
     std::unique_ptr<SDL_Renderer, RendererDeleter> renderer;
@@ -234,7 +234,7 @@ WindowBackend::Impl::Impl(const WindowOptions& options)
 
 void WindowBackend::Impl::Draw(std::int64_t now) {
     if (closed) return;
-    const vga::Phase phase = rt::ShownPhase(startNs, now, anyBlinking, image.cursorVisible);
+    const vga::Phase phase = realtime::ShownPhase(startNs, now, anyBlinking, image.cursorVisible);
     const bool phaseChanged = phase.blinkShown != shownPhase.blinkShown || phase.cursorShown != shownPhase.cursorShown;
     if (!imageChanged && !phaseChanged && !reshow) return;
     if (imageChanged || phaseChanged) {
@@ -283,7 +283,7 @@ void WindowBackend::Impl::Suspend() {
 }
 
 void WindowBackend::Impl::Continued() {
-    if (clock.Continued(ClockNs())) reshow = true;  // else the continue of our own stop
+    if (clock.ContinueEndsOutsideStop(ClockNs())) reshow = true;  // else the continue of our own stop
 }
 
 // ---------------------------------------------------------------- events
@@ -375,7 +375,7 @@ bool WindowBackend::Impl::Sleep(std::int64_t now, std::int64_t wake) {
     return true;
 }
 
-void WindowBackend::Impl::Wait(Units deadline) {
+void WindowBackend::Impl::Wait(SubTicks deadline) {
     bool stirred = !Quiet();
     for (;;) {
         if (stirred) HandleSignals();
@@ -392,7 +392,7 @@ void WindowBackend::Impl::Wait(Units deadline) {
         }
         if (!clock.Held() && clock.At(now) >= deadline) return;
         std::int64_t wake = clock.Held() ? kNever : clock.WhenReaches(deadline);
-        if (!closed) wake = std::min(wake, rt::NextPhaseChange(startNs, now, anyBlinking, image.cursorVisible));
+        if (!closed) wake = std::min(wake, realtime::NextPhaseChange(startNs, now, anyBlinking, image.cursorVisible));
         stirred = Sleep(now, wake);
     }
 }
@@ -411,7 +411,7 @@ std::unique_ptr<WindowBackend> WindowBackend::Open(const WindowOptions& options,
     }
 }
 
-Units WindowBackend::Now() { return impl_->clock.At(impl_->ClockNs()); }
+SubTicks WindowBackend::Now() { return impl_->clock.At(impl_->ClockNs()); }
 std::int64_t WindowBackend::TickOfDayAtStart() { return impl_->tickOfDayAtStart; }
 bool WindowBackend::Monochrome() { return impl_->display == vga::Display::Monochrome; }
 
@@ -437,7 +437,7 @@ void WindowBackend::ReadKeys(std::vector<std::string>& out) {
     }
 }
 
-void WindowBackend::WaitUntil(Units deadline) { impl_->Wait(deadline); }
+void WindowBackend::WaitUntil(SubTicks deadline) { impl_->Wait(deadline); }
 
 win::Box WindowBackend::PictureBox() const { return impl_->box; }
 

@@ -49,12 +49,12 @@ public:
     WindowBackend(const WindowBackend&) = delete;
     WindowBackend& operator=(const WindowBackend&) = delete;
 
-    Units Now() override;
+    SubTicks Now() override;
     std::int64_t TickOfDayAtStart() override;
     bool Monochrome() override;
     void Present(const ScreenImage& screen) override;
     void ReadKeys(std::vector<std::string>& out) override;
-    void WaitUntil(Units deadline) override;
+    void WaitUntil(SubTicks deadline) override;
 
     // For tests: where the picture lies in the window, what the window
     // shows (pixels as in vga::Picture, row by row), how often the picture

@@ -11,8 +11,8 @@ namespace {
 
 // The PC key of a key of the grey block, the function row, Enter, Tab,
 // Esc or Backspace; none for other keys.
-std::optional<rt::NamedKey> Named(SDL_Keycode sym) {
-    using K = rt::NamedKey;
+std::optional<realtime::NamedKey> Named(SDL_Keycode sym) {
+    using K = realtime::NamedKey;
     switch (sym) {
         case SDLK_UP: return K::kUp;
         case SDLK_DOWN: return K::kDown;
@@ -95,14 +95,14 @@ void KeyMapper::KeyDown(const SDL_Keysym& key, std::vector<std::string>& out) {
         dropText_ = true;
     }
     if (const auto named = Named(sym)) {
-        out.push_back(rt::PcKey(*named, {shift, alt, ctrl}));
+        out.push_back(realtime::PcKey(*named, {shift, alt, ctrl}));
         return;
     }
     // A character key: text input types it, unless Ctrl or the left Alt
     // makes it a key of its own.
     const bool leftAlt = (key.mod & KMOD_LALT) != 0;
     if (sym >= 0x20 && sym < 0x7F && (ctrl || leftAlt)) {
-        if (auto k = rt::CharacterKey(static_cast<char32_t>(sym), {shift, leftAlt, ctrl})) out.push_back(std::move(*k));
+        if (auto k = realtime::CharacterKey(static_cast<char32_t>(sym), {shift, leftAlt, ctrl})) out.push_back(std::move(*k));
         dropText_ = true;
     }
 }
@@ -110,7 +110,7 @@ void KeyMapper::KeyDown(const SDL_Keysym& key, std::vector<std::string>& out) {
 void KeyMapper::Text(const char* utf8, std::vector<std::string>& out) {
     // Text is characters only: a control byte an input method let through
     // must not act as a key (or start a sequence).
-    for (std::string& k : rt::TextKeys(utf8)) out.push_back(std::move(k));
+    for (std::string& k : realtime::TextKeys(utf8)) out.push_back(std::move(k));
 }
 
 }  // namespace lj::win
