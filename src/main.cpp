@@ -9,12 +9,14 @@
 // (the program ends as after choice 9); 1 or 3 when the program had to
 // end at once (damaged storage, a fault before or inside the error trap),
 // with a message on standard error once the terminal is given back.
+#include <getopt.h>
 #include <unistd.h>
 
-#include <charconv>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +25,7 @@
 #include "backends/window/module_loader.h"
 #include "game/program.h"
 #include "sound/sound_backend.h"
+#include "sound/volume.h"
 #include "word_file_read.h"
 
 namespace {
@@ -49,66 +52,87 @@ struct Options {
     std::string wordFile;
 };
 
+enum Option : int { kHelp = 'h', kWindow = 256, kAspect, kMono, kMute, kVolume, kWords, kVersion };
+
 // Reads the command line into `options`; returns false (after printing
-// why) when the program should stop with `status`.
+// why) when the program should stop with `status`. Long options as every
+// other program takes them: "--volume 50" or "--volume=50", and any
+// unambiguous abbreviation.
 bool ParseArguments(int argc, char** argv, Options& options, int& status) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            std::fputs(kUsage, stdout);
-            status = 0;
-            return false;
-        }
-        if (arg == "--version") {
-            std::fputs("letterjagt " LJ_VERSION "\n", stdout);
-            status = 0;
-            return false;
-        }
-        if (arg == "--mono") {
-            options.terminal.forceMonochrome = true;
-            options.window.forceMonochrome = true;
-            continue;
-        }
-        if (arg == "--window") {
-            options.inWindow = true;
-            continue;
-        }
-        if (arg == "--aspect") {
-            options.window.aspect = lj::win::Aspect::FourThirds;
-            continue;
-        }
-        if (arg == "--mute") {
-            options.sound.mute = true;
-            continue;
-        }
-        if (arg == "--volume") {
-            const std::string_view n = i + 1 < argc ? argv[++i] : "";
-            int volume = -1;
-            const auto [end, ec] = std::from_chars(n.data(), n.data() + n.size(), volume);
-            if (ec == std::errc{} && end == n.data() + n.size() && volume >= 0 && volume <= 100) {
-                options.sound.volume = volume;
-                continue;
+    static const option kOptions[] = {
+        {"help", no_argument, nullptr, kHelp},           {"version", no_argument, nullptr, kVersion},
+        {"window", no_argument, nullptr, kWindow},       {"aspect", no_argument, nullptr, kAspect},
+        {"mono", no_argument, nullptr, kMono},           {"mute", no_argument, nullptr, kMute},
+        {"volume", required_argument, nullptr, kVolume}, {"woorden", required_argument, nullptr, kWords},
+        {"words", required_argument, nullptr, kWords},   {nullptr, 0, nullptr, 0},
+    };
+    status = 2;
+    opterr = 0;  // the messages are ours
+    optind = 1;
+    for (;;) {
+        const int previous = optind;
+        int which = -1;
+        // '+': the options end at the first word that is none; ':' tells a
+        // missing value from an unknown option.
+        const int c = getopt_long(argc, argv, "+:h", kOptions, &which);
+        if (c == -1) break;
+        // The option as the player wrote it, for the messages.
+        const std::string_view written = argv[std::min(previous, argc - 1)];
+        const std::string_view value = optarg != nullptr ? optarg : "";
+        switch (c) {
+            case kHelp:
+                std::fputs(kUsage, stdout);
+                status = 0;
+                return false;
+            case kVersion:
+                std::fputs("letterjagt " LJ_VERSION "\n", stdout);
+                status = 0;
+                return false;
+            case kMono:
+                options.terminal.forceMonochrome = true;
+                options.window.forceMonochrome = true;
+                break;
+            case kWindow: options.inWindow = true; break;
+            case kAspect: options.window.aspect = lj::win::Aspect::FourThirds; break;
+            case kMute: options.sound.mute = true; break;
+            case kVolume:
+                if (const std::optional<int> volume = lj::ParseVolume(value)) {
+                    options.sound.volume = *volume;
+                    break;
+                }
+                std::fprintf(stderr, "letterjagt: --volume takes a number from 0 to 100, not '%.*s'\n%s",
+                             static_cast<int>(value.size()), value.data(), kUsage);
+                return false;
+            case kWords:
+                if (!value.empty() && value != "-") {
+                    options.wordFile = value;
+                    break;
+                }
+                std::fprintf(stderr, "letterjagt: --%s takes the name of a file of words%s\n%s", kOptions[which].name,
+                             value == "-" ? " ('-', standard input, is the keyboard)" : "", kUsage);
+                return false;
+            case ':': {
+                // A value missing at the end of the line: as an empty one.
+                const std::string_view name = written.substr(0, written.find('='));
+                if (optopt == kVolume) {
+                    std::fprintf(stderr, "letterjagt: --volume takes a number from 0 to 100, not ''\n%s", kUsage);
+                } else {
+                    std::fprintf(stderr, "letterjagt: %.*s takes the name of a file of words\n%s", static_cast<int>(name.size()),
+                                 name.data(), kUsage);
+                }
+                return false;
             }
-            std::fprintf(stderr, "letterjagt: --volume takes a number from 0 to 100, not '%.*s'\n%s", static_cast<int>(n.size()),
-                         n.data(), kUsage);
-            status = 2;
-            return false;
+            default:
+                std::fprintf(stderr, "letterjagt: unknown option '%.*s'\n%s", static_cast<int>(written.size()), written.data(),
+                             kUsage);
+                return false;
         }
-        if (arg == "--woorden" || arg == "--words") {
-            const std::string_view file = i + 1 < argc ? argv[++i] : "";
-            if (!file.empty() && file != "-") {
-                options.wordFile = file;
-                continue;
-            }
-            std::fprintf(stderr, "letterjagt: %.*s takes the name of a file of words%s\n%s", static_cast<int>(arg.size()),
-                         arg.data(), file == "-" ? " ('-', standard input, is the keyboard)" : "", kUsage);
-            status = 2;
-            return false;
-        }
-        std::fprintf(stderr, "letterjagt: unknown option '%s'\n%s", argv[i], kUsage);
-        status = 2;
+    }
+    if (optind < argc) {
+        std::fprintf(stderr, "letterjagt: unknown option '%s'\n%s", argv[optind], kUsage);
         return false;
     }
+    status = 0;
     return true;
 }
 

@@ -13,6 +13,8 @@
 #include <cstring>
 #include <utility>
 
+#include "console/safe_text.h"
+
 namespace lj {
 namespace {
 

@@ -13,6 +13,7 @@
 
 #include "console/cp437.h"
 #include "console/types.h"
+#include "console/utf8.h"
 
 namespace lj::e2e {
 
@@ -68,7 +69,7 @@ public:
     std::string Text(int row, int column = 0, int length = -1) const {
         if (length < 0) length = columns_ - column;
         std::string out;
-        for (int c = column; c < column + length && c < columns_; ++c) cp437::AppendUtf8(out, At(row, c).ch);
+        for (int c = column; c < column + length && c < columns_; ++c) utf8::Append(out, At(row, c).ch);
         return out;
     }
     bool Contains(std::string_view utf8) const {

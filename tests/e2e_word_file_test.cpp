@@ -154,6 +154,38 @@ TEST(E2eWordFile, AFileThatCannotBeReadIsToldAndTheGameNeverStarts) {
     }
 }
 
+// Options are read as every other program reads them: a value after '='
+// or as the next word, and any unambiguous abbreviation. A bad word file
+// shows that everything before it was taken.
+TEST(E2eWordFile, OptionsTakeTheirValuesAsEveryProgramDoes) {
+    const test::TempDir dir("e2e_words");
+    const std::string file = dir.Write("kort.txt", "kat\n");
+    const std::string bad = file + ":1: too short";
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"--volume=50", "--woorden=" + file}, bad},
+        {{"--vol", "7", "--wo=" + file}, bad},
+        {{"--mute", "--words", file}, bad},
+        {{"--volume=101", "--woorden=" + file}, "letterjagt: --volume takes a number from 0 to 100, not '101'\r\n"},
+        {{"--volume"}, "letterjagt: --volume takes a number from 0 to 100, not ''\r\n"},
+        {{"--woorden="}, "letterjagt: --woorden takes the name of a file of words\r\n"},
+        {{"--frob=1"}, "letterjagt: unknown option '--frob=1'\r\n"},
+        {{"--w", file}, "letterjagt: unknown option '--w'\r\n"},  // --window, --woorden or --words
+        {{"--mono", "los"}, "letterjagt: unknown option 'los'\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.front());
+        Program run(c.args);
+        ASSERT_GT(run.pid, 0);
+        const int status = run.Exit();
+        ASSERT_TRUE(WIFEXITED(status)) << status;
+        EXPECT_EQ(WEXITSTATUS(status), 2);
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+    }
+}
+
 // The check above would see the game start: with a good file it does.
 TEST(E2eWordFile, AGoodFileStartsTheGame) {
     const test::TempDir dir("e2e_words");

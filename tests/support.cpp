@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "console/safe_text.h"
 #include "console/screen_dump.h"
 #include "game/letter_field.h"
 #include "game/program.h"

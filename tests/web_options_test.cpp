@@ -56,7 +56,7 @@ TEST(WebOptionsTest, ValuesItDoesNotUnderstandAreAClearMessage) {
         {"?volume=999999999999999999999", "niet '99999999999999999999...'"},
         {"?mute=ja", "De instelling mute in het adres kan alleen leeg, 1 of 0 zijn, niet 'ja'"},
         // Nothing of the address reaches the page but printable characters.
-        {"?mono=%3Cb%3E%0A%1B", "niet '<b>?\?'"},
+        {"?mono=%3Cb%3E%0A%1B", "niet '<b>\\x0A\\x1B'"},
     };
     for (const Case& c : cases) {
         PageOptions o;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "console/safe_text.h"
 #include "game/word_file.h"
 #include "support.h"
 

@@ -2,6 +2,7 @@
 // Copyright (C) 2026 the Letterjagt team
 // Code page 437 to Unicode and back.
 #include "console/cp437.h"
+#include "console/utf8.h"
 
 #include <algorithm>
 #include <array>
@@ -159,24 +160,6 @@ constexpr std::array<char32_t, 128> kHigh = {
 
 }  // namespace
 
-void AppendUtf8(std::string& out, char32_t u) {
-    if (u < 0x80) {
-        out += static_cast<char>(u);
-    } else if (u < 0x800) {
-        out += static_cast<char>(0xC0 | (u >> 6));
-        out += static_cast<char>(0x80 | (u & 0x3F));
-    } else if (u < 0x10000) {
-        out += static_cast<char>(0xE0 | (u >> 12));
-        out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (u & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (u >> 18));
-        out += static_cast<char>(0x80 | ((u >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (u & 0x3F));
-    }
-}
-
 char32_t ToUnicode(std::uint8_t c) {
     if (c < 0x20) return kLow[c];
     if (c == 0x7F) return U'\u2302';
@@ -186,7 +169,7 @@ char32_t ToUnicode(std::uint8_t c) {
 
 std::string ToUtf8(std::uint8_t c) {
     std::string out;
-    AppendUtf8(out, ToUnicode(c));
+    utf8::Append(out, ToUnicode(c));
     return out;
 }
 
@@ -205,29 +188,16 @@ std::optional<std::uint8_t> FromUnicode(char32_t u) {
     return std::nullopt;
 }
 
-std::string FromUtf8(const std::string& utf8) {
+std::string FromUtf8(std::string_view text) {
     std::string out;
-    for (std::size_t i = 0; i < utf8.size();) {
-        const auto b = static_cast<unsigned char>(utf8[i]);
-        char32_t u = 0;
-        std::size_t n = 1;
-        if (b < 0x80) {
-            u = b;
-        } else if ((b & 0xE0) == 0xC0) {
-            u = b & 0x1F;
-            n = 2;
-        } else if ((b & 0xF0) == 0xE0) {
-            u = b & 0x0F;
-            n = 3;
-        } else {
-            u = b & 0x07;
-            n = 4;
+    for (std::size_t i = 0; i < text.size();) {
+        const utf8::Decoded d = utf8::DecodeAt(text, i);
+        i += d.length;
+        if (!d.valid) {
+            out += '?';
+            continue;
         }
-        for (std::size_t k = 1; k < n && i + k < utf8.size(); ++k) {
-            u = (u << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-        }
-        i += n;
-        const auto code = (u < 0x20) ? std::optional<std::uint8_t>(static_cast<std::uint8_t>(u)) : FromUnicode(u);
+        const auto code = d.cp < 0x20 ? std::optional<std::uint8_t>(static_cast<std::uint8_t>(d.cp)) : FromUnicode(d.cp);
         out += static_cast<char>(code.value_or('?'));
     }
     return out;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace lj::cp437 {
 
@@ -23,9 +24,6 @@ std::optional<std::uint8_t> FromUnicode(char32_t u);
 
 // Convert a whole UTF-8 string of glyphs to code page 437 bytes; for
 // writing literal screen texts in the source. Unknown characters become '?'.
-std::string FromUtf8(const std::string& utf8);
-
-// Appends the UTF-8 encoding of any Unicode character.
-void AppendUtf8(std::string& out, char32_t u);
+std::string FromUtf8(std::string_view text);
 
 }  // namespace lj::cp437

@@ -12,7 +12,8 @@
 #include <string>
 #include <unordered_set>
 
-#include "console/cp437.h"
+#include "console/safe_text.h"
+#include "console/utf8.h"
 
 namespace lj {
 namespace {
@@ -22,92 +23,14 @@ constexpr std::size_t kMaxLetters = 12;
 // How much of a bad line its message quotes.
 constexpr std::size_t kQuotedCharacters = 40;
 
-struct Decoded {
-    char32_t cp = 0;
-    std::size_t length = 1;  // on failure: the bytes that belong to the bad sequence
-    bool valid = false;
-};
-
-// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-Decoded DecodeAt(std::string_view s, std::size_t i) {
-    const auto b0 = static_cast<unsigned char>(s[i]);
-    if (b0 < 0x80) return {b0, 1, true};
-    std::size_t follow = 0;
-    char32_t cp = 0;
-    unsigned char lo = 0x80, hi = 0xBF;
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-        follow = 1;
-        cp = b0 & 0x1F;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-        follow = 2;
-        cp = b0 & 0x0F;
-        if (b0 == 0xE0) lo = 0xA0;  // overlong
-        if (b0 == 0xED) hi = 0x9F;  // surrogates
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-        follow = 3;
-        cp = b0 & 0x07;
-        if (b0 == 0xF0) lo = 0x90;  // overlong
-        if (b0 == 0xF4) hi = 0x8F;  // above U+10FFFF
-    } else {
-        return {0, 1, false};
-    }
-    for (std::size_t n = 1; n <= follow; ++n) {
-        if (i + n >= s.size()) return {0, n, false};
-        const auto b = static_cast<unsigned char>(s[i + n]);
-        if (b < lo || b > hi) return {0, n, false};
-        lo = 0x80;
-        hi = 0xBF;
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    return {cp, follow + 1, true};
-}
-
-// Characters a terminal would act on, or that show as nothing or change
-// the characters around them: never printed as themselves.
-bool Printable(char32_t cp) {
-    if (cp < 0x20 || (cp >= 0x7F && cp <= 0xA0) || cp == 0xAD) return false;
-    if (cp >= 0x300 && cp <= 0x36F) return false;  // combining marks
-    if (cp == 0x61C || cp == 0x115F || cp == 0x1160 || cp == 0x17B4 || cp == 0x17B5) return false;
-    if (cp >= 0x180B && cp <= 0x180F) return false;
-    if (cp >= 0x2000 && cp <= 0x200F) return false;  // spaces, zero widths, direction marks
-    if (cp >= 0x2028 && cp <= 0x202F) return false;  // separators, direction overrides
-    if (cp >= 0x205F && cp <= 0x206F) return false;
-    if (cp == 0x3000 || cp == 0x3164 || cp == 0xFEFF || cp == 0xFFA0) return false;
-    if (cp >= 0xFE00 && cp <= 0xFE0F) return false;  // variation selectors
-    if (cp >= 0xFDD0 && cp <= 0xFDEF) return false;  // non-characters
-    if (cp >= 0xFFF0 && cp <= 0xFFFF) return false;
-    if (cp >= 0xE000 && cp <= 0xF8FF) return false;  // private use
-    if (cp >= 0x1D173 && cp <= 0x1D17A) return false;
-    if ((cp & 0xFFFE) == 0xFFFE) return false;  // non-characters of every plane
-    if (cp >= 0xE0000) return false;            // tags, selectors, private use planes
-    return true;
-}
-
-std::string Hex(unsigned value, int digits) {
+std::string CodePoint(char32_t cp) {
     std::array<char, 16> buffer{};
-    std::snprintf(buffer.data(), buffer.size(), "%0*X", digits, value);
+    std::snprintf(buffer.data(), buffer.size(), "U+%04X", static_cast<unsigned>(cp));
     return buffer.data();
 }
 
-// How an unprintable code point is written: \xNN, \uNNNN or \UNNNNNNNN.
-std::string Escaped(char32_t cp) {
-    if (cp < 0x80) return "\\x" + Hex(cp, 2);
-    if (cp <= 0xFFFF) return "\\u" + Hex(cp, 4);
-    return "\\U" + Hex(cp, 8);
-}
-
-std::string CodePoint(char32_t cp) { return "U+" + Hex(cp, 4); }
-
 // The first kQuotedCharacters characters of `line` in quotes, safely.
-std::string Quoted(std::string_view line) {
-    std::size_t end = 0;
-    std::size_t characters = 0;
-    while (end < line.size() && characters < kQuotedCharacters) {
-        end += DecodeAt(line, end).length;
-        ++characters;
-    }
-    return "\"" + ShownSafely(line.substr(0, end)) + (end < line.size() ? "...\"" : "\"");
-}
+std::string Quoted(std::string_view line) { return "\"" + ShownSafely(line, kQuotedCharacters) + "\""; }
 
 // The capitals a letter stands for; empty for anything that is not one.
 // The accented Latin letters lose their accents; a few that are not A-Z
@@ -146,7 +69,7 @@ std::string NotALetter(char32_t cp) {
     // The character itself, then its number: a letter of another alphabet
     // may look exactly like one of A to Z.
     std::string shown;
-    cp437::AppendUtf8(shown, cp);
+    utf8::Append(shown, cp);
     return "not a letter A to Z: '" + shown + "' (" + CodePoint(cp) + ")";
 }
 
@@ -155,26 +78,6 @@ std::string_view Trimmed(std::string_view s) {
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
     return s;
 }
-
-}  // namespace
-
-std::string ShownSafely(std::string_view bytes) {
-    std::string out;
-    for (std::size_t i = 0; i < bytes.size();) {
-        const Decoded d = DecodeAt(bytes, i);
-        if (!d.valid) {
-            for (std::size_t k = 0; k < d.length; ++k) out += "\\x" + Hex(static_cast<unsigned char>(bytes[i + k]), 2);
-        } else if (Printable(d.cp)) {
-            out.append(bytes.substr(i, d.length));
-        } else {
-            out += Escaped(d.cp);
-        }
-        i += d.length;
-    }
-    return out;
-}
-
-namespace {
 
 // One line of the file, without its line end.
 struct WordLine {
@@ -192,7 +95,7 @@ WordLine ReadWordLine(std::string_view line) {
     // A line that is not UTF-8 says more about the file than about the
     // word: usually it was saved in another encoding.
     for (std::size_t i = 0; i < text.size();) {
-        const Decoded d = DecodeAt(text, i);
+        const utf8::Decoded d = utf8::DecodeAt(text, i);
         if (!d.valid) {
             return bad("invalid UTF-8: " + ShownSafely(text.substr(i, d.length)) + " in " + Quoted(text) +
                        " (is the file saved as UTF-8?)");
@@ -203,7 +106,7 @@ WordLine ReadWordLine(std::string_view line) {
     std::string letters;
     bool afterLetter = false;
     for (std::size_t i = 0; i < text.size();) {
-        const Decoded d = DecodeAt(text, i);
+        const utf8::Decoded d = utf8::DecodeAt(text, i);
         i += d.length;
         if (d.cp == ' ' || d.cp == '\t') return bad("a blank inside the word: " + Quoted(text));
         // An accent written as a mark of its own after the letter.

@@ -31,9 +31,4 @@ WordFile ParseWordFile(std::string_view name, std::string_view bytes);
 // messages, a count of the rest, and a closing line.
 std::string WordFileReport(std::string_view name, const WordFile& file);
 
-// `bytes` as text that is safe on a terminal: printable characters as
-// themselves, control and invisible characters as \xNN or \uNNNN, bytes
-// that are not UTF-8 as \xNN.
-std::string ShownSafely(std::string_view bytes);
-
 }  // namespace lj

@@ -11,7 +11,7 @@
 
 namespace lj {
 
-int AmplitudeOf(int volume) { return std::clamp(volume, 0, 100) * 16384 / 100; }
+int AmplitudeOf(int volume) { return static_cast<int>(LoudnessOf(volume) * 32768); }
 
 SoundBackend::SoundBackend(std::unique_ptr<Backend> inner, const SoundOptions& options) : inner_(std::move(inner)) {
     if (options.mute || AmplitudeOf(options.volume) == 0) {

@@ -11,12 +11,13 @@
 
 #include "console/backend.h"
 #include "sound/audio_device.h"
+#include "sound/volume.h"
 
 namespace lj {
 
 struct SoundOptions {
     bool mute = false;
-    int volume = 40;  // 0 (silent) .. 100
+    int volume = kDefaultVolume;  // 0 (silent) .. 100
     int sampleRate = 48000;
     int bufferSamples = 256;
     // Opens the device with the first tone, on a thread of its own, so that
@@ -26,8 +27,7 @@ struct SoundOptions {
     bool openInBackground = true;
 };
 
-// The square wave's amplitude (of 32767) at volume 0..100: half scale at
-// 100, so the default of 40 is a moderate -14 dB.
+// The square wave's amplitude (of 32767) at volume 0..100 (LoudnessOf).
 int AmplitudeOf(int volume);
 
 class SoundBackend final : public Backend {

@@ -35,6 +35,8 @@
 #include <string_view>
 #include <vector>
 
+#include "backends/realtime/pc_keys.h"
+
 namespace lj::realtime {
 
 // How long a lone Esc waits for the rest of a sequence.
@@ -54,59 +56,6 @@ struct KeyBinding {
 // `capability` (a string capability by its terminfo name, or null where the
 // terminal has none). Only the keys a PC keyboard has are listed.
 std::vector<KeyBinding> DescribedKeys(const std::function<const char*(const char*)>& capability);
-
-// True for a string the decoder may produce: one character other than 0,
-// or code 0 followed by a scan code of a PC key.
-bool IsValidKey(std::string_view key);
-
-// The keys of a PC keyboard that type no character, for backends whose
-// events name the key pressed (the window, the page) rather than send bytes.
-enum class NamedKey {
-    kUp,
-    kDown,
-    kRight,
-    kLeft,
-    kHome,
-    kEnd,
-    kPgUp,
-    kPgDn,
-    kIns,
-    kDel,
-    kF1,
-    kF2,
-    kF3,
-    kF4,
-    kF5,
-    kF6,
-    kF7,
-    kF8,
-    kF9,
-    kF10,
-    kF11,
-    kF12,
-    kEnter,
-    kTab,
-    kEsc,
-    kBackspace,
-};
-
-struct KeyModifiers {
-    bool shift = false;
-    bool alt = false;
-    bool ctrl = false;
-};
-
-// The key the decoder gives when a terminal reports `key` with `mods`, so
-// that every backend gives the same key for the same keys pressed.
-std::string PcKey(NamedKey key, KeyModifiers mods);
-
-// The key of a character key held with modifiers (Ctrl+A, Alt+F), as the
-// decoder gives it; none where a PC keyboard has no such key.
-std::optional<std::string> CharacterKey(char32_t code, KeyModifiers mods);
-
-// The keys typed UTF-8 text gives: each character code page 437 has.
-// Control characters and broken UTF-8 give nothing.
-std::vector<std::string> TextKeys(std::string_view utf8);
 
 class KeyDecoder {
 public:

@@ -16,6 +16,7 @@
 #include "console/keys.h"
 #include "render/vga.h"
 #include "sound/tone_timeline.h"
+#include "sound/volume.h"
 
 // ---------------------------------------------------------------- the page's side
 // Module.lj is set up by web/page.js. The bodies are JavaScript, which the
@@ -119,10 +120,8 @@ public:
           startNs_(PageNs()),
           clock_(startNs_),
           tickOfDayAtStart_(realtime::TickOfDayNow()) {
-        // The loudness as the native sound has it: half the full scale at
-        // volume 100.
         const bool sound = !options_.mute && options_.volume > 0;
-        lj_page_set_sound(sound ? 1 : 0, std::clamp(options_.volume, 0, 100) * 0.5 / 100);
+        lj_page_set_sound(sound ? 1 : 0, LoudnessOf(options_.volume));
         TakeVisibility();
     }
 

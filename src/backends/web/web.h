@@ -21,13 +21,14 @@
 
 #include "console/backend.h"
 #include "render/font.h"
+#include "sound/volume.h"
 
 namespace lj {
 
 struct WebOptions {
     bool forceMonochrome = false;
     bool mute = false;
-    int volume = 40;  // 0 .. 100
+    int volume = kDefaultVolume;  // 0 .. 100
 };
 
 std::unique_ptr<Backend> OpenWeb(const WebOptions& options, const vga::Font& font);

@@ -6,53 +6,37 @@
 #include <array>
 #include <utility>
 
-#include "backends/realtime/key_decoder.h"
+#include "backends/realtime/pc_keys.h"
+#include "console/utf8.h"
 
 namespace lj::web {
 namespace {
 
 struct Named {
     std::string_view name;
-    realtime::NamedKey key;
+    key::Named key;
 };
 
 // The keys that type no character, by their KeyboardEvent.key name. F11
 // and F12 are not here: the game has no use for them and the browser has
 // (full screen, developer tools).
 constexpr std::array<Named, 24> kNamed{{
-    {"ArrowUp", realtime::NamedKey::kUp},
-    {"ArrowDown", realtime::NamedKey::kDown},
-    {"ArrowRight", realtime::NamedKey::kRight},
-    {"ArrowLeft", realtime::NamedKey::kLeft},
-    {"Home", realtime::NamedKey::kHome},
-    {"End", realtime::NamedKey::kEnd},
-    {"Insert", realtime::NamedKey::kIns},
-    {"Delete", realtime::NamedKey::kDel},
-    {"PageUp", realtime::NamedKey::kPgUp},
-    {"PageDown", realtime::NamedKey::kPgDn},
-    {"F1", realtime::NamedKey::kF1},
-    {"F2", realtime::NamedKey::kF2},
-    {"F3", realtime::NamedKey::kF3},
-    {"F4", realtime::NamedKey::kF4},
-    {"F5", realtime::NamedKey::kF5},
-    {"F6", realtime::NamedKey::kF6},
-    {"F7", realtime::NamedKey::kF7},
-    {"F8", realtime::NamedKey::kF8},
-    {"F9", realtime::NamedKey::kF9},
-    {"F10", realtime::NamedKey::kF10},
-    {"Enter", realtime::NamedKey::kEnter},
-    {"Tab", realtime::NamedKey::kTab},
-    {"Escape", realtime::NamedKey::kEsc},
-    {"Backspace", realtime::NamedKey::kBackspace},
+    {"ArrowUp", key::Named::Up},     {"ArrowDown", key::Named::Down}, {"ArrowRight", key::Named::Right},
+    {"ArrowLeft", key::Named::Left}, {"Home", key::Named::Home},      {"End", key::Named::End},
+    {"Insert", key::Named::Ins},     {"Delete", key::Named::Del},     {"PageUp", key::Named::PgUp},
+    {"PageDown", key::Named::PgDn},  {"F1", key::Named::F1},          {"F2", key::Named::F2},
+    {"F3", key::Named::F3},          {"F4", key::Named::F4},          {"F5", key::Named::F5},
+    {"F6", key::Named::F6},          {"F7", key::Named::F7},          {"F8", key::Named::F8},
+    {"F9", key::Named::F9},          {"F10", key::Named::F10},        {"Enter", key::Named::Enter},
+    {"Tab", key::Named::Tab},        {"Escape", key::Named::Esc},     {"Backspace", key::Named::Backspace},
 }};
 
 // KeyboardEvent.key is one character (one code point in UTF-8); names of
 // keys are longer.
 bool IsOneCharacter(std::string_view key) {
     if (key.empty()) return false;
-    const auto lead = static_cast<unsigned char>(key[0]);
-    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-    return length == key.size();
+    const utf8::Decoded d = utf8::DecodeAt(key, 0);
+    return d.valid && d.length == key.size();
 }
 
 }  // namespace

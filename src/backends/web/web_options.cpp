@@ -3,7 +3,10 @@
 // The page's address parameters.
 #include "backends/web/web_options.h"
 
-#include <charconv>
+#include <optional>
+
+#include "console/safe_text.h"
+#include "sound/volume.h"
 
 namespace lj::web {
 namespace {
@@ -32,19 +35,9 @@ std::string Decoded(std::string_view s) {
     return out;
 }
 
-// A value shown in a message: printable ASCII only, and not too long, so
-// that nobody's address can put anything else on the page.
-std::string Shown(std::string_view value) {
-    std::string out;
-    for (const char c : value) {
-        if (out.size() >= 20) {
-            out += "...";
-            break;
-        }
-        out += c >= 0x20 && c < 0x7F ? c : '?';
-    }
-    return out;
-}
+// A value shown in a message: safely, and not too long, so that nobody's
+// address can put anything else on the page.
+std::string Shown(std::string_view value) { return ShownSafely(value, 20); }
 
 bool Switch(std::string_view name, const std::string& value, bool& target, std::string& error) {
     if (value.empty() || value == "1") {
@@ -75,13 +68,12 @@ bool ParsePageOptions(std::string_view query, PageOptions& options, std::string&
         } else if (name == "mono") {
             if (!Switch(name, value, options.monochrome, error)) return false;
         } else if (name == "volume") {
-            int volume = -1;
-            const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), volume);
-            if (ec != std::errc{} || end != value.data() + value.size() || volume < 0 || volume > 100) {
+            const std::optional<int> volume = ParseVolume(value);
+            if (!volume) {
                 error = "De instelling volume in het adres moet een getal van 0 tot 100 zijn, niet '" + Shown(value) + "'.";
                 return false;
             }
-            options.volume = volume;
+            options.volume = *volume;
         }
     }
     return true;

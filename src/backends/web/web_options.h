@@ -10,11 +10,13 @@
 #include <string>
 #include <string_view>
 
+#include "sound/volume.h"
+
 namespace lj::web {
 
 struct PageOptions {
     bool mute = false;
-    int volume = 40;
+    int volume = kDefaultVolume;
     bool monochrome = false;
 };
 

@@ -11,36 +11,36 @@ namespace {
 
 // The PC key of a key of the grey block, the function row, Enter, Tab,
 // Esc or Backspace; none for other keys.
-std::optional<realtime::NamedKey> Named(SDL_Keycode sym) {
-    using K = realtime::NamedKey;
+std::optional<key::Named> Named(SDL_Keycode sym) {
+    using K = key::Named;
     switch (sym) {
-        case SDLK_UP: return K::kUp;
-        case SDLK_DOWN: return K::kDown;
-        case SDLK_RIGHT: return K::kRight;
-        case SDLK_LEFT: return K::kLeft;
-        case SDLK_HOME: return K::kHome;
-        case SDLK_END: return K::kEnd;
-        case SDLK_INSERT: return K::kIns;
-        case SDLK_DELETE: return K::kDel;
-        case SDLK_PAGEUP: return K::kPgUp;
-        case SDLK_PAGEDOWN: return K::kPgDn;
-        case SDLK_F1: return K::kF1;
-        case SDLK_F2: return K::kF2;
-        case SDLK_F3: return K::kF3;
-        case SDLK_F4: return K::kF4;
-        case SDLK_F5: return K::kF5;
-        case SDLK_F6: return K::kF6;
-        case SDLK_F7: return K::kF7;
-        case SDLK_F8: return K::kF8;
-        case SDLK_F9: return K::kF9;
-        case SDLK_F10: return K::kF10;
-        case SDLK_F11: return K::kF11;
-        case SDLK_F12: return K::kF12;
+        case SDLK_UP: return K::Up;
+        case SDLK_DOWN: return K::Down;
+        case SDLK_RIGHT: return K::Right;
+        case SDLK_LEFT: return K::Left;
+        case SDLK_HOME: return K::Home;
+        case SDLK_END: return K::End;
+        case SDLK_INSERT: return K::Ins;
+        case SDLK_DELETE: return K::Del;
+        case SDLK_PAGEUP: return K::PgUp;
+        case SDLK_PAGEDOWN: return K::PgDn;
+        case SDLK_F1: return K::F1;
+        case SDLK_F2: return K::F2;
+        case SDLK_F3: return K::F3;
+        case SDLK_F4: return K::F4;
+        case SDLK_F5: return K::F5;
+        case SDLK_F6: return K::F6;
+        case SDLK_F7: return K::F7;
+        case SDLK_F8: return K::F8;
+        case SDLK_F9: return K::F9;
+        case SDLK_F10: return K::F10;
+        case SDLK_F11: return K::F11;
+        case SDLK_F12: return K::F12;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return K::kEnter;
-        case SDLK_TAB: return K::kTab;
-        case SDLK_ESCAPE: return K::kEsc;
-        case SDLK_BACKSPACE: return K::kBackspace;
+        case SDLK_KP_ENTER: return K::Enter;
+        case SDLK_TAB: return K::Tab;
+        case SDLK_ESCAPE: return K::Esc;
+        case SDLK_BACKSPACE: return K::Backspace;
         default: return std::nullopt;
     }
 }

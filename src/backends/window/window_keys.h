@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "backends/realtime/key_decoder.h"
+#include "backends/realtime/pc_keys.h"
 
 namespace lj::win {
 
