@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Copyright (C) 2026 the Letterjagt team
-// The page around the game: the canvas and its scale, the keys, hiding and
-// showing, the sound and the end of the program. The game's side of all of
-// this is src/backends/web/web.cpp; this is its Module.lj.
+// The page around the game: the canvas, the keys, hiding and showing, the
+// sound and the end of the program. The game's side of all of this is
+// src/backends/web/web.cpp; this is its Module.lj. The page's other scripts
+// (web/*.js, listed in web/CMakeLists.txt) come after this one and build on
+// Module.lj.
 (function () {
     'use strict';
     const canvas = document.getElementById('screen');
@@ -22,23 +24,11 @@
     };
     Module.lj = lj;
     const wake = () => { if (lj.wake) lj.wake(); };
+    lj.canvas = canvas;
 
-    // ---- the picture: 720x400 shown as 4:3, at a whole number of device
-    // pixels per picture row where that fills most of the window (every
-    // row then as thick as the next), else as large as the window allows.
+    // ---- the picture: its rows as the game draws them (layout.js gives
+    // the canvas its size on the page).
     lj.draw = (image, y) => context.putImageData(image, 0, y);
-    function layout() {
-        const ratio = window.devicePixelRatio || 1;
-        const width = document.documentElement.clientWidth;
-        const height = document.documentElement.clientHeight;
-        const fit = Math.min(height, width * 3 / 4);  // CSS pixels
-        const whole = Math.floor(fit * ratio / 400) * 400 / ratio;
-        const h = whole >= fit * 0.75 ? whole : fit;
-        canvas.style.height = h + 'px';
-        canvas.style.width = Math.round(h * 4 / 3 * ratio) / ratio + 'px';
-    }
-    window.addEventListener('resize', layout);
-    layout();
 
     // ---- the keys: the game's side decides which keys are the game's.
     let keyBuffer = 0;
@@ -47,19 +37,30 @@
         keyBuffer = Module._malloc(64);
         keyOut = Module._malloc(64);
     };
-    document.addEventListener('keydown', (e) => {
-        if (!lj.running || !keyBuffer) return;
-        const flags = (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) | (e.metaKey ? 8 : 0) |
-            (e.getModifierState && e.getModifierState('AltGraph') ? 16 : 0) | (e.isComposing ? 32 : 0);
-        stringToUTF8(e.key, keyBuffer, 64);
+    // Gives the game the key a keydown of `key` (KeyboardEvent.key) with
+    // these modifiers stands for, exactly as from the keyboard; false when
+    // the key is not the game's (the browser keeps it). Every way in (the
+    // keyboard, on-screen keys, gamepads) comes through here.
+    lj.pressKey = (key, { shift = false, ctrl = false, alt = false, meta = false, altGraph = false, composing = false } = {}) => {
+        if (!lj.running || !keyBuffer) return false;
+        const flags = (shift ? 1 : 0) | (ctrl ? 2 : 0) | (alt ? 4 : 0) | (meta ? 8 : 0) | (altGraph ? 16 : 0) |
+            (composing ? 32 : 0);
+        stringToUTF8(key, keyBuffer, 64);
         const n = Module._lj_web_key(keyBuffer, flags, keyOut, 64);
-        if (n < 0) return;
-        e.preventDefault();
+        if (n < 0) return false;
         startSound();
         if (n > 0) {
             lj.keys.push(HEAPU8.slice(keyOut, keyOut + n));
             wake();
         }
+        return true;
+    };
+    document.addEventListener('keydown', (e) => {
+        const taken = lj.pressKey(e.key, {
+            shift: e.shiftKey, ctrl: e.ctrlKey, alt: e.altKey, meta: e.metaKey,
+            altGraph: e.getModifierState && e.getModifierState('AltGraph'), composing: e.isComposing,
+        });
+        if (taken) e.preventDefault();
     });
     const focus = () => { if (lj.running) canvas.focus(); };
     canvas.addEventListener('pointerdown', () => { focus(); startSound(); });
@@ -86,6 +87,7 @@
         lj.gain.connect(lj.audio.destination);
         lj.quietTimer = setTimeout(quiet, 1000);
     }
+    lj.startSound = startSound;
     lj.setSound = (wanted, gain) => {
         lj.soundWanted = wanted;
         lj.gainValue = gain;

@@ -7,90 +7,17 @@
 // abort prompt opened and left, and choice 9 with the page's end message.
 // Also: a setting in the address the page does not understand.
 //   node page_test.mjs BUILD_DIR
-import { execFileSync } from 'node:child_process';
 import { createServer } from 'node:http';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
-import { pathToFileURL } from 'node:url';
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
 import { instrument, launch } from './browser.mjs';
-import { ScreenReader, kHeight, kWidth, loadFont } from './screen_reader.mjs';
+import {
+    anywhere, buildDir, check, expectedTitle, finish, pageUrl, screenText, waitForPicture, waitForScreen,
+} from './harness.mjs';
 
-const buildDir = resolve(process.argv[2] ?? 'build-web');
-const pageUrl = pathToFileURL(join(buildDir, 'letterjagt.html')).href;
-const fontPath = process.env.LJ_FONT_FILE ?? '/usr/share/consolefonts/default8x16.psf.gz';
-
-// The picture of the title screen as the renderer makes it.
-function expectedTitle(...options) {
-    const dir = mkdtempSync(join(tmpdir(), 'letterjagt-'));
-    try {
-        const out = join(dir, 'title.rgba');
-        execFileSync('node', [join(buildDir, 'title_picture.js'), ...options, out], { stdio: 'inherit' });
-        return readFileSync(out);
-    } finally {
-        rmSync(dir, { recursive: true, force: true });
-    }
-}
-
-let failures = 0;
-function check(ok, what) {
-    console.log(`${ok ? 'ok  ' : 'FAIL'}  ${what}`);
-    if (!ok) failures++;
-    return ok;
-}
-
-const reader = new ScreenReader(loadFont(fontPath));
 const title = expectedTitle();
 const monoTitle = expectedTitle('--mono');
-
-async function canvasBytes(page) {
-    const b64 = await page.evaluate(() => {
-        const data = document.getElementById('screen').getContext('2d').getImageData(0, 0, 720, 400).data;
-        let s = '';
-        for (let i = 0; i < data.length; i += 0x8000) s += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
-        return btoa(s);
-    });
-    return Buffer.from(b64, 'base64');
-}
-
-async function screenText(page) {
-    return reader.read(await canvasBytes(page));
-}
-
-// Waits until the screen satisfies `test` (given its rows of text); the
-// last screen read is printed when it never does.
-async function waitForScreen(page, what, test, timeoutMs = 10000) {
-    const end = Date.now() + timeoutMs;
-    let rows = [];
-    while (Date.now() < end) {
-        rows = await screenText(page);
-        if (test(rows)) return check(true, what);
-        await new Promise((r) => setTimeout(r, 50));
-    }
-    check(false, what);
-    console.log(rows.join('\n'));
-    return false;
-}
-const anywhere = (text) => (rows) => rows.some((r) => r.includes(text));
-
-function differingPixels(a, b) {
-    let n = 0;
-    for (let i = 0; i < kWidth * kHeight * 4; i += 4) {
-        if (a[i] !== b[i] || a[i + 1] !== b[i + 1] || a[i + 2] !== b[i + 2]) n++;
-    }
-    return n;
-}
-
-async function waitForTitle(page, what, picture = title) {
-    const end = Date.now() + 10000;
-    let diff = -1;
-    while (Date.now() < end) {
-        diff = differingPixels(await canvasBytes(page), picture);
-        if (diff === 0) return check(true, what);
-        await new Promise((r) => setTimeout(r, 50));
-    }
-    return check(false, `${what} (${diff} pixels differ)`);
-}
+const waitForTitle = (page, what, picture = title) => waitForPicture(page, what, picture);
 
 const browser = await launch();
 try {
@@ -208,7 +135,4 @@ try {
 } finally {
     await browser.close();
 }
-if (failures > 0) {
-    console.log(`${failures} check(s) failed`);
-    process.exit(1);
-}
+finish();
