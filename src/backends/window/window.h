@@ -3,9 +3,8 @@
 // The window backend: the game in a window of its own, through SDL2 video.
 //
 // The window shows the VGA text screen as the renderer draws it (720x400,
-// see render/vga.h), in a streaming texture scaled by a whole number with
-// nearest-neighbour sampling and centred on black; see window_layout.h for
-// the two shapes. Blinking cells and the underline cursor blink, on the
+// see render/vga.h), at the size and in the shape the scaling rule gives
+// for the window (render/scaling.h), centred on black. Blinking cells and the underline cursor blink, on the
 // VGA's frames. Alt+Enter and F11 switch to the desktop's full screen and
 // back. Keys arrive as the PC's keys (see window_keys.h).
 //
@@ -21,9 +20,9 @@
 #include <memory>
 #include <string>
 
-#include "backends/window/window_layout.h"
 #include "console/backend.h"
 #include "render/font.h"
+#include "render/scaling.h"
 #include "render/vga.h"
 
 namespace lj {
@@ -32,7 +31,7 @@ struct WindowOptions {
     // Draw as a monochrome display would, and tell the game it has one.
     bool forceMonochrome = false;
     // The shape of the picture in the window.
-    win::Aspect aspect = win::Aspect::PixelExact;
+    vga::Aspect aspect = vga::Aspect::PixelExact;
     // The code page 437 font of the picture.
     std::string fontPath = vga::kDefaultFontPath;
     // Monotonic nanoseconds for the clock and the blinking; empty means
@@ -60,7 +59,7 @@ public:
     // shows (pixels as in vga::Picture, row by row), how often the picture
     // was drawn, whether the window fills the desktop, and a new window
     // size (taken in at the next key read or wait).
-    win::Box PictureBox() const;
+    vga::Box PictureBox() const;
     vga::Picture Shown(int& width, int& height) const;
     int Redraws() const;
     bool Fullscreen() const;
