@@ -19,6 +19,10 @@ struct DecodedPng {
     int width = 0;
     int height = 0;
     std::vector<std::uint32_t> pixels;  // as vga::Picture: 0xAABBGGRR
+    // The pixels' shape (pHYs): pixels per unit across and down, and the
+    // unit (0: none, 1: the metre); all 0 without the chunk.
+    std::uint32_t perUnitX = 0, perUnitY = 0;
+    std::uint8_t unit = 0;
 };
 
 // Nothing, with `error` set, for a file this reader does not take: a bad
@@ -66,6 +70,10 @@ inline std::optional<DecodedPng> DecodePng(std::span<const std::uint8_t> file, s
                 error = "not 8-bit RGBA without interlace";
                 return std::nullopt;
             }
+        } else if (type == "pHYs" && length == 9) {
+            png.perUnitX = be32(at + 8);
+            png.perUnitY = be32(at + 12);
+            png.unit = data[8];
         } else if (type == "IDAT") {
             packed.insert(packed.end(), data, data + length);
         } else if (type == "IEND") {

@@ -339,9 +339,30 @@ TEST(PngTest, EncodesPixelsThatReadBackExactly) {
     damaged[20] ^= 0x01;
     EXPECT_FALSE(test::DecodePng(damaged, error));
     EXPECT_EQ(error, "bad CRC in IHDR");
+    EXPECT_EQ(back->perUnitX, 0u) << "square pixels need no pHYs";
     // A size that does not fit the pixels gives no file.
     EXPECT_TRUE(vga::EncodePng(pixels, 4, 2).empty());
     EXPECT_TRUE(vga::EncodePng(pixels, 0, 2).empty());
+}
+
+// 720x400 meant for 4:3: each pixel 27 units wide for 20 high, no unit.
+TEST(PngTest, APictureFor4To3SaysItsPixelsShape) {
+    const Picture picture(vga::kPixels, 0xFFAA0000);
+    for (const auto& png :
+         {vga::EncodePng(picture, vga::kWidth, vga::kHeight, vga::Aspect::FourThirds),
+          vga::EncodeApng(std::vector<Picture>{picture, picture}, vga::kWidth, vga::kHeight, 1, 2, vga::Aspect::FourThirds)}) {
+        std::string error;
+        const auto back = test::DecodePng(png, error);
+        ASSERT_TRUE(back) << error;
+        EXPECT_EQ(back->perUnitX, 27u);
+        EXPECT_EQ(back->perUnitY, 20u);
+        EXPECT_EQ(back->unit, 0);
+        EXPECT_EQ(back->pixels, picture);
+    }
+    std::string error;
+    const auto odd = test::DecodePng(vga::EncodePng(std::vector<std::uint32_t>(6), 3, 2, vga::Aspect::FourThirds), error);
+    ASSERT_TRUE(odd) << error;
+    EXPECT_EQ(odd->perUnitX * 8, odd->perUnitY * 9) << "3 pixels by 2 at 4:3: each 8/9 as wide as high";
 }
 
 TEST(PngTest, AnimatesFramesAPlainViewerShowsTheFirstOf) {

@@ -359,7 +359,16 @@ void WindowBackend::Impl::Close() {
 
 void WindowBackend::Impl::ToggleFullscreen() {
     const bool full = (SDL_GetWindowFlags(window.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_SetWindowFullscreen(window.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (full) {
+        SDL_SetWindowFullscreen(window.get(), 0);
+        const vga::Size smallest = vga::SmallestSize(aspect);
+        SDL_SetWindowMinimumSize(window.get(), smallest.w, smallest.h);
+    } else {
+        // Full screen fills even a display smaller than 1x, the picture
+        // averaged down: the smallest size holds for a window only.
+        SDL_SetWindowMinimumSize(window.get(), 1, 1);
+        SDL_SetWindowFullscreen(window.get(), SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
     reshow = true;
     mustPump = true;
 }
@@ -511,6 +520,16 @@ vga::Picture WindowBackend::Shown(int& width, int& height) const {
     vga::Picture out(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     if (!out.empty() && SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ABGR8888, out.data(), width * 4) != 0) out.clear();
     return out;
+}
+
+vga::Box WindowBackend::FramedBox() const {
+    SDL_Window* w = impl_->window.get();
+    vga::Box box;
+    vga::Frame frame;
+    SDL_GetWindowPosition(w, &box.x, &box.y);
+    SDL_GetWindowSize(w, &box.w, &box.h);
+    if (SDL_GetWindowBordersSize(w, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0) frame = {};
+    return {box.x - frame.left, box.y - frame.top, box.w + frame.left + frame.right, box.h + frame.top + frame.bottom};
 }
 
 int WindowBackend::Redraws() const { return impl_->redraws; }
