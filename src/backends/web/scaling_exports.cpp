@@ -35,7 +35,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void lj_web_scaling(int width, int height, int* 
 // at `to` (which holds that many pixels); false when the size is not one
 // the area filter takes.
 extern "C" EMSCRIPTEN_KEEPALIVE int lj_web_area_scaled(const std::uint32_t* from, int width, int height, std::uint32_t* to) {
-    const auto scaled = lj::vga::AreaScaled(std::span(from, lj::vga::kPixels), {lj::vga::kWidth, lj::vga::kHeight}, {width, height});
+    const auto scaled =
+        lj::vga::AreaScaled(std::span(from, lj::vga::kPixels), {lj::vga::kWidth, lj::vga::kHeight}, {width, height});
     if (scaled.empty()) return 0;
     std::copy(scaled.begin(), scaled.end(), to);
     return 1;
