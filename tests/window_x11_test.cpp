@@ -90,12 +90,33 @@ std::string LineWithin(int fd, int ms) {
     return line;
 }
 
+// An environment variable set for as long as this lives.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv() {
+        if (old_) {
+            setenv(name_, old_->c_str(), 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
 // An X server of the given size with openbox managing it, DISPLAY set to
 // it for the length of a test. `error` says why not.
 class Desktop {
 public:
     Desktop(int width, int height) {
-        if (const char* d = std::getenv("DISPLAY")) display_ = d;
         for (const char* tool : {"Xvfb", "openbox"}) {
             if (!OnPath(tool)) {
                 missing = std::string(tool) + " is not installed (scripts/ensure-deps test installs it)";
@@ -116,7 +137,7 @@ public:
             error = "Xvfb did not start";
             return;
         }
-        setenv("DISPLAY", (":" + display).c_str(), 1);
+        display_.emplace("DISPLAY", ":" + display);
         // openbox runs its start-up command once it manages the screen.
         const auto fifo = std::filesystem::temp_directory_path() / ("lj_openbox_" + std::to_string(getpid()) + "_" + display);
         if (mkfifo(fifo.c_str(), 0600) != 0) return;
@@ -128,13 +149,6 @@ public:
         error = managed ? "" : "openbox did not start";
     }
 
-    ~Desktop() {
-        if (display_) {
-            setenv("DISPLAY", display_->c_str(), 1);
-        } else {
-            unsetenv("DISPLAY");
-        }
-    }
     Desktop(const Desktop&) = delete;
     Desktop& operator=(const Desktop&) = delete;
 
@@ -142,7 +156,11 @@ public:
     std::string error = "cannot start a desktop";
 
 private:
-    std::optional<std::string> display_;
+    // This desktop has no session bus. Without an address libdbus, which
+    // SDL asks for one, would try to start one through the X server, and
+    // keep what it read of the attempt.
+    ScopedEnv bus_{"DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/lj-no-session-bus"};
+    std::optional<ScopedEnv> display_;
     std::unique_ptr<Child> xvfb_;
     std::unique_ptr<Child> wm_;
 };
