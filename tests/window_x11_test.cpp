@@ -190,10 +190,12 @@ const vga::Font& TheFont() {
 }
 
 // Waits (on the window's real clock, a tick at a time, for at most about
-// five seconds) until the picture lies in `box`.
-bool SettlesAt(WindowBackend& window, Box box) {
-    for (int tick = 0; tick < 90 && window.PictureBox() != box; ++tick) window.WaitUntil(window.Now() + kSubTicksPerTick);
-    return window.PictureBox() == box;
+// five seconds) until the window system has done what was asked and the
+// picture lies where `placed` says.
+template <typename Placed>
+bool Settles(WindowBackend& window, Placed placed) {
+    for (int tick = 0; tick < 90 && !placed(window.PictureBox()); ++tick) window.WaitUntil(window.Now() + kSubTicksPerTick);
+    return placed(window.PictureBox());
 }
 
 SDL_Event KeyDown(SDL_Keycode sym) {
@@ -243,9 +245,8 @@ TEST(WindowOnX11, FirstSizeInTheFrameAndFullScreenAtEveryDisplaySize) {
             EXPECT_TRUE(framed.x >= usable.x && framed.y >= usable.y && framed.x + framed.w <= usable.x + usable.w &&
                         framed.y + framed.h <= usable.y + usable.h)
                 << framed.x << "," << framed.y << " " << framed.w << "x" << framed.h;
+            EXPECT_TRUE(Settles(*window, [](Box b) { return b.x == 0 && b.y == 0; })) << "the picture fills the window";
             const Box inside = window->PictureBox();
-            EXPECT_EQ(inside.x, 0);
-            EXPECT_EQ(inside.y, 0);
             EXPECT_TRUE(framed.w == usable.w || framed.h == usable.h || inside.h % vga::kHeight == 0)
                 << framed.w << "x" << framed.h << " on " << usable.w << "x" << usable.h;
         }
@@ -253,7 +254,7 @@ TEST(WindowOnX11, FirstSizeInTheFrameAndFullScreenAtEveryDisplaySize) {
         window->Present(title);
         SDL_Event f11 = KeyDown(SDLK_F11);
         SDL_PushEvent(&f11);
-        ASSERT_TRUE(SettlesAt(*window, c.full))
+        ASSERT_TRUE(Settles(*window, [&c](Box b) { return b == c.full; }))
             << "in full screen the picture lies at " << window->PictureBox().x << "," << window->PictureBox().y << " "
             << window->PictureBox().w << "x" << window->PictureBox().h;
         EXPECT_TRUE(window->Fullscreen());

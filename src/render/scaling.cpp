@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 
 #include "render/vga.h"
 
@@ -23,13 +22,15 @@ Size Ratio(Aspect aspect) { return aspect == Aspect::PixelExact ? Size{kWidth, k
 // the nearest pixel: the widest whose rounded height fits, or the tallest
 // whose rounded width fits, whichever is larger.
 Size LargestFit(int width, int height, Size ratio) {
-    // round(w * ratio.h / ratio.w) <= height while w <= (ratio.w (2 height + 1) - 1) / (2 ratio.h).
-    const auto longest = [](int along, int across, int ra, int rb) {
+    // The longest side up to `limit` whose other side, rounded, fits in
+    // `room`: round(side * across / along) <= room while side <= (along
+    // (2 room + 1) - 1) / (2 across).
+    const auto longest = [](int limit, int room, int along, int across) {
         return static_cast<int>(
-            std::min<std::int64_t>(along, (std::int64_t{rb} * (2 * std::int64_t{across} + 1) - 1) / (2 * ra)));
+            std::min<std::int64_t>(limit, (std::int64_t{along} * (2 * std::int64_t{room} + 1) - 1) / (2 * std::int64_t{across})));
     };
-    const int w = longest(width, height, ratio.h, ratio.w);
-    const int h = longest(height, width, ratio.w, ratio.h);
+    const int w = longest(width, height, ratio.w, ratio.h);
+    const int h = longest(height, width, ratio.h, ratio.w);
     const Size byWidth{w, MulDivRounded(w, ratio.h, ratio.w)};
     const Size byHeight{MulDivRounded(h, ratio.w, ratio.h), h};
     return byWidth.w > byHeight.w || (byWidth.w == byHeight.w && byWidth.h >= byHeight.h) ? byWidth : byHeight;
