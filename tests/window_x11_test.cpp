@@ -238,15 +238,18 @@ TEST(WindowOnX11, FirstSizeInTheFrameAndFullScreenAtEveryDisplaySize) {
         // filling the window, and as large as that allows.
         SDL_Rect usable{};
         ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0);
-        const Box framed = window->FramedBox();
-        EXPECT_GT(framed.h, window->PictureBox().h) << "a title bar";
         const vga::Size smallest = vga::SmallestSize(c.aspect);
-        if (usable.w >= smallest.w + 20 && usable.h >= smallest.h + 60) {
+        const bool roomFor1x = usable.w >= smallest.w + 20 && usable.h >= smallest.h + 60;
+        if (roomFor1x) {
+            EXPECT_TRUE(Settles(*window, [](Box b) { return b.x == 0 && b.y == 0; })) << "the picture fills the window";
+        }
+        const Box framed = window->FramedBox();
+        const Box inside = window->PictureBox();
+        EXPECT_GT(framed.h, inside.h) << "a title bar";
+        if (roomFor1x) {
             EXPECT_TRUE(framed.x >= usable.x && framed.y >= usable.y && framed.x + framed.w <= usable.x + usable.w &&
                         framed.y + framed.h <= usable.y + usable.h)
                 << framed.x << "," << framed.y << " " << framed.w << "x" << framed.h;
-            EXPECT_TRUE(Settles(*window, [](Box b) { return b.x == 0 && b.y == 0; })) << "the picture fills the window";
-            const Box inside = window->PictureBox();
             EXPECT_TRUE(framed.w == usable.w || framed.h == usable.h || inside.h % vga::kHeight == 0)
                 << framed.w << "x" << framed.h << " on " << usable.w << "x" << usable.h;
         }
