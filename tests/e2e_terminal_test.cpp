@@ -220,6 +220,33 @@ TEST(E2eTerminal, CtrlZSuspendsWithTheTerminalRestoredAndRepaintsOnReturn) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
+// A stop from outside (SIGSTOP: a debugger, kill -STOP) cannot be caught.
+// Meanwhile the shell may set the terminal's modes back and write over the
+// screen; at the SIGCONT the game takes the terminal again and paints it
+// whole.
+TEST(E2eTerminal, AStopFromOutsideRepaintsOnContinue) {
+    Session s(LJ_BINARY);
+    ASSERT_TRUE(s.UntilText(kMenuPrompt));
+    const termios playing = s.pty.Modes();
+    const pid_t pid = s.pty.pid();
+    ASSERT_EQ(kill(pid, SIGSTOP), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, WUNTRACED), pid);
+    ASSERT_TRUE(WIFSTOPPED(status));
+    const int tty = open(ptsname(s.pty.master()), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(tty, 0);
+    ASSERT_EQ(tcsetattr(tty, TCSANOW, &s.before), 0);
+    close(tty);
+    s.screen.Feed("\x1b[2J\x1b[Hprompt$ ");
+
+    ASSERT_EQ(kill(pid, SIGCONT), 0);
+    s.Until([&] { return ScreenRows(s.screen) == GoldenRows("main_menu_colour"); });
+    EXPECT_EQ(ScreenRows(s.screen), GoldenRows("main_menu_colour"));
+    EXPECT_TRUE(SameModes(s.pty.Modes(), playing));
+    s.pty.Write("9");
+    EXPECT_EQ(s.Exit(), 0);
+}
+
 TEST(E2eTerminal, InstructionsTurnWithPgDnPgUpAndEscLeaves) {
     Session s(LJ_BINARY);
     ASSERT_TRUE(s.UntilText(kMenuPrompt));
