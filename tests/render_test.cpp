@@ -55,7 +55,7 @@ std::uint32_t At(const Picture& p, int x, int y) {
 }
 
 // Compares with tests/golden/<name>.png; LJ_UPDATE_GOLDEN=1 writes it anew. A
-// differing picture is written to <name>.actual.png in the working directory.
+// differing picture is written to <name>.actual.png in the build tree.
 ::testing::AssertionResult MatchesGoldenPicture(const Picture& picture, const std::string& name, int width = vga::kWidth,
                                                 int height = vga::kHeight) {
     const std::string path = std::string(LJ_GOLDEN_DIR) + "/" + name + ".png";
@@ -92,8 +92,9 @@ std::uint32_t At(const Picture& p, int x, int y) {
         why << differ << " pixels differ from " << path << ", the first at x " << x << " y " << y << " (row "
             << y / vga::kCellHeight + 1 << " column " << x / vga::kCellWidth + 1 << ")";
     }
-    write(name + ".actual.png");
-    return ::testing::AssertionFailure() << why.str() << "; the picture drawn is in " << name << ".actual.png";
+    const std::string actual = std::string(LJ_ACTUAL_DIR) + "/" + name + ".actual.png";
+    write(actual);
+    return ::testing::AssertionFailure() << why.str() << "; the picture drawn is in " << actual;
 }
 
 // The colours within the cell at (row, column).
