@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Copyright (C) 2026 the Letterjagt team
-// The tests' PNG reader, after the PNG specification (W3C, third edition):
+// The tests' PNG reader, after the PNG standard (W3C, third edition):
 // chunks and their order, the zlib stream of the IDAT chunks, the filters,
 // the interlaced passes, and samples of any depth made into 8-bit RGBA.
 #include "png_decode.h"

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Copyright (C) 2026 the Letterjagt team
-// A PNG reader for the tests, written from the PNG specification rather
+// A PNG reader for the tests, written from the PNG standard rather
 // than from our encoder: every colour type and bit depth, the five filters,
 // Adam7 interlacing and transparency; ancillary chunks are passed over,
-// and whatever the specification does not allow is refused.
+// and whatever the standard does not allow is refused.
 #pragma once
 
 #include <cstdint>
