@@ -33,15 +33,7 @@ constexpr std::uint32_t Rgba(std::uint32_t rgb) {
     return 0xFF000000u | ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
 }
 
-const vga::Font& DebianFont() {
-    static const vga::Font font = [] {
-        std::string error;
-        auto f = vga::LoadFont(vga::kDefaultFontPath, error);
-        if (!f) ADD_FAILURE() << error << " (console-data provides it; scripts/ensure-deps installs it)";
-        return f.value_or(vga::Font{});
-    }();
-    return font;
-}
+using test::DebianFont;
 
 // Every glyph drawn with the same rows.
 vga::Font FontOfRows(std::uint8_t rows) {

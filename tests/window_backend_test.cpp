@@ -29,6 +29,7 @@
 #include "render/scaling.h"
 #include "render/vga.h"
 #include "state/game_state.h"
+#include "support.h"
 
 namespace lj {
 namespace {
@@ -37,16 +38,6 @@ using vga::Aspect;
 using vga::Box;
 
 constexpr std::int64_t kMs = 1'000'000;
-
-const vga::Font& TheFont() {
-    static const vga::Font font = [] {
-        std::string error;
-        const auto f = vga::LoadFont(vga::kDefaultFontPath, error);
-        if (!f) ADD_FAILURE() << error;
-        return f.value_or(vga::Font{});
-    }();
-    return font;
-}
 
 SDL_Event KeyDown(SDL_Keycode sym, Uint16 mod = KMOD_NONE, Uint8 repeat = 0) {
     SDL_Event e{};
@@ -129,7 +120,7 @@ protected:
 TEST_F(WindowTest, ShowsTheRenderersPictureAtTheRulesSizeCentred) {
     const ScreenImage screen = Sample();
     backend_->Present(screen);
-    const vga::Picture expected = vga::Render(screen, TheFont(), vga::Phase{});
+    const vga::Picture expected = vga::Render(screen, test::DebianFont(), vga::Phase{});
     struct Case {
         int w, h;
         Box box;
@@ -161,7 +152,7 @@ TEST_F(WindowTest, TheFourThirdsShapeAndMonochrome) {
     screen.cursorVisible = false;
     backend_->Present(screen);
     EXPECT_TRUE(backend_->Monochrome());
-    const vga::Picture expected = vga::Render(screen, TheFont(), vga::Phase{}, vga::Display::Monochrome);
+    const vga::Picture expected = vga::Render(screen, test::DebianFont(), vga::Phase{}, vga::Display::Monochrome);
     for (const auto& [w, h, box] :
          {std::tuple{1500, 1100, Box{16, 0, 1467, 1100}}, {720, 540, Box{0, 0, 720, 540}}, {1440, 1080, Box{0, 0, 1440, 1080}}}) {
         Resize(w, h);
@@ -190,7 +181,7 @@ TEST_F(WindowTest, BlinksOnTheRenderersFramesAndDrawsOnlyChanges) {
         last = phase;
         EXPECT_EQ(backend_->Redraws() - before, changed ? 1 : 0) << "frame " << frame;
         if (changed || frame % 16 == 5) {
-            EXPECT_EQ(Shows(vga::Render(screen, TheFont(), phase)).fault, "") << "frame " << frame;
+            EXPECT_EQ(Shows(vga::Render(screen, test::DebianFont(), phase)).fault, "") << "frame " << frame;
         }
     }
     EXPECT_EQ(changes, 8);  // the cursor every 8 frames, the blink with it
@@ -219,7 +210,7 @@ TEST_F(WindowTest, UncoveredOrContinuedTheWindowShowsThePictureAgain) {
     still.cursorVisible = false;
     backend_->Present(still);
     Settle();
-    const vga::Picture expected = vga::Render(still, TheFont(), vga::Phase{});
+    const vga::Picture expected = vga::Render(still, test::DebianFont(), vga::Phase{});
     const auto windowEvent = [this](SDL_WindowEventID id) {
         return [this, id] {
             SDL_Event e{};

@@ -30,6 +30,7 @@
 #include "render/scaling.h"
 #include "screens_shown.h"
 #include "state/game_state.h"
+#include "support.h"
 
 extern char** environ;
 
@@ -179,16 +180,6 @@ ScreenImage TitleScreen() {
     return menu;
 }
 
-const vga::Font& TheFont() {
-    static const vga::Font font = [] {
-        std::string error;
-        const auto f = vga::LoadFont(vga::kDefaultFontPath, error);
-        if (!f) ADD_FAILURE() << error;
-        return f.value_or(vga::Font{});
-    }();
-    return font;
-}
-
 // Waits (on the window's real clock, a tick at a time, for at most about
 // five seconds) until the window system has done what was asked and the
 // picture lies where `placed` says.
@@ -208,7 +199,7 @@ SDL_Event KeyDown(SDL_Keycode sym) {
 
 TEST(WindowOnX11, FirstSizeInTheFrameAndFullScreenAtEveryDisplaySize) {
     const ScreenImage title = TitleScreen();
-    const vga::Picture picture = vga::Render(title, TheFont(), vga::Phase{});
+    const vga::Picture picture = vga::Render(title, test::DebianFont(), vga::Phase{});
     struct Case {
         int w, h;
         Aspect aspect;
