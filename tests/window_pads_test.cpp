@@ -252,7 +252,7 @@ TEST_F(WindowPadsTest, ThreePlayersPlayARoundWithPadsTypingOnlyTheWord) {
     };
     class Table final : public Backend {
     public:
-        Table(Backend& inner, GameState& gs) : inner_(inner), gs_(gs) {}
+        explicit Table(Backend& inner) : inner_(inner) {}
         SubTicks Now() override { return inner_.Now(); }
         std::int64_t TickOfDayAtStart() override { return inner_.TickOfDayAtStart(); }
         bool Monochrome() override { return inner_.Monochrome(); }
@@ -304,11 +304,9 @@ TEST_F(WindowPadsTest, ThreePlayersPlayARoundWithPadsTypingOnlyTheWord) {
         std::vector<ToneEvent> tones;
         std::optional<ScreenImage> answering;
         std::size_t clicksBeforeTheBuzz = 0;
-        GameState& gs() { return gs_; }
 
     private:
         Backend& inner_;
-        GameState& gs_;
     };
 
     step_ = 20 * kMs;
@@ -317,7 +315,7 @@ TEST_F(WindowPadsTest, ThreePlayersPlayARoundWithPadsTypingOnlyTheWord) {
     VirtualPad third = Plug(VirtualPad::Joystick(10));
     VirtualPad fourth = Plug(VirtualPad());
     GameState gs;
-    Table table(*backend_, gs);
+    Table table(*backend_);
     Console con(table);
     const auto clicks = [&table] {
         return static_cast<std::size_t>(
@@ -343,7 +341,7 @@ TEST_F(WindowPadsTest, ThreePlayersPlayARoundWithPadsTypingOnlyTheWord) {
         {test::kAnswerBox,
          [&] {
              table.answering = table.shown;
-             table.Type(test::SmallLetters(table.gs().HiddenWord));
+             table.Type(test::SmallLetters(gs.HiddenWord));
              table.Press(SDLK_RETURN);
          }},
         {[&gs](const ScreenImage&) { return gs.Score[3] > 0; },  // the round is scored
