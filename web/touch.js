@@ -160,13 +160,16 @@
     const isWall = (w, h) => w >= 1600 && h >= 800;
 
     const fit = (w, h) => Math.max(0, Math.min(w, h * 4 / 3));  // the picture's width in w x h
+    // Its height at width w, to the whole pixel above: the rule then has
+    // the whole width.
+    const tall = (w) => Math.ceil(w * 3 / 4);
     const rect = (x, y, w, h) => ({ x, y, w, h });
 
     // The board's height at width w: keys a little taller than wide, as a
     // phone's are, up to a size that still looks like keys.
     function boardHeight(w) {
         const keyW = (w - 2 * kGap - 9 * kKeyGap) / 10;
-        const row = Math.min(Math.max(keyW * 1.5, kKeyH), 76);
+        const row = Math.min(Math.max(keyW * 1.5, kKeyH), 96);
         return 5 * row + 4 * kKeyGap + 2 * kGap;
     }
     // The board at its height in `r`, at the side of r nearest the hands
@@ -177,9 +180,9 @@
         return rect(r.x + (r.w - w) / 2, r.y + r.h - h, w, h);
     }
     // The board over the player buttons, in `r`: the board at its height
-    // as far as the buttons keep their smallest, the buttons the rest.
+    // as far as the buttons keep 30% of r, the buttons the rest.
     function stacked(r) {
-        const b = boardIn(rect(r.x, r.y, r.w, r.h - kRowH));
+        const b = boardIn(rect(r.x, r.y, r.w, r.h - Math.max(kRowH, r.h * 0.3)));
         return { board: rect(b.x, r.y, b.w, b.h), players: rect(r.x, r.y + b.h, r.w, r.h - b.h), column: false };
     }
 
@@ -191,7 +194,7 @@
         // Upright: the bar, the picture the full width, the keys below.
         if (w >= Math.max(kBoardW, kRowW)) {
             const pw = fit(w, h - bar - kBoardH - kRowH);
-            const top = bar + pw * 3 / 4;
+            const top = bar + tall(pw);
             out.push(Object.assign({ name: 'upright', pw, stage: rect(0, bar, w, top - bar), toggle: 'left' }, stacked(rect(0, top, w, h - top))));
         }
         // A column at the right, under the bar: the keys in it, or the
@@ -199,7 +202,7 @@
         // board in it and the player buttons under the picture.
         const column = (min, under) => {
             const pw = fit(w - Math.max(min, need), h - under);
-            return { pw, ph: pw * 3 / 4, right: rect(pw, bar, w - pw, h - bar) };
+            return { pw, ph: tall(pw), right: rect(pw, bar, w - pw, h - bar) };
         };
         if (h - bar >= kBoardH + kRowH) {
             const c = column(Math.max(kBoardW, kRowW), 0);
@@ -251,8 +254,8 @@
     const inset = (r, d) => rect(r.x + d, r.y + d, Math.max(0, r.w - 2 * d), Math.max(0, r.h - 2 * d));
 
     function arrange() {
-        const w = document.documentElement.clientWidth;
-        const h = document.documentElement.clientHeight;
+        // In fractions of a pixel, as the browser lays out at a zoom.
+        const { width: w, height: h } = document.documentElement.getBoundingClientRect();
         // The word lists' button (web/words.js) keeps the top right corner.
         const words = document.getElementById('words-open');
         const wordsBox = words && words.getClientRects().length > 0 ? words.getBoundingClientRect() : null;
