@@ -41,6 +41,8 @@ public:
         std::int64_t tickOfDayAtStart = 0;
         bool monochrome = false;
         std::int64_t idleLimitTicks = 20000;  // about 18 minutes of virtual time
+        // As if a sound device played the tones: the end waits for them.
+        bool audible = false;
     };
     using KeySource = std::function<std::string()>;
     using ScreenTest = std::function<bool(const ScreenImage&)>;
@@ -73,6 +75,7 @@ public:
     void ReadKeys(std::vector<std::string>& out) override;
     void WaitUntil(SubTicks deadline) override;
     void ToneScheduled(const ToneEvent& tone) override { tones_.push_back(tone); }
+    bool Audible() override { return options_.audible; }
     void Finish() override { finished_ = true; }
 
 private:
