@@ -58,8 +58,9 @@ public:
 
     // For tests: where the picture lies in the window, what the window
     // shows (pixels as in vga::Picture, row by row), how often the picture
-    // was drawn, whether the window fills the desktop, and a new window
-    // size (taken in at the next key read or wait).
+    // was drawn, whether the window has asked to fill the desktop (its
+    // manager decides), and a new window size (taken in at the next key
+    // read or wait).
     win::Box PictureBox() const;
     vga::Picture Shown(int& width, int& height) const;
     int Redraws() const;
