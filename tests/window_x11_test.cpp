@@ -25,6 +25,12 @@
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+// libdbus, which SDL's X11 video asks for an input method, keeps a buffer
+// of its own to the end of the process: no leak of ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+#endif
+
 namespace lj {
 namespace {
 
