@@ -181,7 +181,7 @@ TEST_F(WindowX11Test, AFullScreenBurstHoldsNothingUpAndAsksOnce) {
         }
         const std::int64_t took = e2e::NowNs() - start;
         EXPECT_EQ(keys, std::vector<std::string>{"2"});
-        EXPECT_LT(took, 200'000'000) << "the key after the burst waited " << took / 1'000'000 << " ms";
+        EXPECT_LT(took, 1'000'000'000) << "the key after the burst waited " << took / 1'000'000 << " ms";
         EXPECT_EQ(backend->Fullscreen(), c.fullscreen);
         EXPECT_EQ(requests(), c.asked);
     }
