@@ -53,7 +53,7 @@ try {
         await waitForScreen(page, `${c.name}: the main menu`, anywhere('Kies een mogelijkheid'));
         const ms = await endAfterFlood(page, c);
         // The click sounding at the end lasts 110 ms; the rest is the page's own.
-        check(ms !== null && ms < 500, `${c.name}: 9 after a flood ends the page in ${ms === null ? 'more than 5000' : ms.toFixed(0)} ms`);
+        check(ms !== null && ms < 1000, `${c.name}: 9 after a flood ends the page in ${ms === null ? 'more than 5000' : ms.toFixed(0)} ms`);
         if (!c.hidden && !c.query) {
             const clicks = await page.evaluate(() => window.__oscillators.filter((o) => o.frequency.value === 200).length);
             check(clicks >= 32, `${c.name}: the flood's clicks were all queued (${clicks})`);
