@@ -7,7 +7,8 @@
 //
 // It draws the 80x25 cells centred in a larger terminal; in a smaller one it
 // shows a notice instead and holds the clock still until the terminal is
-// large enough again. Blinking cells blink at the PC's rate, done here. Keys
+// large enough again. Blinking cells blink at the PC's rate, done here (or
+// stand still on a bright background, as the options say). Keys
 // arrive as the PC's keys (see key_decoder.h). Ctrl+C, SIGTERM and SIGHUP
 // end the program (ProgramEnd with status 130, 143 or 129, thrown from a
 // wait or a key read); Ctrl+Z suspends it with the terminal restored.
@@ -16,6 +17,7 @@
 #include <memory>
 #include <string>
 
+#include "console/attributes.h"
 #include "console/backend.h"
 
 namespace lj {
@@ -23,6 +25,8 @@ namespace lj {
 struct TerminalOptions {
     // Draw in monochrome attributes even on a colour terminal.
     bool forceMonochrome = false;
+    // Blinking cells blink, or show steadily on a bright background.
+    BlinkBit blinkBit = BlinkBit::Blinks;
 };
 
 // Returns nullptr and sets `error` when there is no usable terminal.

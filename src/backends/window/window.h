@@ -5,8 +5,8 @@
 // The window shows the VGA text screen as the renderer draws it (720x400,
 // see render/vga.h), in a streaming texture scaled by a whole number with
 // nearest-neighbour sampling and centred on black; see window_layout.h for
-// the two shapes. Blinking cells and the underline cursor blink, on the
-// VGA's frames. Alt+Enter and F11 switch to the desktop's full screen and
+// the two shapes. Blinking cells (unless steady) and the underline cursor
+// blink, on the VGA's frames. Alt+Enter and F11 switch to the desktop's full screen and
 // back. Keys arrive as the PC's keys (see window_keys.h).
 //
 // Closing the window ends the program as its last menu choice does
@@ -31,6 +31,8 @@ namespace lj {
 struct WindowOptions {
     // Draw as a monochrome display would, and tell the game it has one.
     bool forceMonochrome = false;
+    // Blinking cells blink, or show steadily on a bright background.
+    BlinkBit blinkBit = BlinkBit::Blinks;
     // The shape of the picture in the window.
     win::Aspect aspect = win::Aspect::PixelExact;
     // The code page 437 font of the picture.
