@@ -184,9 +184,10 @@ TEST(RenderGoldenTest, SteadyTheHintLetterStandsOnABrightBackground) {
     const struct {
         Display display;
         std::set<std::uint32_t> hint;
+        std::uint32_t background;  // of the hint's cell
     } cases[] = {
-        {Display::Colour, {Rgba(0x5555FF), Rgba(0xFFFFFF)}},
-        {Display::Monochrome, {Rgba(0x000000), Rgba(0xFFFFFF)}},
+        {Display::Colour, {Rgba(0x5555FF), Rgba(0xFFFFFF)}, Rgba(0x5555FF)},
+        {Display::Monochrome, {Rgba(0x000000), Rgba(0xFFFFFF)}, Rgba(0xFFFFFF)},
     };
     for (const auto& c : cases) {
         const Picture blinking = vga::Render(at15, DebianFont(), Phase{true, true}, c.display);
@@ -194,6 +195,8 @@ TEST(RenderGoldenTest, SteadyTheHintLetterStandsOnABrightBackground) {
             const Picture steady =
                 vga::Render(at15, DebianFont(), Phase{blinkShown, true}, c.display, BlinkBit::BrightBackground);
             EXPECT_EQ(CellColours(steady, row, column), c.hint) << "mono " << (c.display == Display::Monochrome);
+            // The top scan line of a letter is blank: all background.
+            EXPECT_EQ(At(steady, (column - 1) * vga::kCellWidth, (row - 1) * vga::kCellHeight), c.background);
             for (int y = 0; y < vga::kHeight; ++y) {
                 for (int x = 0; x < vga::kWidth; ++x) {
                     if (y / vga::kCellHeight + 1 == row && x / vga::kCellWidth + 1 == column) continue;
