@@ -71,6 +71,16 @@ async function blinkPictures(page) {
     return { distinct, lightBlue };
 }
 
+// The system asks for reduced motion, or no longer, while the page is open:
+// the page hears of it with the next frame the browser draws.
+async function askReducedMotion(page, reduce) {
+    await page.emulateMedia({ reducedMotion: reduce ? 'reduce' : 'no-preference' });
+    const end = Date.now() + 5000;
+    while (await page.evaluate(() => Module.lj.reducedMotion) !== reduce && Date.now() < end) {
+        await new Promise((r) => setTimeout(r, 10));
+    }
+}
+
 // Lets the points reach 15 and the hint appear.
 async function untilTheHint(page) {
     check(await runUntil(page, (rows) => points(rows) === 15, 40000), 'the points reach 15');
@@ -147,9 +157,9 @@ try {
         const page = await startGame(context);
         await untilTheHint(page);
         await blinking(page, 'without settings the hint blinks', true);
-        await page.emulateMedia({ reducedMotion: 'reduce' });
+        await askReducedMotion(page, true);
         await blinking(page, 'reduced motion, asked for while the page is open: the hint stands still', false);
-        await page.emulateMedia({ reducedMotion: 'no-preference' });
+        await askReducedMotion(page, false);
         await blinking(page, 'and blinks again when no longer asked for', true);
         await page.close();
     }
