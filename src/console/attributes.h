@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Copyright (C) 2026 the Letterjagt team
 // How a display shows an attribute byte: the blink periods of the VGA's
-// text, blinking or steady, and what a monochrome display makes of the
-// colours. The terminal,
-// the window, the page and the VGA picture all take them from here, so a
-// screen looks and blinks the same in every backend.
+// text, bit 7 as blinking or as a bright background, and what a monochrome
+// display makes of the colours. The terminal, the window, the page, the VGA
+// picture and the headless backend's report all take them from here, so a
+// screen looks and blinks (or stands still) the same in every backend.
 #pragma once
 
 #include <cstdint>
@@ -60,8 +60,8 @@ constexpr ColourLook ColourLookOf(std::uint8_t attr, BlinkBit bit, bool blinkSho
     return ColourLook{Foreground(attr), Background(attr) | (brightBackground ? 8 : 0), blinkShown || !Blinks(attr, bit)};
 }
 
-// Whether a blinking cell blinks is ColourLookOf's `glyph`, whatever the
-// display; the rest of a monochrome cell's look is this.
+// A monochrome cell's look; whether its glyph shows in this phase of the
+// blink is ColourLookOf's `glyph`, as on any display.
 struct MonoLook {
     bool invisible = false;  // dark on dark: only the background shows
     bool reverse = false;    // a dark glyph on a lit cell

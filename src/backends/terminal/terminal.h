@@ -7,11 +7,11 @@
 //
 // It draws the 80x25 cells centred in a larger terminal; in a smaller one it
 // shows a notice instead and holds the clock still until the terminal is
-// large enough again. Blinking cells blink at the PC's rate, done here (or
-// stand still on a bright background, as the options say). Keys
-// arrive as the PC's keys (see key_decoder.h). Ctrl+C, SIGTERM and SIGHUP
-// end the program (ProgramEnd with status 130, 143 or 129, thrown from a
-// wait or a key read); Ctrl+Z suspends it with the terminal restored.
+// large enough again. Blinking cells blink at the PC's rate, done here, or
+// stand still on a bright background. Keys arrive as the PC's keys (see
+// key_decoder.h). Ctrl+C, SIGTERM and SIGHUP end the program (ProgramEnd
+// with status 130, 143 or 129, thrown from a wait or a key read); Ctrl+Z
+// suspends it with the terminal restored.
 #pragma once
 
 #include <memory>

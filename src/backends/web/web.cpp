@@ -143,7 +143,7 @@ public:
         image_ = screen;
         anyBlinking_ = std::any_of(screen.cells.begin(), screen.cells.end(), [](const Cell& c) { return Blinking(c.attr); });
         Draw(PageNs());
-        Read();
+        TellReaders();
     }
 
     void ReadKeys(std::vector<std::string>& out) override {
@@ -170,7 +170,8 @@ public:
             if (!clock_.Held()) {
                 wake = std::min(wake, clock_.WhenReaches(deadline));
                 // Blinking is shown only to a visible page.
-                wake = std::min(wake, realtime::NextPhaseChange(startNs_, now, CharactersBlink(), image_.cursorVisible));
+                wake = std::min(
+                    wake, realtime::NextPhaseChange(startNs_, now, CharactersBlink(CurrentBlinkBit()), image_.cursorVisible));
             }
             double ms = -1;
             if (wake != INT64_MAX) {
@@ -216,10 +217,10 @@ private:
     BlinkBit CurrentBlinkBit() const {
         return options_.steady || lj_page_reduced_motion() != 0 ? BlinkBit::BrightBackground : BlinkBit::Blinks;
     }
-    bool CharactersBlink() const { return anyBlinking_ && CurrentBlinkBit() == BlinkBit::Blinks; }
+    bool CharactersBlink(BlinkBit bit) const { return anyBlinking_ && bit == BlinkBit::Blinks; }
 
     // The text of the screen, for screen readers: only when it changed.
-    void Read() {
+    void TellReaders() {
         const auto sameCode = [](const Cell& a, const Cell& b) { return a.ch == b.ch; };
         if (readOnce_ && std::equal(image_.cells.begin(), image_.cells.end(), read_.cells.begin(), sameCode)) return;
         lj_page_read(web::ScreenText(image_).c_str(), announcer_.Next(image_).c_str());
@@ -229,8 +230,7 @@ private:
 
     void Draw(std::int64_t now) {
         const BlinkBit bit = CurrentBlinkBit();
-        const auto [blinkShown, cursorShown] =
-            realtime::ShownPhase(startNs_, now, anyBlinking_ && bit == BlinkBit::Blinks, image_.cursorVisible);
+        const auto [blinkShown, cursorShown] = realtime::ShownPhase(startNs_, now, CharactersBlink(bit), image_.cursorVisible);
         if (drawn_ && image_ == shown_ && blinkShown == shownBlink_ && cursorShown == shownCursor_ && bit == shownBit_) return;
 
         // The rows that look different now.

@@ -6,8 +6,8 @@
 // see render/vga.h), in a streaming texture scaled by a whole number with
 // nearest-neighbour sampling and centred on black; see window_layout.h for
 // the two shapes. Blinking cells (unless steady) and the underline cursor
-// blink, on the VGA's frames. Alt+Enter and F11 switch to the desktop's full screen and
-// back. Keys arrive as the PC's keys (see window_keys.h).
+// blink, on the VGA's frames. Alt+Enter and F11 switch to the desktop's
+// full screen and back. Keys arrive as the PC's keys (see window_keys.h).
 //
 // Closing the window ends the program as its last menu choice does
 // (CloseRequested: the tones play out, status 0). Ctrl+C in the window ends
