@@ -34,6 +34,17 @@ std::string Rows(const Screen& screen) {
     return out;
 }
 
+// The game played with the one word, silent, in a terminal of its own.
+struct OneWordGame {
+    static Spawn Silent(const WordFile& words) {
+        Spawn spawn;
+        spawn.args = {"--mute", "--woorden", words.path.string()};
+        return spawn;
+    }
+    WordFile words;
+    Session session{LJ_BINARY, Silent(words)};
+};
+
 // From the main menu into the search of a game of three on level 1.
 void StartGame(Session& s) {
     s.Write("1");
@@ -45,10 +56,8 @@ void StartGame(Session& s) {
 }
 
 TEST(E2ePlay, SpaceEnterAndTabBuzzAndTheTypedAnswerIsJudged) {
-    const WordFile words;
-    Spawn spawn;
-    spawn.args = {"--mute", "--woorden", words.path.string()};
-    Session s(LJ_BINARY, spawn);
+    OneWordGame game;
+    Session& s = game.session;
     ASSERT_TRUE(s.UntilText("Kies een mogelijkheid")) << Rows(s.screen);
 
     // Space and Enter: the answer box opens for player 1 and player 2; Esc
@@ -96,10 +105,8 @@ TEST(E2ePlay, SpaceEnterAndTabBuzzAndTheTypedAnswerIsJudged) {
 // while the answer is typed, the cursor is shown and stands just after the
 // last letter typed, and moves as the line is edited.
 TEST(E2ePlay, TheCursorStandsWhereTheAnswerIsTyped) {
-    const WordFile words;
-    Spawn spawn;
-    spawn.args = {"--mute", "--woorden", words.path.string()};
-    Session s(LJ_BINARY, spawn);
+    OneWordGame game;
+    Session& s = game.session;
     ASSERT_TRUE(s.UntilText("Kies een mogelijkheid")) << Rows(s.screen);
     StartGame(s);
     EXPECT_FALSE(s.screen.cursorVisible);  // nothing to type while searching

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 #include "console/attributes.h"
 #include "game/letter_field.h"
@@ -145,16 +146,27 @@ TEST(RenderGoldenTest, TitleScreenAndMainMenuInColourAndMono) {
     }
 }
 
-TEST(RenderGoldenTest, SearchPhaseWithABlinkingHintLetter) {
+// The search of a round of two just after its first hint (at 15), and
+// where the hint stands.
+struct AtTheHint {
+    ScreenImage screen;
+    int row = 0, column = 0;
+};
+AtTheHint SearchAtTheFirstHint() {
     test::Table t;
     test::PrepareRound(t, 2);
-    ScreenImage at15;
+    AtTheHint at;
     t.backend.After(601, [&]() -> std::string {
-        at15 = t.backend.Presented();
+        at.screen = t.backend.Presented();
         return "";
     });
     RunSearch(t.con, t.gs);
-    const auto [row, column] = CellScreenPosition(t.gs, t.gs.FirstHintRow, t.gs.FirstHintColumn);
+    std::tie(at.row, at.column) = CellScreenPosition(t.gs, t.gs.FirstHintRow, t.gs.FirstHintColumn);
+    return at;
+}
+
+TEST(RenderGoldenTest, SearchPhaseWithABlinkingHintLetter) {
+    const auto [at15, row, column] = SearchAtTheFirstHint();
     ASSERT_EQ(at15.at(row, column).attr, 0x9F);
 
     const Picture shown = vga::Render(at15, DebianFont(), Phase{true, true});
@@ -173,15 +185,7 @@ TEST(RenderGoldenTest, SearchPhaseWithABlinkingHintLetter) {
 // Steady, the hint shows in both phases, white on light blue in colour and
 // black on a bright cell in monochrome; nothing else looks different.
 TEST(RenderGoldenTest, SteadyTheHintLetterStandsOnABrightBackground) {
-    test::Table t;
-    test::PrepareRound(t, 2);
-    ScreenImage at15;
-    t.backend.After(601, [&]() -> std::string {
-        at15 = t.backend.Presented();
-        return "";
-    });
-    RunSearch(t.con, t.gs);
-    const auto [row, column] = CellScreenPosition(t.gs, t.gs.FirstHintRow, t.gs.FirstHintColumn);
+    const auto [at15, row, column] = SearchAtTheFirstHint();
     ASSERT_EQ(at15.at(row, column).attr, 0x9F);
     const struct {
         Display display;
