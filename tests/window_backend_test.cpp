@@ -214,7 +214,9 @@ TEST_F(WindowTest, SteadyOnlyTheCursorBlinks) {
         Settle();
         const vga::Phase steady{true, vga::PhaseAtFrame(frame).cursorShown};
         if (frame % 8 == 5) {
-            EXPECT_EQ(Differs(vga::Render(screen, TheFont(), steady, vga::Display::Colour, BlinkBit::BrightBackground)), "")
+            EXPECT_EQ(
+                Shows(vga::Render(screen, test::DebianFont(), steady, vga::Display::Colour, BlinkBit::BrightBackground)).fault,
+                "")
                 << "frame " << frame;
         }
     }
