@@ -14,34 +14,47 @@ namespace lj {
 std::unique_ptr<Backend> LoadWindow(const WindowOptions& options, std::string& error) {
     constexpr const char* kModule = "letterjagt-window.so";
     std::vector<std::string> places;
-    // Beside the program (the build tree), or where it is installed, seen
-    // from the installed program.
+    // Beside the program (the build tree), or where it is installed: seen
+    // from the installed program, so that a staged or moved tree finds its
+    // own, unless the place was configured as an absolute one.
     char self[PATH_MAX];
     const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    std::string dir;
     if (n > 0) {
-        std::string dir(self, static_cast<std::size_t>(n));
+        dir.assign(self, static_cast<std::size_t>(n));
         dir.resize(dir.rfind('/') + 1);
         places.push_back(dir + kModule);
-#ifdef LJ_MODULE_FROM_PROGRAM
-        places.push_back(dir + LJ_MODULE_FROM_PROGRAM + "/" + kModule);
-#endif
     }
-    std::string why;
+#ifdef LJ_MODULE_DIR
+    const std::string installed = LJ_MODULE_DIR;
+    if (installed.starts_with('/')) {
+        places.push_back(installed + "/" + kModule);
+    } else if (n > 0) {
+        places.push_back(dir + installed + "/" + kModule);
+    }
+#endif
+    std::string looked;
     for (const std::string& path : places) {
+        // The first module there is the one: when it cannot be loaded (a
+        // library of its own is missing), that is the error to tell.
+        if (access(path.c_str(), F_OK) != 0) {
+            looked += (looked.empty() ? "" : ", ") + path;
+            continue;
+        }
         // Never unloaded: the backend's code must outlive it.
         void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
         if (module == nullptr) {
-            if (why.empty()) why = dlerror();
-            continue;
+            error = "the window module cannot be loaded (" + std::string(dlerror()) + ")";
+            return nullptr;
         }
         auto open = reinterpret_cast<WindowEntry>(dlsym(module, kWindowEntry));
         if (open == nullptr) {
-            why = path + " is not the window module";
-            continue;
+            error = path + " is not the window module";
+            return nullptr;
         }
         return std::unique_ptr<Backend>(open(options, error));
     }
-    error = "the window module is missing (" + why + ")";
+    error = "the window module is missing (looked for " + looked + ")";
     return nullptr;
 }
 
