@@ -57,8 +57,12 @@ build: deps-run
 	@cmake --preset $(PRESET) -DLJ_TESTS=OFF >/dev/null
 	+@$(BUILD) --target letterjagt lj_dist
 
-run: build
-	@./build/letterjagt $(ARGS)
+# Only what playing needs (the program and its window module), then play.
+# Ctrl+C is one way to leave the game: make says nothing after it.
+run: deps-run
+	@cmake --preset $(PRESET) -DLJ_TESTS=OFF >/dev/null
+	+@$(BUILD) --target letterjagt
+	@./$(PRESET_DIR)/letterjagt $(ARGS) || [ $$? -eq 130 ]
 
 ifdef DEB_RULES_REQUIRES_ROOT
 test: check

@@ -122,6 +122,15 @@ make -s -C "$src" install BUILD_DIR="$build" DESTDIR="$root" >"$work/install.log
 (cd "$root" && find . ! -type d | LC_ALL=C sort) >"$work/installed"
 diff -u "$work/expected" "$work/installed" || fail "make install DESTDIR=... installed other files"
 check_program "$root"
+# Without its module, it tells where it looked.
+module=usr/lib/games/letterjagt/letterjagt-window.so
+mv "$root/$module" "$work/module"
+window=$("$root/usr/games/letterjagt" --window 2>&1 </dev/null) && fail "--window without its module succeeded"
+case $window in
+*"window module is missing"*"$root/$module"*) ;;
+*) fail "--window without its module: $window" ;;
+esac
+mv "$work/module" "$root/$module"
 
 desktop-file-validate "$root/usr/share/applications/letterjagt.desktop" || fail "desktop-file-validate"
 grep -qx "Exec=letterjagt --window" "$root/usr/share/applications/letterjagt.desktop" ||

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <filesystem>
 #include <vector>
 
 namespace lj {
@@ -14,25 +15,16 @@ namespace lj {
 std::unique_ptr<Backend> LoadWindow(const WindowOptions& options, std::string& error) {
     constexpr const char* kModule = "letterjagt-window.so";
     std::vector<std::string> places;
-    // Beside the program (the build tree), or where it is installed: seen
-    // from the installed program, so that a staged or moved tree finds its
-    // own, unless the place was configured as an absolute one.
+    // Beside the program (the build tree), or where it is installed, seen
+    // from the installed program: a staged or moved tree finds its own.
+    // A place configured as an absolute one is just that.
     char self[PATH_MAX];
     const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    std::string dir;
     if (n > 0) {
-        dir.assign(self, static_cast<std::size_t>(n));
-        dir.resize(dir.rfind('/') + 1);
-        places.push_back(dir + kModule);
+        const std::filesystem::path program(std::string(self, static_cast<std::size_t>(n)));
+        places.push_back((program.parent_path() / kModule).string());
+        places.push_back((program.parent_path() / LJ_MODULE_DIR / kModule).lexically_normal().string());
     }
-#ifdef LJ_MODULE_DIR
-    const std::string installed = LJ_MODULE_DIR;
-    if (installed.starts_with('/')) {
-        places.push_back(installed + "/" + kModule);
-    } else if (n > 0) {
-        places.push_back(dir + installed + "/" + kModule);
-    }
-#endif
     std::string looked;
     for (const std::string& path : places) {
         // The first module there is the one: when it cannot be loaded (a
