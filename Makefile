@@ -3,7 +3,7 @@
 # The commands a newcomer needs:
 #   make          build the game (and nothing else: it never starts it)
 #   make run      build what is needed and play in this terminal
-#   make test     build and run every test (also under ASan + UBSan)
+#   make test     build and run every test (also under ASan + UBSan, and TSan)
 #   make install  install it (DESTDIR, PREFIX; see below)
 #   make package  build the .deb
 #   make web      build the game as one web page
@@ -29,14 +29,15 @@ endif
 # command lines show (for blhc) unless DEB_BUILD_OPTIONS has terse.
 ifdef DEB_RULES_REQUIRES_ROOT
 PRESET := package
+PRESET_DIR := build-package
 DEPS_MODE := --check
 # As many jobs as DEB_BUILD_OPTIONS=parallel=N allows, else one.
 JOBS := $(or $(patsubst parallel=%,%,$(filter parallel=%,$(DEB_BUILD_OPTIONS))),1)
 SHOW_COMMANDS := $(if $(filter terse,$(DEB_BUILD_OPTIONS)),,--verbose)
 else
 PRESET := default
+PRESET_DIR := build
 endif
-PRESET_DIR := $(if $(filter package,$(PRESET)),build-package,build)
 # The tree `make install` installs; another one may be named when it is
 # configured already (the packaging test installs the tree it tests).
 BUILD_DIR ?= $(PRESET_DIR)
