@@ -119,7 +119,7 @@ void RunSearch(Console& con, GameState& gs) {
     con.AwaitKeys(Awaited::MenuKeys);
     // Otherwise the game was abandoned, or the clock ran out: RoundValue is
     // 0 and Buzzer is 0.
-    if (gs.Buzzer != 0) AskAnswer(con, gs, gs.Buzzer);
+    if (!gs.AbortRequested && gs.Buzzer != 0) AskAnswer(con, gs, gs.Buzzer);
 }
 
 }  // namespace lj
