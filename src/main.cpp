@@ -93,7 +93,7 @@ bool ParseArguments(int argc, char** argv, Options& options, int& status) {
                 options.window.forceMonochrome = true;
                 break;
             case kWindow: options.inWindow = true; break;
-            case kAspect: options.window.aspect = lj::win::Aspect::FourThirds; break;
+            case kAspect: options.window.aspect = lj::vga::Aspect::FourThirds; break;
             case kMute: options.sound.mute = true; break;
             case kVolume:
                 if (const std::optional<int> volume = lj::ParseVolume(value)) {

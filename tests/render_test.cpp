@@ -33,15 +33,7 @@ constexpr std::uint32_t Rgba(std::uint32_t rgb) {
     return 0xFF000000u | ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
 }
 
-const vga::Font& DebianFont() {
-    static const vga::Font font = [] {
-        std::string error;
-        auto f = vga::LoadFont(vga::kDefaultFontPath, error);
-        if (!f) ADD_FAILURE() << error << " (console-data provides it; scripts/ensure-deps installs it)";
-        return f.value_or(vga::Font{});
-    }();
-    return font;
-}
+using test::DebianFont;
 
 // Every glyph drawn with the same rows.
 vga::Font FontOfRows(std::uint8_t rows) {
@@ -435,6 +427,30 @@ TEST(PngTest, TheReaderTakesAncillaryChunksAndRefusesBrokenFiles) {
             EXPECT_NE(error.find(c.refusal), std::string::npos) << c.name << ": " << error;
         }
     }
+}
+
+// 720x400 meant for 4:3: each pixel 27 units wide for 20 high, no unit,
+// said straight after the header.
+TEST(PngTest, APictureFor4To3SaysItsPixelsShape) {
+    const Picture picture(vga::kPixels, 0xFFAA0000);
+    const std::pair<std::string, std::vector<std::uint8_t>> shape = {"pHYs", {0, 0, 0, 27, 0, 0, 0, 20, 0}};
+    for (const auto& png :
+         {vga::EncodePng(picture, vga::kWidth, vga::kHeight, vga::Aspect::FourThirds),
+          vga::EncodeApng(std::vector<Picture>{picture, picture}, vga::kWidth, vga::kHeight, 1, 2, vga::Aspect::FourThirds)}) {
+        const Chunks chunks = ChunksOf(png);
+        ASSERT_GE(chunks.size(), 3u);
+        EXPECT_EQ(chunks[1], shape);
+        std::string error;
+        const auto back = test::DecodePng(png, error);
+        ASSERT_TRUE(back) << error;
+        EXPECT_EQ(back->pixels, picture);
+    }
+    // 3 pixels by 2 at 4:3: each 8/9 as wide as high, 9 to 8 per unit.
+    const Chunks odd = ChunksOf(vga::EncodePng(std::vector<std::uint32_t>(6), 3, 2, vga::Aspect::FourThirds));
+    ASSERT_GE(odd.size(), 2u);
+    EXPECT_EQ(odd[1].second, (std::vector<std::uint8_t>{0, 0, 0, 9, 0, 0, 0, 8, 0}));
+    // Square pixels need none.
+    for (const auto& [type, data] : ChunksOf(vga::EncodePng(picture, vga::kWidth, vga::kHeight))) EXPECT_NE(type, "pHYs");
 }
 
 TEST(PngTest, AnimatesFramesAPlainViewerShowsTheFirstOf) {
