@@ -88,6 +88,14 @@ check_deb() {
 field() { dpkg-deb -f "$deb" "$1"; }
 
 if [ "$mode" = debian ]; then
+    # The packager's Build-Depends name what the build and its tests need,
+    # build-essential aside.
+    build_depends=$(sed -n '/^Build-Depends:/,/^[A-Z]/p' "$src/tests/debian/control")
+    for p in $(sh "$src/scripts/ensure-deps" --list check); do
+        case $p in g++ | make | dpkg-dev) continue ;; esac
+        printf '%s\n' "$build_depends" | grep -Eq "[ ,:]$p( |,|$)" ||
+            fail "tests/debian/control: Build-Depends lacks $p (scripts/ensure-deps check needs it)"
+    done
     # A copy of the sources with the test's debian/, built as a packager
     # would; the tests of the build are the rest of the suite's business.
     tree="$work/letterjagt-$version"
