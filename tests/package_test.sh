@@ -9,7 +9,7 @@
 #     module, the desktop entry, the metadata and the man page validate, and
 #     cpack's .deb holds the same files and passes lintian.
 #   package_test.sh debian SOURCE_DIR VERSION
-#     The sources built as a Debian package is, by dpkg-buildpackage and dh
+#     The sources made into a Debian package by dpkg-buildpackage and dh,
 #     with the minimal debian/ of tests/debian: Debian's flags reach every
 #     compile and link (blhc), nothing is added after them, make's jobs
 #     reach the inner makes, and the .deb holds the same files, runs, and
@@ -28,6 +28,8 @@ done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
+# The make that runs the tests shares no jobserver with the makes here.
+unset MAKEFLAGS MFLAGS MAKELEVEL
 
 cat >"$work/expected" <<EOF
 ./usr/games/letterjagt
@@ -47,7 +49,7 @@ cat >"$work/expected" <<EOF
 ./usr/share/man/man6/letterjagt.6.gz
 ./usr/share/metainfo/io.github.letterjagt.letterjagt.metainfo.xml
 EOF
-sort -o "$work/expected" "$work/expected"
+LC_ALL=C sort -o "$work/expected" "$work/expected"
 
 # The program under ROOT runs, and finds its window module there: without a
 # display it can only say that no window opens.
@@ -63,8 +65,9 @@ check_program() {
 }
 
 # The .deb: its files, owners and fields, and lintian with no errors and no
-# warnings (nothing is overridden). Further arguments are tags that must not
-# show either, at any level.
+# warnings (cpack's overrides nothing; the packager's debian/ overrides one
+# false positive). Further arguments are tags that must not show either, at
+# any level.
 check_deb() {
     deb=$1
     shift
@@ -103,8 +106,6 @@ if [ "$mode" = debian ]; then
     tar -C "$src" --exclude-vcs --exclude=./build --exclude='./build-*' --exclude=node_modules \
         --exclude='./letterjagt_*.deb' -cf - . | tar -C "$tree" -xf -
     cp -RL "$src/tests/debian" "$tree/debian"
-    # The make that runs this test shares no jobserver with this build.
-    unset MAKEFLAGS MFLAGS MAKELEVEL
     (cd "$tree" && DEB_BUILD_OPTIONS="nocheck parallel=${JOBS:-$(nproc)}" dpkg-buildpackage -us -uc -b -Pnocheck) \
         >"$work/build.log" 2>&1 || { tail -n 50 "$work/build.log"; fail "dpkg-buildpackage"; }
     blhc --debian --bindnow "$work/build.log" || fail "blhc: flags missing from the build log"
