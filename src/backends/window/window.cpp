@@ -165,6 +165,7 @@ struct WindowBackend::Impl {
 
     std::function<std::int64_t()> clockNs;
     vga::Display display;
+    BlinkBit blinkBit;
     vga::Aspect aspect;
 
     // Made in this order and given back in the reverse one; the font
@@ -214,6 +215,7 @@ struct WindowBackend::Impl {
 WindowBackend::Impl::Impl(const WindowOptions& options)
     : clockNs(options.clock),
       display(options.forceMonochrome ? vga::Display::Monochrome : vga::Display::Colour),
+      blinkBit(options.blinkBit),
       aspect(options.aspect),
       font(ReadFont(options.fontPath)) {
     SDL_Rect usable{};
@@ -287,7 +289,7 @@ void WindowBackend::Impl::Draw(std::int64_t now) {
     const bool phaseChanged = phase.blinkShown != shownPhase.blinkShown || phase.cursorShown != shownPhase.cursorShown;
     if (!imageChanged && !phaseChanged && !reshow) return;
     if (imageChanged || phaseChanged) {
-        vga::Render(image, font, phase, display, picture);
+        vga::Render(image, font, phase, display, blinkBit, picture);
         SDL_UpdateTexture(texture.get(), nullptr, picture.data(), vga::kWidth * 4);
         shownPhase = phase;
         imageChanged = false;
@@ -515,7 +517,8 @@ void WindowBackend::Present(const ScreenImage& screen) {
     Impl& m = *impl_;
     if (screen == m.image) return;
     m.image = screen;
-    m.anyBlinking = std::any_of(screen.cells.begin(), screen.cells.end(), [](const Cell& c) { return Blinking(c.attr); });
+    m.anyBlinking =
+        std::any_of(screen.cells.begin(), screen.cells.end(), [&m](const Cell& c) { return Blinks(c.attr, m.blinkBit); });
     m.imageChanged = true;
     m.Draw(m.ClockNs());
 }
