@@ -108,6 +108,9 @@ if [ "$mode" = debian ]; then
     cp -RL "$src/tests/debian" "$tree/debian"
     (cd "$tree" && DEB_BUILD_OPTIONS="nocheck parallel=${JOBS:-$(nproc)}" dpkg-buildpackage -us -uc -b -Pnocheck) \
         >"$work/build.log" 2>&1 || { tail -n 50 "$work/build.log"; fail "dpkg-buildpackage"; }
+    # The compiler's own command lines, and nothing that stands for one
+    # (CMake's progress lines would interleave with them under parallel jobs).
+    grep -Eq '^/usr/bin/c\+\+ .* -c ' "$work/build.log" || fail "no compiler command lines in the build log"
     blhc --debian --bindnow "$work/build.log" || fail "blhc: flags missing from the build log"
     ! grep -E "jobserver|forced in submake" "$work/build.log" || fail "make's jobs did not reach the inner makes"
     ! grep -E "(g\+\+|c\+\+) .*-DNDEBUG" "$work/build.log" || fail "a build type's flags came after Debian's"
