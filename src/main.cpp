@@ -5,7 +5,8 @@
 // Exit status: 0 after choice 9; 2 for a bad command line or word file, when standard
 // input or output is not a terminal, or (--window) when no window can be
 // opened or its font cannot be read; 128 + the signal for Ctrl+C (130),
-// SIGTERM (143) and SIGHUP (129); 0 too when the player closes the window
+// SIGTERM (143) and SIGHUP (129), which a lost terminal or display also
+// gives; 0 too when the player closes the window
 // (the program ends as after choice 9); 1 or 3 when the program had to
 // end at once (damaged storage, a fault before or inside the error trap),
 // with a message on standard error once the terminal is given back.
@@ -35,6 +36,8 @@ constexpr const char* kUsage =
     "  --window     play in a window of its own instead of this terminal\n"
     "  --aspect     show the window's picture at 4:3, as on the monitors of the time\n"
     "  --mono       draw in black and white, as on a monochrome display\n"
+    "  --geen-knipperen, --no-blink\n"
+    "               show blinking letters steadily, on a bright background\n"
     "  --mute       play no sound\n"
     "  --volume N   loudness of the sound, 0 (none) to 100 (default 40)\n"
     "  --woorden FILE, --words FILE\n"
@@ -52,7 +55,7 @@ struct Options {
     std::string wordFile;
 };
 
-enum Option : int { kHelp = 'h', kWindow = 256, kAspect, kMono, kMute, kVolume, kWords, kVersion };
+enum Option : int { kHelp = 'h', kWindow = 256, kAspect, kMono, kSteady, kMute, kVolume, kWords, kVersion };
 
 // Reads the command line into `options`; returns false (after printing
 // why) when the program should stop with `status`. Long options as every
@@ -64,7 +67,8 @@ bool ParseArguments(int argc, char** argv, Options& options, int& status) {
         {"window", no_argument, nullptr, kWindow},       {"aspect", no_argument, nullptr, kAspect},
         {"mono", no_argument, nullptr, kMono},           {"mute", no_argument, nullptr, kMute},
         {"volume", required_argument, nullptr, kVolume}, {"woorden", required_argument, nullptr, kWords},
-        {"words", required_argument, nullptr, kWords},   {nullptr, 0, nullptr, 0},
+        {"words", required_argument, nullptr, kWords},   {"geen-knipperen", no_argument, nullptr, kSteady},
+        {"no-blink", no_argument, nullptr, kSteady},     {nullptr, 0, nullptr, 0},
     };
     status = 2;
     opterr = 0;  // the messages are ours
@@ -91,6 +95,10 @@ bool ParseArguments(int argc, char** argv, Options& options, int& status) {
             case kMono:
                 options.terminal.forceMonochrome = true;
                 options.window.forceMonochrome = true;
+                break;
+            case kSteady:
+                options.terminal.blinkBit = lj::BlinkBit::BrightBackground;
+                options.window.blinkBit = lj::BlinkBit::BrightBackground;
                 break;
             case kWindow: options.inWindow = true; break;
             case kAspect: options.window.aspect = lj::vga::Aspect::FourThirds; break;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -222,6 +223,58 @@ TEST_F(ConsoleTest, ThirtyFourTonesTheLastWaitsForTheFirstToFinish) {
     }
 }
 
+// The end of the program waits for what someone can hear: the game's own
+// tones (and the clicks queued before them), of a run of clicks behind them
+// only the one sounding; where nobody hears anything, nothing at all.
+TEST(ConsolePlayOut, TheEndWaitsOnlyForTonesSomeoneHears) {
+    constexpr SubTicks kTick = kSubTicksPerTick;
+    struct Case {
+        const char* name;
+        bool audible;
+        std::function<void(Console&)> queue;
+        SubTicks waited;  // from the call until the backend is told to finish
+    };
+    const auto clicks = [](int n) {
+        return [n](Console& c) {
+            for (int i = 0; i < n; ++i) c.Click(200, 2);
+        };
+    };
+    const auto verdict = [](Console& c) {
+        c.Tone(1000, 1);
+        c.Tone(30000, 1);
+    };
+    const Case cases[] = {
+        {"nothing queued", true, [](Console&) {}, 0},
+        {"a flood of clicks, heard", true, clicks(40), 2 * kTick},  // the queue full, one click starting
+        {"a flood of clicks, unheard", false, clicks(40), 0},
+        {"a verdict, heard", true, verdict, 2 * kTick},
+        {"a verdict, unheard", false, verdict, 0},
+        {"clicks behind a verdict", true,
+         [&](Console& c) {
+             verdict(c);
+             clicks(20)(c);
+         },
+         2 * kTick},
+        {"a verdict behind clicks", true,
+         [&](Console& c) {
+             clicks(5)(c);
+             verdict(c);
+         },
+         12 * kTick},
+        {"a tone too long to wait for", true, [](Console& c) { c.Tone(440, 65535); }, 190 * kTick},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeadlessBackend backend({.audible = c.audible});
+        Console con(backend);
+        c.queue(con);
+        const SubTicks start = backend.Now();
+        con.PlayOutTones();
+        EXPECT_TRUE(backend.Finished());
+        EXPECT_EQ(backend.Now() - start, c.waited);
+    }
+}
+
 // The PC's day: ticks counted from midnight up to 0x1800B0 (1573040), where
 // the count starts again; the game reads them as seconds at 18.20648193359375
 // ticks a second.
@@ -404,6 +457,37 @@ TEST(ConsoleWaitTest, EmptyPollsWaitForAKeyOrTheTimeoutEventOnly) {
     while (con.PollKey().empty()) {
     }
     for (const SubTicks d : backend.deadlines) EXPECT_EQ(d, kNoDeadline);
+}
+
+// What a colour display shows of a cell, at a tick in the glyph's half of
+// the blink cycle (0) and at one in the other half (5: frame 19 of 70 Hz).
+TEST(HeadlessTest, ReportsWhatADisplayShowsOfEachCellBlinkingOrSteady) {
+    struct Case {
+        std::uint8_t attr;
+        BlinkBit bit;
+        ColourLook atTick0, atTick5;
+    };
+    using B = BlinkBit;
+    const Case cases[] = {
+        {0x1F, B::Blinks, {15, 1, true}, {15, 1, true}},
+        {0x9F, B::Blinks, {15, 1, true}, {15, 1, false}},  // the hint letter blinks
+        {0xF0, B::Blinks, {0, 7, true}, {0, 7, false}},
+        {0x1F, B::BrightBackground, {15, 1, true}, {15, 1, true}},
+        {0x9F, B::BrightBackground, {15, 9, true}, {15, 9, true}},  // steady, on light blue
+        {0xF0, B::BrightBackground, {0, 15, true}, {0, 15, true}},
+        {0x80, B::BrightBackground, {0, 8, true}, {0, 8, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << int(c.attr) << (c.bit == B::Blinks ? " blinks" : " steady"));
+        HeadlessBackend backend({.blinkBit = c.bit});
+        ScreenImage image;
+        image.at(4, 7) = Cell{'A', c.attr};
+        backend.Present(image);
+        EXPECT_EQ(backend.Shown(4, 7), c.atTick0);
+        while (backend.NowTick() < 5) backend.WaitUntil(StartOfTick(5));
+        EXPECT_EQ(backend.Shown(4, 7), c.atTick5);
+        EXPECT_EQ(backend.Shown(4, 8), (ColourLook{7, 0, true}));
+    }
 }
 
 TEST(HeadlessTest, AScriptThatRunsOutFailsWithAScreenDump) {

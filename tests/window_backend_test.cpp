@@ -200,6 +200,29 @@ TEST_F(WindowTest, BlinksOnTheRenderersFramesAndDrawsOnlyChanges) {
     EXPECT_EQ(backend_->Redraws(), drawn);
 }
 
+// Steady: the blinking cell stands on its bright background in every
+// frame; only the cursor blinks, and only it makes the window draw again.
+TEST_F(WindowTest, SteadyOnlyTheCursorBlinks) {
+    options_.blinkBit = BlinkBit::BrightBackground;
+    Open();
+    Resize(720, 400);
+    const ScreenImage screen = Sample();
+    backend_->Present(screen);
+    const int before = backend_->Redraws();
+    for (std::int64_t frame = 0; frame <= 64; ++frame) {
+        now_ = startNs_ + realtime::StartOfFrame(frame);
+        Settle();
+        const vga::Phase steady{true, vga::PhaseAtFrame(frame).cursorShown};
+        if (frame % 8 == 5) {
+            EXPECT_EQ(
+                Shows(vga::Render(screen, test::DebianFont(), steady, vga::Display::Colour, BlinkBit::BrightBackground)).fault,
+                "")
+                << "frame " << frame;
+        }
+    }
+    EXPECT_EQ(backend_->Redraws() - before, 8);  // the cursor every 8 frames
+}
+
 // What the window showed may be gone when it is uncovered, shown again or
 // continued after a stop from outside (SIGSTOP cannot be caught: only its
 // SIGCONT arrives): each time it shows the picture again, once.
@@ -319,7 +342,8 @@ TEST_F(WindowTest, ClosingAsksForTheEndCtrlCInterrupts) {
 }
 
 // The whole program in the window: closing it in the menu ends it with
-// status 0 after the tone of the key typed just before has played out.
+// status 0 after the tone of the key typed just before has played out
+// (with sound: the recorder stands for a device).
 TEST_F(WindowTest, ClosingEndsTheProgramAsChoiceNine) {
     class Recorder final : public Backend {
     public:
@@ -354,6 +378,7 @@ TEST_F(WindowTest, ClosingEndsTheProgramAsChoiceNine) {
             }
         }
         void ToneScheduled(const ToneEvent& t) override { tones.push_back(t); }
+        bool Audible() override { return true; }
         void Finish() override { finishedAt = Now(); }
 
         ScreenImage last;

@@ -4,10 +4,11 @@
 //
 // The window shows the VGA text screen as the renderer draws it (720x400,
 // see render/vga.h), at the size and in the shape the scaling rule gives
-// for the window (render/scaling.h), centred on black. Blinking cells and the underline cursor blink, on the
-// VGA's frames. Alt+Enter and F11 switch to the desktop's full screen and
-// back. Keys arrive as the PC's keys (see window_keys.h); gamepads' buttons
-// as players' keys or the menus' (see window_pads.h).
+// for the window (render/scaling.h), centred on black. Blinking cells
+// (unless steady) and the underline cursor blink, on the VGA's frames.
+// Alt+Enter and F11 switch to the desktop's full screen and back. Keys
+// arrive as the PC's keys (see window_keys.h); gamepads' buttons as
+// players' keys or the menus' (see window_pads.h).
 //
 // Closing the window ends the program as its last menu choice does
 // (CloseRequested: the tones play out, status 0). Ctrl+C in the window ends
@@ -31,6 +32,8 @@ namespace lj {
 struct WindowOptions {
     // Draw as a monochrome display would, and tell the game it has one.
     bool forceMonochrome = false;
+    // Blinking cells blink, or show steadily on a bright background.
+    BlinkBit blinkBit = BlinkBit::Blinks;
     // The shape of the picture in the window.
     vga::Aspect aspect = vga::Aspect::PixelExact;
     // The code page 437 font of the picture.
@@ -59,9 +62,10 @@ public:
 
     // For tests: where the picture lies in the window, what the window
     // shows (pixels as in vga::Picture, row by row), how often the picture
-    // was drawn, whether the window fills the desktop, and a new window
-    // size (taken in at the next key read or wait); where the window lies
-    // on the desktop with its frame and title bar.
+    // was drawn, whether the window has asked to fill the desktop (its
+    // manager decides), and a new window size (taken in at the next key
+    // read or wait); where the window lies on the desktop with its frame
+    // and title bar.
     vga::Box PictureBox() const;
     vga::Box FramedBox() const;
     vga::Picture Shown(int& width, int& height) const;
