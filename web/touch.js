@@ -291,6 +291,14 @@
         players.style.setProperty('--touch-player-font', Math.round(Math.max(13, Math.min(pH * 0.22, pW * 0.14, 56))) + 'px');
     }
 
+    // The end of the program: nothing is left to press (the page offers
+    // to start again by loading itself anew).
+    const ended = lj.ended;
+    lj.ended = (status, message) => {
+        document.getElementById('touch').hidden = true;
+        ended(status, message);
+    };
+
     const resized = new ResizeObserver(() => arrange());
     resized.observe(document.documentElement);
     const wordsButton = document.getElementById('words-open');

@@ -308,6 +308,18 @@ for (const phone of phones) {
             }
             times.sort((a, b) => a - b);
             console.log(`      a tap to the changed picture: ${times[2].toFixed(1)} ms median of 5 (${times[0].toFixed(1)}..${times[4].toFixed(1)})`);
+
+            // ---- 9: the end, with nothing left to press but its button.
+            await tap(page, '9');
+            await page.waitForSelector('#ending:not([hidden])', { timeout: 10000 });
+            check(await page.evaluate(() => document.getElementById('touch').getClientRects().length === 0),
+                'after 9 the end page, and no keys or toggle on it');
+            const loaded = page.waitForEvent('load');
+            await page.locator('#again').tap();
+            await loaded;
+            await waitForScreen(page, 'a tap on "Opnieuw beginnen": the game again, with its keys', (rows) =>
+                rows.some((r) => r.includes('Kies een mogelijkheid')));
+            check(await page.evaluate(() => !document.getElementById('touch-keys').hidden), 'and the keys are back');
         }
     } finally {
         await browser.close();
