@@ -235,14 +235,21 @@
             players: rect(0, above, w, row), column: false, toggle: 'right' };
     }
 
-    // The keys hidden: the whole screen, unless the bar's buttons would lie
-    // on the picture; then the picture goes under the bar.
-    function alone(w, h, bar, right) {
+    // The keys hidden: the whole screen, with the page's buttons in the
+    // margins beside or above the picture; where those are too narrow, in a
+    // strip of their own at the side (`strip` wide, the buttons one under
+    // the other) or at the top, whichever leaves the picture larger.
+    function alone(w, h, bar, right, strip) {
         const pw = fit(w, h);
+        const ph = Math.min(h, tall(pw));
         const side = (w - pw) / 2;
-        const clear = side > 0 ? side >= kEdge + kButton + kEdge && side >= right : (h - pw * 3 / 4) / 2 >= bar;
-        if (clear) return { name: 'alone', pw, stage: rect(0, 0, w, h), toggle: 'left' };
-        return { name: 'alone under the bar', pw: fit(w, h - bar), stage: rect(0, bar, w, h - bar), toggle: 'left' };
+        if ((side >= kEdge + kButton + kEdge && side >= right) || (h - ph) / 2 >= bar) {
+            return { name: 'alone', pw, stage: rect(side, (h - ph) / 2, pw, ph), toggle: 'left' };
+        }
+        const aside = fit(w - strip, h);
+        const under = fit(w, h - bar);
+        if (aside > under) return { name: 'alone beside the buttons', pw: aside, stage: rect(0, 0, w - strip, h), toggle: 'below' };
+        return { name: 'alone under the buttons', pw: under, stage: rect(0, bar, w, h - bar), toggle: 'left' };
     }
 
     const place = (el, r) => {
@@ -262,19 +269,30 @@
         const right = wordsBox ? w - wordsBox.left + kEdge : 0;
         const bar = Math.max(kEdge + kButton, wordsBox ? wordsBox.bottom : 0) + kEdge;
         const need = right + kEdge + kButton + kEdge;
+        const strip = Math.max(kButton, wordsBox ? wordsBox.width : 0) + 2 * kEdge;
         let a;
         if (keys.hidden) {
-            a = alone(w, h, bar, right);
+            a = alone(w, h, bar, right, strip);
         } else if (isWall(w, h)) {
             a = wall(w, h, bar, need);
         } else {
             // The first of the largest: upright before beside.
             a = candidates(w, h, bar, need).reduce((best, c) => (!best || c.pw > best.pw + 0.5 ? c : best), null) ||
-                alone(w, h, bar, right);
+                alone(w, h, bar, right, strip);
         }
+        // The picture's place is decided here alone, whatever margins a
+        // style gives it.
         stage.style.position = 'fixed';
+        stage.style.margin = '0';
         place(stage, a.stage);
-        toggle.style.left = (a.toggle === 'left' ? kEdge : w - right - kButton - kEdge) + 'px';
+        // The toggle: at the top left, left of the word lists' button, or
+        // under it.
+        const at = {
+            left: [kEdge, kEdge], right: [w - right - kButton - kEdge, kEdge],
+            below: [w - kEdge - kButton, wordsBox ? wordsBox.bottom + kEdge : kEdge],
+        }[a.toggle];
+        toggle.style.left = at[0] + 'px';
+        toggle.style.top = at[1] + 'px';
         document.body.dataset.layout = a.name;
         if (keys.hidden || !a.board) return;
         const b = inset(a.board, kGap);

@@ -21,7 +21,7 @@ const waitForTitle = (page, what, picture = title) => waitForPicture(page, what,
 
 const browser = await launch();
 try {
-    const context = await browser.newContext({ viewport: { width: 1440, height: 900 } });
+    const context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
     await context.addInitScript(instrument);
     const page = await context.newPage();
     page.on('pageerror', (e) => check(false, `no error on the page: ${e.message}`));
@@ -33,18 +33,16 @@ try {
     }
     check(await page.evaluate(() => document.activeElement.id === 'screen'), 'the canvas has the focus');
     // The picture at 4:3, as tall as the window (scaling_test.mjs tries
-    // the sizes players have), the canvas as many pixels as it covers. These
-    // windows leave room beside it for the page's buttons (touch_test.mjs
-    // tries one that does not).
+    // the sizes players have), the canvas as many pixels as it covers.
     const shown = () => page.evaluate(() => {
         const c = document.getElementById('screen');
         return `${c.width}x${c.height} in ${c.style.width} x ${c.style.height}`;
     });
-    check(await shown() === '1200x900 in 1200px x 900px', `4:3 filling a 1440x900 window (${await shown()})`);
-    await page.setViewportSize({ width: 1200, height: 700 });
+    check(await shown() === '1200x900 in 1200px x 900px', `4:3 filling a 1280x900 window (${await shown()})`);
+    await page.setViewportSize({ width: 1000, height: 700 });
     await page.waitForFunction(() => document.getElementById('screen').width !== 1200);
-    check(await shown() === '933x700 in 933px x 700px', `4:3 filling a 1200x700 window (${await shown()})`);
-    await page.setViewportSize({ width: 1440, height: 900 });
+    check(await shown() === '933x700 in 933px x 700px', `4:3 filling a 1000x700 window (${await shown()})`);
+    await page.setViewportSize({ width: 1280, height: 900 });
 
     // A round with three players.
     await page.keyboard.press('1');

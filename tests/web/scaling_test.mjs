@@ -91,7 +91,7 @@ const cases = [
     { name: '1920x1080 at DPR 2', viewport: { width: 960, height: 540 }, ratio: 2, device: '1440x1080' },
     { name: '3840x2160', viewport: { width: 3840, height: 2160 }, ratio: 1, device: '2880x2160' },
     // Below 720x400: averaged down.
-    { name: 'an 800x400 window', viewport: { width: 800, height: 400 }, ratio: 1, device: '533x400' },
+    { name: 'a 600x400 window', viewport: { width: 600, height: 400 }, ratio: 1, device: '533x400' },
 ];
 
 for (const c of cases) {

@@ -373,11 +373,16 @@ for (const s of shapes) {
         check(!r.keysShown && r.picture.device === '1024x768', 'desktop: no keys, the picture the whole height');
         if (process.env.LJ_SCREENSHOT_DIR) writeFileSync(join(process.env.LJ_SCREENSHOT_DIR, 'touch-1366x768-desktop.png'), await page.screenshot());
 
-        // No room beside the picture for the page's buttons: it goes under them.
-        await page.setViewportSize({ width: 1280, height: 900 });
-        await settled(page);
-        r = await checkLayout(page, 'desktop 1280x900');
-        check(r.picture.y >= 52, 'desktop 1280x900: the picture below the toggle, not behind it');
+        // No room in the margins for the page's buttons: a strip of their own
+        // beside the picture, which keeps the whole height, or above it where
+        // that leaves it larger.
+        for (const [width, height, y] of [[1280, 900, 0], [800, 640, 60]]) {
+            await page.setViewportSize({ width, height });
+            await settled(page);
+            r = await checkLayout(page, `desktop ${width}x${height}`);
+            check(r.picture.y === y && r.picture.h === height - y,
+                `desktop ${width}x${height}: the picture ${y ? 'below' : 'beside'} the toggle, not behind it`);
+        }
         await page.setViewportSize({ width: 1366, height: 768 });
         await settled(page);
 
