@@ -139,9 +139,10 @@
 
     // ---- the layout, in CSS pixels of the viewport. The picture is as
     // large as it can be beside the keys at their smallest; the keys then
-    // take what is left. Room stays free at the top for the page's buttons
-    // (the toggle, the word lists' button). The picture's size from the
-    // area is the scaling rule's (layout.js); here it counts as 4:3.
+    // take what is left. The page's buttons (the toggle, the word lists'
+    // button) keep a place of their own beside or above the picture. The
+    // picture's size in its area is the scaling rule's (layout.js); here
+    // it counts as 4:3.
     const kEdge = 8;      // the page's buttons from the edge
     const kButton = 44;   // the toggle's size
     const kGap = 6;       // between the picture and the blocks of keys, and round them
@@ -187,40 +188,33 @@
     }
 
     // Every way of sharing a w x h screen with the keys shown; `bar` is the
-    // height kept free at the top, `right` the width of the bar's buttons
-    // against the right edge, `need` the width that bar needs.
+    // height kept free at the top for the page's buttons, `need` the width
+    // they take there. The first two always count: on a screen too small
+    // for any, the keys get smaller than their smallest.
     function candidates(w, h, bar, need) {
         const out = [];
         // Upright: the bar, the picture the full width, the keys below.
-        if (w >= Math.max(kBoardW, kRowW)) {
-            const pw = fit(w, h - bar - kBoardH - kRowH);
-            const top = bar + tall(pw);
-            out.push(Object.assign({ name: 'upright', pw, stage: rect(0, bar, w, top - bar), toggle: 'left' }, stacked(rect(0, top, w, h - top))));
-        }
+        const pw = fit(w, h - bar - kBoardH - kRowH);
+        const top = bar + tall(pw);
+        out.push(Object.assign({ name: 'upright', pw, stage: rect(0, bar, w, top - bar), toggle: 'left' }, stacked(rect(0, top, w, h - top))));
         // A column at the right, under the bar: the keys in it, or the
         // player buttons in it and the board under the picture, or the
         // board in it and the player buttons under the picture.
         const column = (min, under) => {
-            const pw = fit(w - Math.max(min, need), h - under);
-            return { pw, ph: tall(pw), right: rect(pw, bar, w - pw, h - bar) };
+            const cw = fit(w - Math.max(min, need), h - under);
+            return { pw: cw, ph: tall(cw), right: rect(cw, bar, w - cw, h - bar) };
         };
-        if (h - bar >= kBoardH + kRowH) {
-            const c = column(Math.max(kBoardW, kRowW), 0);
-            out.push(Object.assign({ name: 'beside', pw: c.pw, stage: rect(0, 0, c.pw, h), toggle: 'right' }, stacked(c.right)));
+        const c = column(Math.max(kBoardW, kRowW), 0);
+        out.push(Object.assign({ name: 'beside', pw: c.pw, stage: rect(0, 0, c.pw, h), toggle: 'right' }, stacked(c.right)));
+        const b = column(kColumnW, kBoardH);
+        if (h - bar >= kColumnH && b.pw >= kBoardW) {
+            out.push({ name: 'board under', pw: b.pw, stage: rect(0, 0, b.pw, b.ph),
+                board: boardIn(rect(0, b.ph, b.pw, h - b.ph)), players: b.right, column: true, toggle: 'right' });
         }
-        if (h - bar >= kColumnH) {
-            const c = column(kColumnW, kBoardH);
-            if (c.pw >= kBoardW) {
-                out.push({ name: 'board under', pw: c.pw, stage: rect(0, 0, c.pw, c.ph),
-                    board: boardIn(rect(0, c.ph, c.pw, h - c.ph)), players: c.right, column: true, toggle: 'right' });
-            }
-        }
-        if (h - bar >= kBoardH) {
-            const c = column(kBoardW, kRowH);
-            if (c.pw >= kRowW) {
-                out.push({ name: 'players under', pw: c.pw, stage: rect(0, 0, c.pw, c.ph),
-                    board: boardIn(c.right), players: rect(0, c.ph, c.pw, h - c.ph), column: false, toggle: 'right' });
-            }
+        const p = column(kBoardW, kRowH);
+        if (h - bar >= kBoardH && p.pw >= kRowW) {
+            out.push({ name: 'players under', pw: p.pw, stage: rect(0, 0, p.pw, p.ph),
+                board: boardIn(p.right), players: rect(0, p.ph, p.pw, h - p.ph), column: false, toggle: 'right' });
         }
         return out;
     }
@@ -277,8 +271,7 @@
             a = wall(w, h, bar, need);
         } else {
             // The first of the largest: upright before beside.
-            a = candidates(w, h, bar, need).reduce((best, c) => (!best || c.pw > best.pw + 0.5 ? c : best), null) ||
-                alone(w, h, bar, right, strip);
+            a = candidates(w, h, bar, need).reduce((best, c) => (c.pw > best.pw + 0.5 ? c : best));
         }
         // The picture's place is decided here alone, whatever margins a
         // style gives it.
@@ -294,7 +287,7 @@
         toggle.style.left = at[0] + 'px';
         toggle.style.top = at[1] + 'px';
         document.body.dataset.layout = a.name;
-        if (keys.hidden || !a.board) return;
+        if (keys.hidden) return;
         const b = inset(a.board, kGap);
         const p = inset(a.players, kGap);
         place(board, b);

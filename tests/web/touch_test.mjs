@@ -114,6 +114,19 @@ async function together(page, cdp, keys) {
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
 }
 
+// The time from the next finger on a key to the first picture drawn after
+// it (as the page's pointerdown and draws see them); call what it returns
+// once the picture has changed.
+async function noteTap(page) {
+    const d0 = await page.evaluate(() => {
+        document.getElementById('touch-keys').addEventListener('pointerdown', (e) => { window.__tapped = e.timeStamp; }, { once: true });
+        return window.__draws.length;
+    });
+    return async () => {
+        await page.waitForFunction((n) => window.__draws.length > n, d0);
+        return page.evaluate((n) => window.__draws.find((t) => t >= window.__tapped) - window.__tapped, d0);
+    };
+}
 const oscillators = (page, hz) => page.evaluate((f) => window.__oscillators.filter((o) => o.frequency.value === f).length, hz);
 const answering = (n) => (rows) => rows.some((r) => new RegExp(`\u2551 {10,}Speler ${n} {10,}\u2551`).test(r));
 // The answer field: row 21 from column 28, as long as the word; the
@@ -221,8 +234,10 @@ for (const phone of phones) {
         await tap(page, '5');
         await waitForScreen(page, `${phone.name}: 5 is level 5, the search`, anywhere('Speler 2: [2] of [ENTER]'));
         const beeps = await oscillators(page, 1000);
+        const drawn = await noteTap(page);
         await page.getByRole('button', { name: 'Speler 2' }).tap();
         await waitForScreen(page, `${phone.name}: player 2 answers`, answering(2));
+        console.log(`      a tap on a player button in the search to the answer box drawn: ${(await drawn()).toFixed(1)} ms`);
         check(await oscillators(page, 1000) - beeps === 2, `${phone.name}: player 2 hears his two beeps`);
         if (!phone.noVibrate) {
             check(await page.evaluate(() => window.__buzzes.length === 3 && window.__buzzes.every((ms) => ms > 0 && ms <= 100)),
@@ -295,13 +310,9 @@ for (const phone of phones) {
             // ---- the time from a tap to the changed picture.
             const times = [];
             for (let i = 0; i < 5; i++) {
-                const d0 = await page.evaluate(() => window.__draws.length);
-                await page.evaluate(() => {
-                    document.getElementById('touch-players').addEventListener('pointerdown', (e) => { window.__tapped = e.timeStamp; }, { once: true });
-                });
+                const drawn = await noteTap(page);
                 await tap(page, '1');
-                await page.waitForFunction((n) => window.__draws.length > n, d0);
-                times.push(await page.evaluate((n) => window.__draws[n] - window.__tapped, d0));
+                times.push(await drawn());
                 await waitForScreen(page, `tap ${i + 1}: the player-count menu`, anywhere('Kies het aantal spelers'));
                 await tap(page, 'Escape');
                 await waitForScreen(page, `and Esc: the main menu`, anywhere('Kies een mogelijkheid'));
