@@ -12,33 +12,21 @@
 //   node touch_test.mjs BUILD_DIR      (LJ_SCREENSHOT_DIR=... keeps the screenshots)
 import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { instrument, launch } from './browser.mjs';
+import { countWaits, instrument, launch } from './browser.mjs';
 import { anywhere, check, finish, pageUrl, screenText, waitForScreen } from './harness.mjs';
 
-// Runs before the page's scripts: counts of timers and animation frames,
-// and the page's calls of navigator.vibrate (none where `vibrate` is off).
-function watch() {
-    window.__timers = 0;
-    window.__frames = 0;
-    const setTimer = window.setTimeout;
-    window.setTimeout = function (...args) {
-        window.__timers++;
-        return setTimer.apply(this, args);
-    };
-    const frame = window.requestAnimationFrame;
-    window.requestAnimationFrame = function (...args) {
-        window.__frames++;
-        return frame.apply(this, args);
-    };
+// Runs before the page's scripts: the page's calls of navigator.vibrate,
+// or a browser without it.
+function watchBuzzes(vibrates) {
     window.__buzzes = [];
-    if (localStorage.getItem('test-no-vibrate')) {
+    if (!vibrates) {
         delete Navigator.prototype.vibrate;
-    } else {
-        Navigator.prototype.vibrate = (ms) => {
-            window.__buzzes.push(ms);
-            return true;
-        };
+        return;
     }
+    Navigator.prototype.vibrate = (ms) => {
+        window.__buzzes.push(ms);
+        return true;
+    };
 }
 
 // Runs in the page: where the picture and every button lie, and what
@@ -158,8 +146,8 @@ for (const phone of phones) {
     try {
         const context = await browser.newContext({ viewport: phone.viewport, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
         await context.addInitScript(instrument);
-        if (phone.noVibrate) await context.addInitScript(() => localStorage.setItem('test-no-vibrate', '1'));
-        await context.addInitScript(watch);
+        await context.addInitScript(countWaits);
+        await context.addInitScript(watchBuzzes, !phone.noVibrate);
         const page = await context.newPage();
         page.on('pageerror', (e) => check(false, `${phone.name}: no error on the page: ${e.message}`));
         const cdp = await context.newCDPSession(page);
@@ -239,7 +227,9 @@ for (const phone of phones) {
         await waitForScreen(page, `${phone.name}: player 2 answers`, answering(2));
         console.log(`      a tap on a player button in the search to the answer box drawn: ${(await drawn()).toFixed(1)} ms`);
         check(await oscillators(page, 1000) - beeps === 2, `${phone.name}: player 2 hears his two beeps`);
-        if (!phone.noVibrate) {
+        if (phone.noVibrate) {
+            check(await page.evaluate(() => navigator.vibrate === undefined), `${phone.name}: the player buttons work without navigator.vibrate`);
+        } else {
             check(await page.evaluate(() => window.__buzzes.length === 3 && window.__buzzes.every((ms) => ms > 0 && ms <= 100)),
                 `${phone.name}: each tap on a player button buzzed shortly (${await page.evaluate(() => JSON.stringify(window.__buzzes))})`);
         }
