@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Copyright (C) 2026 the Letterjagt team
 // The program in a browser page: the settings from the page's address, the
-// font packed in at build time, the web backend, and the end of the program
-// shown on the page.
+// font packed in at build time, the web backend, the words the page chose,
+// and the end of the program shown on the page.
 #include <emscripten.h>
 
 #include <cstdint>
@@ -14,6 +14,7 @@
 #include "backends/web/web_options.h"
 #include "game/program.h"
 #include "render/font.h"
+#include "web_words.h"
 
 // The PSF font of console-data, unpacked at build time (font_data.cpp).
 extern const std::uint8_t kLetterjagtFont[];
@@ -55,7 +56,7 @@ int main() {
     {
         std::unique_ptr<lj::Backend> backend =
             lj::OpenWeb(lj::WebOptions{.forceMonochrome = page.monochrome, .mute = page.mute, .volume = page.volume}, *font);
-        outcome = lj::RunProgramOn(*backend);
+        outcome = lj::RunProgramOn(*backend, lj::PageWordList);
     }
     lj::ShowProgramEnd(outcome.status, outcome.message);
     return outcome.status;

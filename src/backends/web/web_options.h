@@ -4,7 +4,8 @@
 //   ?mute          no sound        (mute=1 too; mute=0 is sound)
 //   ?volume=N      loudness, 0 (none) to 100 (default 40)
 //   ?mono          draw as a monochrome display does (mono=0: in colour)
-// Other parameters are left alone: a shared link may carry some of its own.
+// Any other parameter is a mistake in the address, told as a bad value is:
+// left alone, it would only seem to have been taken.
 #pragma once
 
 #include <string>
@@ -22,7 +23,7 @@ struct PageOptions {
 
 // Reads `query` (the address's search part, with or without the leading
 // '?', percent-encoded) into `options`; false with `error` set to a message
-// for the player when a value is not one the page understands.
+// for the player when a setting or its value is not one the page understands.
 bool ParsePageOptions(std::string_view query, PageOptions& options, std::string& error);
 
 }  // namespace lj::web
