@@ -60,7 +60,10 @@
 
     // ---- the list in play, kept in the browser.
     let current = null;  // {name, count}, or null for the built-in words
-    function choose(name, checked) {
+    const kNextGame = ' Ze spelen vanaf het volgende spel.';
+    // `checked` (an answer of check() for the list called `name`) or null
+    // for the built-in words; `note` is said after what is in play now.
+    function choose(name, checked, note = '') {
         current = checked ? { name: checked.name, count: checked.count } : null;
         lj.words = checked ? checked.words : '';
         let kept = true;
@@ -70,7 +73,7 @@
         } catch (e) {
             kept = false;  // storage turned off, or full
         }
-        showCurrent(checked && !kept ? ' De browser bewaart ze niet: na het herladen zijn het weer de ingebouwde woorden.' : '');
+        showCurrent(note + (kept ? '' : ' De browser bewaart ze niet: na het herladen zijn het weer de ingebouwde woorden.'));
     }
     function restore() {
         let stored = null;
@@ -106,18 +109,16 @@
     const noProblem = () => { $('words-problem').hidden = true; };
 
     // A list from the player: played from the next game on when it is
-    // wholly good, else every line that is not told.
+    // wholly good, else what is wrong with it is told, line by line.
     async function take(name, bytes) {
         await ready;
         const checked = check(name, head(bytes));
         if (checked.count === 0) {
             problem('Met deze lijst kan niet gespeeld worden:', checked.report);
-            return false;
+            return;
         }
         noProblem();
-        choose(name, checked);
-        showCurrent(' Ze spelen vanaf het volgende spel.');
-        return true;
+        choose(name, checked, kNextGame);
     }
     async function takeFile(file) {
         if (!file) return;
@@ -126,7 +127,7 @@
         try {
             bytes = new Uint8Array(await file.slice(0, limit + 1).arrayBuffer());
         } catch (e) {
-            problem('Het bestand ' + file.name + ' kan niet gelezen worden.');
+            problem('Het bestand kan niet gelezen worden.');
             return;
         }
         take(file.name, bytes);
@@ -157,8 +158,7 @@
     $('words-use').addEventListener('click', () => take('geplakt', utf8($('words-text').value)));
     $('words-builtin').addEventListener('click', () => {
         noProblem();
-        choose(null, null);
-        showCurrent(' Ze spelen vanaf het volgende spel.');
+        choose(null, null, kNextGame);
     });
 
     // A file dropped anywhere on the page.
@@ -255,7 +255,7 @@
         } catch (e) {
             $('words-url').focus();
             $('words-url').select();
-            $('words-url-note').textContent = 'Kopieer de gekozen link met Ctrl+C (of Cmd+C).';
+            $('words-url-note').textContent = 'Kopieer de geselecteerde link met Ctrl+C (of Cmd+C).';
         }
     });
 
@@ -286,6 +286,7 @@
     const forgetLink = () => history.replaceState(history.state, '', location.href.split('#')[0]);
     const notPlayed = () => (current ? ' Je speelt verder met ' + current.name + '.' : ' Je speelt met de ingebouwde woorden.');
 
+    let offered = null;  // the answer of check() for the list the link offers
     async function openLink() {
         const match = /^#woorden=(.*)$/s.exec(location.hash);
         if (!match) return;
@@ -299,28 +300,30 @@
             openPanel();
             return;
         }
+        offered = checked;
         $('words-offer-title').textContent = wordsWord(checked.count) + ' uit de link';
         const list = $('words-offer-list');
         list.textContent = checked.words.trim().split('\n').join(', ');
         list.hidden = true;
         $('words-offer-show').setAttribute('aria-expanded', 'false');
-        $('words-offer-play').onclick = () => {
-            choose('link', checked);
-            offer.close('play');
-        };
-        offer.onclose = () => {
-            forgetLink();
-            if (lj.running) lj.canvas.focus();
-        };
         if (!offer.open) offer.showModal();
         $('words-offer-play').focus();
     }
+    $('words-offer-play').addEventListener('click', () => {
+        choose('link', offered);
+        offer.close();
+    });
+    $('words-offer-no').addEventListener('click', () => offer.close());
+    // Closed however (Esc says no too): the link has had its answer.
+    offer.addEventListener('close', () => {
+        forgetLink();
+        if (lj.running) lj.canvas.focus();
+    });
     $('words-offer-show').addEventListener('click', () => {
         const list = $('words-offer-list');
         list.hidden = !list.hidden;
         $('words-offer-show').setAttribute('aria-expanded', String(!list.hidden));
     });
-    $('words-offer-no').addEventListener('click', () => offer.close('no'));
     window.addEventListener('hashchange', openLink);
     openLink();
 })();
