@@ -14,8 +14,10 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 
+#include "backends/realtime/realtime_clock.h"
 #include "backends/terminal/terminal.h"
 #include "console/screen_dump.h"
 #include "pty_session.h"
@@ -196,6 +198,56 @@ TEST(E2eTerminal, TooSmallShowsANoticeAndLargerCentresTheScreen) {
     EXPECT_EQ(s.Exit(), 0);
 }
 
+// While the notice stands, the game's clock stands still: a backend that
+// shows, tick by tick, how far its clock has fallen behind real time. Until
+// the terminal is too small, not at all; then by at least as long as the
+// notice was seen, and by no more than the time since the terminal shrank.
+TEST(E2eTerminal, TheClockStandsStillWhileTheTerminalIsTooSmall) {
+    Session s({}, [] {
+        setenv("TERM", "xterm-256color", 1);
+        setenv("LC_ALL", "C.UTF-8", 1);
+        std::string error;
+        auto backend = OpenTerminal({}, error);
+        if (!backend) return 1;
+        const std::int64_t startNs = realtime::MonoNs();
+        const SubTicks start = backend->Now();
+        std::vector<std::string> keys;
+        for (SubTicks at = start; keys.empty(); at += kSubTicksPerTick) {
+            backend->WaitUntil(at);
+            const std::int64_t ranNs = realtime::NsFromSubTicks(backend->Now() - start);
+            const std::string line = "held " + std::to_string((realtime::MonoNs() - startNs - ranNs) / 1'000'000) + " ms";
+            ScreenImage image;
+            for (std::size_t i = 0; i < line.size(); ++i)
+                image.at(1, 1 + static_cast<int>(i)) = Cell{static_cast<std::uint8_t>(line[i]), 0x07};
+            backend->Present(image);
+            backend->ReadKeys(keys);
+        }
+        return 0;
+    });
+    const auto heldMs = [&]() -> std::optional<long> {
+        const std::string text = s.screen.Text(0, 0, 20);
+        if (text.rfind("held ", 0) != 0) return std::nullopt;
+        return std::stol(text.substr(5));
+    };
+    ASSERT_TRUE(s.Until([&] { return heldMs().has_value(); })) << ScreenRows(s.screen);
+    EXPECT_LE(*heldMs(), 1);
+
+    const std::int64_t shrunk = NowNs();
+    s.screen.Resize(20, 60);
+    s.pty.Resize(20, 60);
+    ASSERT_TRUE(s.UntilText("te klein"));
+    const std::int64_t noticed = NowNs();
+    s.Idle(100);
+    s.screen.Resize(25, 80);
+    s.pty.Resize(25, 80);
+    const long least = static_cast<long>((NowNs() - noticed) / 1'000'000);
+    ASSERT_TRUE(s.Until([&] { return heldMs().value_or(0) >= least; }, 2000))
+        << "held less than the " << least << " ms of the notice: " << s.screen.Text(0, 0, 20);
+    EXPECT_LE(*heldMs(), (NowNs() - shrunk) / 1'000'000 + 1);
+    s.Write("q");
+    EXPECT_EQ(s.Exit(), 0);
+}
+
 TEST(E2eTerminal, CtrlZSuspendsWithTheTerminalRestoredAndRepaintsOnReturn) {
     Spawn spawn;
     spawn.jobControl = true;
@@ -218,6 +270,33 @@ TEST(E2eTerminal, CtrlZSuspendsWithTheTerminalRestoredAndRepaintsOnReturn) {
     const int status = s.Exit();
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// A stop from outside (SIGSTOP: a debugger, kill -STOP) cannot be caught.
+// Meanwhile the shell may set the terminal's modes back and write over the
+// screen; at the SIGCONT the game takes the terminal again and paints it
+// whole.
+TEST(E2eTerminal, AStopFromOutsideRepaintsOnContinue) {
+    Session s(LJ_BINARY);
+    ASSERT_TRUE(s.UntilText(kMenuPrompt));
+    const termios playing = s.pty.Modes();
+    const pid_t pid = s.pty.pid();
+    ASSERT_EQ(kill(pid, SIGSTOP), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, WUNTRACED), pid);
+    ASSERT_TRUE(WIFSTOPPED(status));
+    const int tty = open(ptsname(s.pty.master()), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(tty, 0);
+    ASSERT_EQ(tcsetattr(tty, TCSANOW, &s.before), 0);
+    close(tty);
+    s.screen.Feed("\x1b[2J\x1b[Hprompt$ ");
+
+    ASSERT_EQ(kill(pid, SIGCONT), 0);
+    s.Until([&] { return ScreenRows(s.screen) == GoldenRows("main_menu_colour"); });
+    EXPECT_EQ(ScreenRows(s.screen), GoldenRows("main_menu_colour"));
+    EXPECT_TRUE(SameModes(s.pty.Modes(), playing));
+    s.pty.Write("9");
+    EXPECT_EQ(s.Exit(), 0);
 }
 
 TEST(E2eTerminal, InstructionsTurnWithPgDnPgUpAndEscLeaves) {

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -190,41 +191,47 @@ TEST(GameLoopTest, AMixedThreePlayerGameAddsUpWhatTheScriptEarned) {
     EXPECT_EQ(t.gs.Score, expected);
 }
 
-TEST(GameLoopTest, EscInThePauseWithNGoesOnWithThePause) {
-    GameTable t(2, 1, 1);
-    t.Round(1, Outcome::Correct);
-    t.backend.When(kVerdictDone("G O E D"), key::Esc, 20);
-    t.backend.When(test::kAbortPrompt, "n", 50);
-    t.PressAKeyOnTheResults();
-    PlayGame(t.con, t.gs);
-    EXPECT_FALSE(t.gs.AbortRequested);
-    EXPECT_EQ(t.gs.Score[1], 30);
-    EXPECT_EQ(t.backend.Pending(), 0u);
-}
-
-TEST(GameLoopTest, EscInThePauseWithJLeavesWithTheRoundsPointsAdded) {
-    GameTable t(2, 1, 3);
-    t.Round(2, Outcome::Correct);
-    t.backend.When(kVerdictDone("G O E D"), key::Esc, 20);
-    t.backend.When(test::kAbortPrompt, "J", 5);
-    PlayGame(t.con, t.gs);
-    EXPECT_TRUE(t.gs.AbortRequested);
-    EXPECT_EQ(t.gs.Score[2], 30);
-    EXPECT_EQ(t.gs.RoundNumber, 1);
-    // No results screen: the game screen is still there.
-    EXPECT_EQ(RowText(t.con.Image(), 2, 4, 17), "LETTERJAGT niveau");
-}
-
-TEST(GameLoopTest, AbandoningInTheRevealAfterALateAnswerAddsNoPoints) {
-    GameTable t(2, 1, 1);
-    t.Round(1, Outcome::Late);
-    t.backend.When(HeadlessBackend::RowContains(23, "UW TIJD IS OM"), key::Esc, 25);
-    t.backend.When(test::kAbortPrompt, "j", 5);
-    PlayGame(t.con, t.gs);
-    EXPECT_TRUE(t.gs.AbortRequested);
-    EXPECT_TRUE(t.gs.AnswerTimedOut);
-    EXPECT_EQ(t.gs.Score[1], 0);
-    EXPECT_EQ(t.gs.Score[2], 0);
+// Esc in the pause after a round opens the abort prompt: N goes on with the
+// game, J leaves it with the round's points added, or none after a late
+// answer; leaving shows no results, the game screen stays.
+TEST(GameLoopTest, EscInThePauseAndTheAbortPromptsAnswer) {
+    struct Case {
+        const char* name;
+        int rounds;
+        int who;
+        Outcome outcome;
+        std::function<bool(const ScreenImage&)> roundEnded;  // where Esc is typed
+        int escDelay;
+        std::string answer;
+        int answerDelay;  // the prompt stands this long
+        bool leaves;
+        int score1, score2;
+    };
+    const auto goed = kVerdictDone("G O E D");
+    const auto late = HeadlessBackend::RowContains(23, "UW TIJD IS OM");
+    const Case cases[] = {
+        {"N after a right answer", 1, 1, Outcome::Correct, goed, 20, "n", 50, false, 30, 0},
+        {"J after a right answer", 3, 2, Outcome::Correct, goed, 20, "J", 5, true, 0, 30},
+        {"j after a late answer", 1, 1, Outcome::Late, late, 25, "j", 5, true, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameTable t(2, 1, c.rounds);
+        t.Round(c.who, c.outcome);
+        t.backend.When(c.roundEnded, key::Esc, c.escDelay);
+        t.backend.When(test::kAbortPrompt, c.answer, c.answerDelay);
+        if (!c.leaves) t.PressAKeyOnTheResults();
+        PlayGame(t.con, t.gs);
+        EXPECT_EQ(t.gs.AbortRequested, c.leaves);
+        EXPECT_EQ(t.gs.AnswerTimedOut, c.outcome == Outcome::Late);
+        EXPECT_EQ(t.gs.Score[1], c.score1);
+        EXPECT_EQ(t.gs.Score[2], c.score2);
+        if (c.leaves) {
+            EXPECT_EQ(t.gs.RoundNumber, 1);
+        }
+        EXPECT_EQ(t.backend.Pending(), 0u);
+        EXPECT_EQ(RowText(t.con.Image(), 2, 4, 17) == "LETTERJAGT niveau", c.leaves) << "the game screen, not the results";
+    }
 }
 
 TEST(GameLoopTest, TheNextGameStartsFromZeroAfterAnAbandonedOne) {

@@ -201,52 +201,48 @@ TEST(LineEditorTest, EscOpensThePromptNGoesOnWhereItStoodJReturnsTheTextUnpadded
     }
 }
 
+// AnswerTimedOut ends the entry as if Enter was pressed, the text padded as
+// usual and the cursor hidden. The time runs out in tick 18.
 TEST(LineEditorTest, AnswerTimedOutEndsTheEntryAsIfEnterWasPressed) {
-    // Becoming set while the editor waits: the key read in the poll that
-    // reached the tick the time ran out is dropped, the ones after it stay
-    // unread, and the text is padded as usual.
-    {
-        Table t;
-        t.con.SetCursor(kRow, kOrigin, Cursor::Hidden);
-        t.con.TimeoutArm(1, [&] { AnswerTimeUp(t.con, t.gs); });  // 18 ticks
-        t.con.TimeoutEnable();
-        t.backend.At(1, "ab");
-        t.backend.At(18, "cd");
+    struct Case {
+        const char* name;
+        bool setAtTheCall;
+        std::string early;  // typed in tick 1
+        std::string late;   // typed in tick 18
+        int width;
         std::string text;
-        EditLine(t.con, t.gs, text, 9, "");
-        t.con.TimeoutDisable();
-        EXPECT_EQ(text, "AB       ");
-        EXPECT_EQ(t.con.Tick(), 18);
-        EXPECT_EQ(EditorTones(t.backend), 3);
-        EXPECT_EQ(t.con.PollKey(), "d");
-        EXPECT_FALSE(t.con.Image().cursorVisible);
-    }
-    // Set while nothing is typed: the entry ends in the tick it fires.
-    {
-        Table t;
-        t.con.SetCursor(kRow, kOrigin, Cursor::Hidden);
-        t.con.TimeoutArm(1, [&] { AnswerTimeUp(t.con, t.gs); });
-        t.con.TimeoutEnable();
-        t.backend.At(1, "ab");
-        std::string text;
-        EditLine(t.con, t.gs, text, 9, "");
-        t.con.TimeoutDisable();
-        EXPECT_EQ(text, "AB       ");
-        EXPECT_EQ(t.con.Tick(), 18);
-        EXPECT_EQ(EditorTones(t.backend), 3);
-    }
-    // Already set at the call: the field is drawn, one tone, and it ends.
-    {
+        std::int64_t endTick;
+        int tones;
+        std::string unread;  // the first key left for after the entry
+    };
+    const Case cases[] = {
+        // Becoming set while the editor waits: the key read in the poll that
+        // reached the tick the time ran out is dropped, the ones after it stay
+        // unread.
+        {"set while typing", false, "ab", "cd", 9, "AB       ", 18, 3, "d"},
+        {"set while nothing is typed", false, "ab", "", 9, "AB       ", 18, 3, ""},
+        // Already set: the field is drawn, one tone, and it ends.
+        {"set at the call", true, "", "", 10, std::string(10, ' '), 0, 1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         Table t;
         t.con.SetColours(0, 7);
         t.con.SetCursor(kRow, kOrigin, Cursor::Hidden);
-        t.gs.AnswerTimedOut = true;
+        t.con.TimeoutArm(1, [&] { AnswerTimeUp(t.con, t.gs); });  // 18 ticks
+        t.con.TimeoutEnable();
+        t.gs.AnswerTimedOut = c.setAtTheCall;
+        if (!c.early.empty()) t.backend.At(1, c.early);
+        if (!c.late.empty()) t.backend.At(18, c.late);
         std::string text;
-        EditLine(t.con, t.gs, text, 10, "");
-        EXPECT_EQ(text, std::string(10, ' '));
-        EXPECT_EQ(t.con.Tick(), 0);
-        EXPECT_EQ(EditorTones(t.backend), 1);
-        EXPECT_TRUE(RowAttr(t.con.Image(), kRow, kOrigin, 10, 0x70));
+        EditLine(t.con, t.gs, text, c.width, "");
+        t.con.TimeoutDisable();
+        EXPECT_EQ(text, c.text);
+        EXPECT_EQ(t.con.Tick(), c.endTick);
+        EXPECT_EQ(EditorTones(t.backend), c.tones);
+        EXPECT_TRUE(RowAttr(t.con.Image(), kRow, kOrigin, c.width, 0x70));
+        EXPECT_FALSE(t.con.Image().cursorVisible);
+        EXPECT_EQ(t.con.PollKey(), c.unread);
     }
 }
 

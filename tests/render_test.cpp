@@ -3,6 +3,7 @@
 // The VGA text-mode picture: golden pictures of real screens drawn with
 // Debian's console font, and tables of the card's rules on small fonts.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -54,7 +55,7 @@ std::uint32_t At(const Picture& p, int x, int y) {
 }
 
 // Compares with tests/golden/<name>.png; LJ_UPDATE_GOLDEN=1 writes it anew. A
-// differing picture is written to <name>.actual.png in the working directory.
+// differing picture is written to <name>.actual.png in the build tree.
 ::testing::AssertionResult MatchesGoldenPicture(const Picture& picture, const std::string& name, int width = vga::kWidth,
                                                 int height = vga::kHeight) {
     const std::string path = std::string(LJ_GOLDEN_DIR) + "/" + name + ".png";
@@ -91,8 +92,9 @@ std::uint32_t At(const Picture& p, int x, int y) {
         why << differ << " pixels differ from " << path << ", the first at x " << x << " y " << y << " (row "
             << y / vga::kCellHeight + 1 << " column " << x / vga::kCellWidth + 1 << ")";
     }
-    write(name + ".actual.png");
-    return ::testing::AssertionFailure() << why.str() << "; the picture drawn is in " << name << ".actual.png";
+    const std::string actual = std::string(LJ_ACTUAL_DIR) + "/" + name + ".actual.png";
+    write(actual);
+    return ::testing::AssertionFailure() << why.str() << "; the picture drawn is in " << actual;
 }
 
 // The colours within the cell at (row, column).
@@ -344,6 +346,97 @@ TEST(PngTest, EncodesPixelsThatReadBackExactly) {
     EXPECT_TRUE(vga::EncodePng(pixels, 0, 2).empty());
 }
 
+// A PNG file as its chunks, and back with their CRCs.
+using Chunks = std::vector<std::pair<std::string, std::vector<std::uint8_t>>>;
+
+Chunks ChunksOf(const std::vector<std::uint8_t>& png) {
+    Chunks chunks;
+    for (std::size_t at = 8; at + 12 <= png.size();) {
+        const std::size_t length =
+            std::size_t{png[at]} << 24 | std::size_t{png[at + 1]} << 16 | std::size_t{png[at + 2]} << 8 | png[at + 3];
+        const auto data = png.begin() + static_cast<std::ptrdiff_t>(at + 8);
+        chunks.push_back({std::string(png.begin() + static_cast<std::ptrdiff_t>(at + 4), data),
+                          std::vector<std::uint8_t>(data, data + static_cast<std::ptrdiff_t>(length))});
+        at += 12 + length;
+    }
+    return chunks;
+}
+
+std::vector<std::uint8_t> FileOf(const Chunks& chunks) {
+    std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    const auto put32 = [&png](std::size_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8) png.push_back(static_cast<std::uint8_t>(v >> shift));
+    };
+    for (const auto& [type, data] : chunks) {
+        put32(data.size());
+        const std::size_t typeAt = png.size();
+        png.insert(png.end(), type.begin(), type.end());
+        png.insert(png.end(), data.begin(), data.end());
+        put32(crc32(0L, png.data() + typeAt, static_cast<uInt>(png.size() - typeAt)));
+    }
+    return png;
+}
+
+std::vector<std::uint8_t> Deflated(const std::vector<std::uint8_t>& raw) {
+    uLongf size = compressBound(static_cast<uLong>(raw.size()));
+    std::vector<std::uint8_t> out(size);
+    EXPECT_EQ(compress2(out.data(), &size, raw.data(), static_cast<uLong>(raw.size()), 9), Z_OK);
+    out.resize(size);
+    return out;
+}
+
+// The tests' reader takes what any encoder may write, and refuses what none
+// may: each case changes the chunks of a 2x1 picture.
+TEST(PngTest, TheReaderTakesAncillaryChunksAndRefusesBrokenFiles) {
+    const std::vector<std::uint32_t> pixels = {0xFF0000FF, 0x80FFFF00};
+    const Chunks plain = ChunksOf(vga::EncodePng(pixels, 2, 1));
+    ASSERT_EQ(plain.size(), 3u);
+    const auto& ihdr = plain[0];
+    const auto& idat = plain[1];
+    const auto& iend = plain[2];
+    const std::vector<std::uint8_t> raw = {0, 0xFF, 0, 0, 0xFF, 0, 0xFF, 0xFF, 0x80};
+    const std::vector<std::uint8_t> half1(idat.second.begin(), idat.second.begin() + 5);
+    const std::vector<std::uint8_t> half2(idat.second.begin() + 5, idat.second.end());
+    const std::pair<std::string, std::vector<std::uint8_t>> phys = {"pHYs", {0, 0, 11, 19, 0, 0, 11, 19, 1}};
+    const auto withRaw = [&](std::vector<std::uint8_t> r) { return Chunks{ihdr, {"IDAT", Deflated(r)}, iend}; };
+    std::vector<std::uint8_t> paeth = raw;  // Paeth on the first row refers to the pixel to the left only
+    paeth[0] = 4;
+    for (std::size_t i = 5; i < raw.size(); ++i) paeth[i] = static_cast<std::uint8_t>(raw[i] - raw[i - 4]);
+    struct Case {
+        const char* name;
+        Chunks chunks;
+        std::string refusal;  // empty: read as the two pixels
+    };
+    const Case cases[] = {
+        {"as written", plain, ""},
+        {"a pHYs, a text after the data", {ihdr, phys, idat, {"tEXt", {'a', 0, 'b'}}, iend}, ""},
+        {"an unknown ancillary chunk", {ihdr, {"prVt", {1, 2, 3}}, idat, iend}, ""},
+        {"the data in two IDATs", {ihdr, {"IDAT", half1}, {"IDAT", half2}, iend}, ""},
+        {"filtered with Paeth", withRaw(paeth), ""},
+        {"an IHDR that is not first", {phys, ihdr, idat, iend}, "IHDR is not the first chunk"},
+        {"two IDATs apart", {ihdr, {"IDAT", half1}, phys, {"IDAT", half2}, iend}, "IDAT chunks apart"},
+        {"an unknown critical chunk", {ihdr, {"QUUX", {}}, idat, iend}, "unknown critical chunk QUUX"},
+        {"no IEND", {ihdr, idat}, "cut off before IEND"},
+        {"a chunk after IEND", {ihdr, idat, iend, phys}, "bytes after IEND"},
+        {"no IDAT", {ihdr, iend}, "no IDAT"},
+        {"a palette without PLTE", {{"IHDR", {0, 0, 0, 2, 0, 0, 0, 1, 8, 3, 0, 0, 0}}, idat, iend}, "without PLTE"},
+        {"a filter type 5", withRaw({5, 0xFF, 0, 0, 0xFF, 0, 0xFF, 0xFF, 0x80}), "filter type 5"},
+        {"a byte too few", withRaw(std::vector<std::uint8_t>(raw.begin(), raw.end() - 1)), "to 8 bytes, not 9"},
+        {"a byte too many", withRaw({0, 0xFF, 0, 0, 0xFF, 0, 0xFF, 0xFF, 0x80, 0}), "to 10 bytes, not 9"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        const auto read = test::DecodePng(FileOf(c.chunks), error);
+        if (c.refusal.empty()) {
+            ASSERT_TRUE(read) << c.name << ": " << error;
+            EXPECT_EQ(read->pixels, pixels) << c.name;
+        } else {
+            EXPECT_FALSE(read) << c.name;
+            EXPECT_NE(error.find(c.refusal), std::string::npos) << c.name << ": " << error;
+        }
+    }
+}
+
 TEST(PngTest, AnimatesFramesAPlainViewerShowsTheFirstOf) {
     const std::vector<std::uint32_t> first = {0xFF0000FF, 0xFF00FF00, 0xFFFF0000, 0xFFFFFFFF};
     const std::vector<std::uint32_t> second = {0xFFFFFFFF, 0xFF000000, 0x00000000, 0x80808080};
@@ -355,45 +448,33 @@ TEST(PngTest, AnimatesFramesAPlainViewerShowsTheFirstOf) {
     EXPECT_EQ(shown->pixels, first);
 
     // The chunks in order, with what the animation needs of each.
-    const auto be32 = [&](std::size_t at) {
-        return static_cast<std::uint32_t>(apng[at]) << 24 | static_cast<std::uint32_t>(apng[at + 1]) << 16 |
-               static_cast<std::uint32_t>(apng[at + 2]) << 8 | apng[at + 3];
+    const auto be32 = [](const std::vector<std::uint8_t>& data, std::size_t at) {
+        return static_cast<std::uint32_t>(data[at]) << 24 | static_cast<std::uint32_t>(data[at + 1]) << 16 |
+               static_cast<std::uint32_t>(data[at + 2]) << 8 | data[at + 3];
     };
+    const Chunks chunks = ChunksOf(apng);
     std::vector<std::string> types;
     std::vector<std::uint8_t> secondData;
-    for (std::size_t at = 8; at + 12 <= apng.size(); at += 12 + be32(at)) {
-        const std::string type(reinterpret_cast<const char*>(apng.data() + at + 4), 4);
+    for (const auto& [type, data] : chunks) {
         types.push_back(type);
-        const std::size_t data = at + 8;
         if (type == "acTL") {
-            EXPECT_EQ(be32(data), 2u);      // frames
-            EXPECT_EQ(be32(data + 4), 0u);  // plays: for ever
+            EXPECT_EQ(be32(data, 0), 2u);  // frames
+            EXPECT_EQ(be32(data, 4), 0u);  // plays: for ever
         } else if (type == "fcTL") {
-            EXPECT_EQ(be32(data), types.size() == 3 ? 0u : 1u);  // sequence
-            EXPECT_EQ(be32(data + 4), 2u);                       // width
-            EXPECT_EQ(be32(data + 8), 2u);                       // height
-            EXPECT_EQ(apng[data + 20] << 8 | apng[data + 21], 16);
-            EXPECT_EQ(apng[data + 22] << 8 | apng[data + 23], 70);
+            EXPECT_EQ(be32(data, 0), types.size() == 3 ? 0u : 1u);  // sequence
+            EXPECT_EQ(be32(data, 4), 2u);                           // width
+            EXPECT_EQ(be32(data, 8), 2u);                           // height
+            EXPECT_EQ(data[20] << 8 | data[21], 16);
+            EXPECT_EQ(data[22] << 8 | data[23], 70);
         } else if (type == "fdAT") {
-            EXPECT_EQ(be32(data), 2u);  // sequence
-            secondData.assign(apng.begin() + static_cast<std::ptrdiff_t>(data + 4),
-                              apng.begin() + static_cast<std::ptrdiff_t>(data + be32(at)));
+            EXPECT_EQ(be32(data, 0), 2u);  // sequence
+            secondData.assign(data.begin() + 4, data.end());
         }
     }
     EXPECT_EQ(types, (std::vector<std::string>{"IHDR", "acTL", "fcTL", "IDAT", "fcTL", "fdAT", "IEND"}));
 
     // The second frame's data, as the IDAT of a plain PNG, is that frame.
-    std::vector<std::uint8_t> rebuilt(apng.begin(), apng.begin() + 33);  // signature and IHDR
-    const auto put32 = [&rebuilt](std::uint32_t v) {
-        for (int shift = 24; shift >= 0; shift -= 8) rebuilt.push_back(static_cast<std::uint8_t>(v >> shift));
-    };
-    put32(static_cast<std::uint32_t>(secondData.size()));
-    const std::size_t typeAt = rebuilt.size();
-    rebuilt.insert(rebuilt.end(), {'I', 'D', 'A', 'T'});
-    rebuilt.insert(rebuilt.end(), secondData.begin(), secondData.end());
-    put32(static_cast<std::uint32_t>(crc32(0L, rebuilt.data() + typeAt, static_cast<uInt>(rebuilt.size() - typeAt))));
-    rebuilt.insert(rebuilt.end(), apng.end() - 12, apng.end());  // IEND
-    const auto played = test::DecodePng(rebuilt, error);
+    const auto played = test::DecodePng(FileOf({chunks.front(), {"IDAT", secondData}, chunks.back()}), error);
     ASSERT_TRUE(played) << error;
     EXPECT_EQ(played->pixels, second);
 

@@ -11,8 +11,16 @@ namespace lj {
 namespace {
 
 constexpr double kLead = 0.02;
+// Times are written out, not computed with the code under test: a second
+// is 1193182 / 2048 sub-ticks.
+constexpr double kNear = 1e-9;
 
-double S(SubTicks u) { return ToneTimeline::Seconds(u); }
+TEST(ToneTimelineTest, SubTicksInSeconds) {
+    EXPECT_NEAR(ToneTimeline::Seconds(1), 0.0017164187861, kNear);
+    EXPECT_NEAR(ToneTimeline::Seconds(32), 0.0549254011542, kNear);  // a tick
+    EXPECT_NEAR(ToneTimeline::Seconds(1193182 * 32), 65536.0, kNear);
+    EXPECT_EQ(ToneTimeline::Seconds(0), 0.0);
+}
 
 TEST(ToneTimelineTest, BackToBackTonesKeepOneOffsetHoweverTheClocksMove) {
     ToneTimeline t(kLead);
@@ -23,9 +31,13 @@ TEST(ToneTimelineTest, BackToBackTonesKeepOneOffsetHoweverTheClocksMove) {
     const auto c = t.Place({480, 7, 880}, 331, 5.1);
     ASSERT_TRUE(a && b && c);
     EXPECT_DOUBLE_EQ(a->start, 5.0 + kLead);
-    EXPECT_DOUBLE_EQ(a->stop, b->start);  // no gap, no overlap
+    EXPECT_NEAR(a->stop, 5.1298508023084, kNear);  // 64 sub-ticks later
+    EXPECT_DOUBLE_EQ(a->stop, b->start);           // no gap, no overlap
     EXPECT_DOUBLE_EQ(b->stop, c->start);
-    EXPECT_DOUBLE_EQ(c->stop - a->start, S(167));  // the run's length, not a sum of rounded parts
+    EXPECT_NEAR(b->stop, 5.2946270057711, kNear);
+    // The run's length, 167 sub-ticks, not a sum of rounded parts.
+    EXPECT_DOUBLE_EQ(c->stop - a->start, 167 * 2048 / 1193182.0);
+    EXPECT_NEAR(c->stop, 5.3066419372736, kNear);
 }
 
 TEST(ToneTimelineTest, AnInaudibleToneCarriesItsRun) {
@@ -34,7 +46,7 @@ TEST(ToneTimelineTest, AnInaudibleToneCarriesItsRun) {
     EXPECT_FALSE(t.Place({32, 64, 30000}, 0, 1.0));  // the pause between two beeps
     const auto again = t.Place({96, 32, 1000}, 90, 1.1);
     ASSERT_TRUE(beep && again);
-    EXPECT_DOUBLE_EQ(again->start - beep->start, S(96));
+    EXPECT_NEAR(again->start - beep->start, 0.1647762034627, kNear);  // 96 sub-ticks
     EXPECT_FALSE(t.Place({128, 32, 0}, 100, 1.1));
 }
 
@@ -44,7 +56,7 @@ TEST(ToneTimelineTest, AfterSilenceATonePlaysALeadFromNowAtItsDistanceInTheQueue
     // A gap in the queue: the run starts afresh from the audio clock.
     const auto later = t.Place({1000, 32, 500}, 900, 7.0);
     ASSERT_TRUE(later);
-    EXPECT_DOUBLE_EQ(later->start, 7.0 + kLead + S(100));
+    EXPECT_NEAR(later->start, 7.0 + kLead + 0.1716418786070, kNear);  // 100 sub-ticks ahead
     // A tone whose time has already come plays at once.
     const auto late = t.Place({2000, 32, 500}, 2010, 9.0);
     ASSERT_TRUE(late);

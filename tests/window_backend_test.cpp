@@ -8,10 +8,12 @@
 
 #include <SDL.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -230,6 +232,46 @@ TEST_F(WindowTest, BlinksOnTheRenderersFramesAndDrawsOnlyChanges) {
         Settle();
     }
     EXPECT_EQ(backend_->Redraws(), drawn);
+}
+
+// What the window showed may be gone when it is uncovered, shown again or
+// continued after a stop from outside (SIGSTOP cannot be caught: only its
+// SIGCONT arrives): each time it shows the picture again, once.
+TEST_F(WindowTest, UncoveredOrContinuedTheWindowShowsThePictureAgain) {
+    Resize(720, 400);
+    ScreenImage still = Sample();
+    still.at(12, 40).attr = 0x0C;
+    still.cursorVisible = false;
+    backend_->Present(still);
+    Settle();
+    const vga::Picture expected = vga::Render(still, TheFont(), vga::Phase{});
+    const auto windowEvent = [this](SDL_WindowEventID id) {
+        return [this, id] {
+            SDL_Event e{};
+            e.type = SDL_WINDOWEVENT;
+            e.window.event = static_cast<Uint8>(id);
+            Push(e);
+        };
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> happen;
+        int redraws;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}, 0},
+        {"uncovered", windowEvent(SDL_WINDOWEVENT_EXPOSED), 1},
+        {"shown", windowEvent(SDL_WINDOWEVENT_SHOWN), 1},
+        {"restored", windowEvent(SDL_WINDOWEVENT_RESTORED), 1},
+        {"continued", [] { std::raise(SIGCONT); }, 1},
+    };
+    for (const Case& c : cases) {
+        const int before = backend_->Redraws();
+        c.happen();
+        Settle();
+        EXPECT_EQ(backend_->Redraws() - before, c.redraws) << c.name;
+        EXPECT_EQ(Differs(expected), "") << c.name;
+    }
 }
 
 TEST_F(WindowTest, AltEnterAndF11SwitchFullScreenAndAreNoKeys) {

@@ -43,6 +43,14 @@ TEST(WordFileTest, EachLineBecomesAWordOrIsRefusedWithItsReason) {
         {"co\xC3\xB6rdinatie\n", "COORDINATIE", ""},
         {"pati\xC3\xABnten\n", "PATIENTEN", ""},
         {"patie\xCC\x88nten\n", "PATIENTEN", ""},
+        // Any mark of the combining block, after any letter, also more than one.
+        {"premie\xCC\x80refilm\n", "PREMIEREFILM", ""},      // U+0300 grave
+        {"cafe\xCC\x81tariaan\n", "CAFETARIAAN", ""},        // U+0301 acute
+        {"cre\xCC\x82pebakker\n", "CREPEBAKKER", ""},        // U+0302 circumflex
+        {"sen\xCC\x83oritas\n", "SENORITAS", ""},            // U+0303 tilde
+        {"garc\xCC\xA7onhuis\n", "GARCONHUIS", ""},          // U+0327 cedilla
+        {"a\xCC\x8A\xCC\x81lborgbrug\n", "ALBORGBRUG", ""},  // U+030A ring, then an acute
+        {"kerstboom\xCD\xAF\n", "KERSTBOOM", ""},            // U+036F, the block's last
         {"\xC3\xA0\xC3\xA1\xC3\xA2\xC3\xA3\xC3\xA4\xC3\xA5\xC3\xA7\xC3\xA8\xC3\xA9\xC3\xAA\n", "AAAAAACEEE", ""},
         {"\xC3\xAB\xC3\xAC\xC3\xAD\xC3\xAE\xC3\xAF\xC3\xB1\xC3\xB2\xC3\xB3\xC3\xB4\xC3\xB5\n", "EIIIINOOOO", ""},
         {"\xC3\xB6\xC3\xB8\xC3\xB9\xC3\xBA\xC3\xBB\xC3\xBC\xC3\xBD\xC3\xBF\xC3\x89\xC3\x9C\n", "OOUUUUYYEU", ""},
@@ -77,6 +85,8 @@ TEST(WordFileTest, EachLineBecomesAWordOrIsRefusedWithItsReason) {
         {"KERSTB\xD0\x9E\xD0\x9EM\n", "", "w.txt:1: not a letter A to Z: '\xD0\x9E' (U+041E) in \"KERSTB\xD0\x9E\xD0\x9EM\""},
         {"\xC2\xBFkerstboom\n", "", "w.txt:1: not a letter A to Z: '\xC2\xBF' (U+00BF) in \"\xC2\xBFkerstboom\""},
         {"\xCC\x88kerstboom\n", "", "w.txt:1: not a letter: U+0308 in \"\\u0308kerstboom\""},  // a mark without a letter
+        {"\xCC\x80kerstboom\n", "", "w.txt:1: not a letter: U+0300 in \"\\u0300kerstboom\""},
+        {"kerstboom\xCD\xB0\n", "", "w.txt:1: not a letter A to Z: '\xCD\xB0' (U+0370) in \"kerstboom\xCD\xB0\""},
         // Control and invisible characters never reach the terminal as themselves.
         {"kerst\x1B[2Jboom\n", "", "w.txt:1: not a letter: U+001B in \"kerst\\x1B[2Jboom\""},
         {"kerstboom\x07\n", "", "w.txt:1: not a letter: U+0007 in \"kerstboom\\x07\""},

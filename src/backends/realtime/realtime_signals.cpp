@@ -36,12 +36,14 @@ struct HandlerState {
 HandlerState g;
 
 constexpr int kRelayed[] = {SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGTSTP, SIGCONT};
-constexpr int kFatal[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS, SIGQUIT};
+// The faults: caught even when ignored, since the kernel (or abort())
+// delivers them whatever the disposition says.
+constexpr int kFatal[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
 // Every other signal whose default action ends the process (signal(7)):
 // the terminal is given back before it does. The real-time signals are
 // added where the handlers are installed (SIGRTMIN is no constant).
 constexpr int kEnding[] = {
-    SIGPIPE,   SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ,
+    SIGQUIT,   SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ,
 #ifdef SIGPOLL
     SIGPOLL,
 #endif

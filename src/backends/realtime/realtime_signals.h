@@ -9,7 +9,7 @@
 // its handler gives the terminal back with a few async-signal-safe calls
 // (write, tcsetattr, dup2) from data prepared beforehand, then lets the
 // signal kill the process as it would have; so does every other signal
-// whose default action ends the process (SIGPIPE, SIGUSR1, SIGALRM, the
+// whose default action ends the process (SIGQUIT, SIGPIPE, SIGUSR1, the
 // real-time signals ...), unless it was ignored from the start. A second Ctrl+C/SIGTERM/SIGHUP
 // while the first is still being handled does the same and exits at once,
 // so that a hung terminal can never keep the program alive.
