@@ -209,6 +209,31 @@ TEST(SearchTest, AKeyTypedBeforeTheLegendStoodThereDoesNotBuzz) {
     EXPECT_EQ(Clicks(t.backend), 0);  // dropped without a sound
 }
 
+// The backend is told when the players' keys are awaited (its gamepads'
+// buttons are then the players' keys): while the clock runs, and not while
+// the abort prompt is open nor once a player has buzzed.
+TEST(SearchTest, ThePlayersKeysAreAwaitedWhileTheClockRuns) {
+    using enum Awaited;
+    using Log = std::vector<HeadlessBackend::AwaitedAt>;
+    Table t;
+    PrepareRound(t, 3);
+    t.backend.At(100, key::Esc).At(300, "N").At(400, "2").After(2, key::Enter);
+    RunSearch(t.con, t.gs);
+    EXPECT_EQ(t.gs.Buzzer, 2);
+    EXPECT_EQ(t.backend.AwaitedLog(), (Log{{0, PlayerKeys}, {100, MenuKeys}, {300, PlayerKeys}, {400, MenuKeys}}));
+
+    // The clock running out, and the game abandoned at the prompt.
+    Table out;
+    PrepareRound(out, 1);
+    RunSearch(out.con, out.gs);
+    EXPECT_EQ(out.backend.AwaitedLog(), (Log{{0, PlayerKeys}, {1200, MenuKeys}}));
+    Table abandoned;
+    PrepareRound(abandoned, 1);
+    abandoned.backend.At(100, key::Esc).At(300, "J");
+    RunSearch(abandoned.con, abandoned.gs);
+    EXPECT_EQ(abandoned.backend.AwaitedLog(), (Log{{0, PlayerKeys}, {100, MenuKeys}, {300, PlayerKeys}, {300, MenuKeys}}));
+}
+
 // ---------------------------------------------------------------- the answer
 
 TEST(AnswerTest, HowTheTypedAnswerIsJudged) {

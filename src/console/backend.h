@@ -18,6 +18,10 @@ namespace lj {
 // itself must do meanwhile) only.
 constexpr SubTicks kNoDeadline = std::numeric_limits<SubTicks>::max();
 
+// What the keys the program reads are for: each player's own key (the
+// search), or the menus' keys (everywhere else).
+enum class Awaited { MenuKeys, PlayerKeys };
+
 class Backend {
 public:
     virtual ~Backend() = default;
@@ -44,6 +48,11 @@ public:
     // again. Meanwhile a backend does what it must by itself (a blink, a
     // resize) without returning.
     virtual void WaitUntil(SubTicks deadline) = 0;
+
+    // From now on the program reads keys for `keys`. A hint only: a keyboard
+    // gives the same keys either way, but the buttons of a gamepad stand for
+    // its player's key while the players' keys are awaited.
+    virtual void Awaiting(Awaited keys) { (void)keys; }
 
     // A tone has been scheduled. Events arrive in order of start, and each
     // starts at or after the end of the one before.

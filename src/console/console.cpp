@@ -279,6 +279,12 @@ std::string Console::PollKey(Where where) {
     return k;
 }
 
+void Console::AwaitKeys(Awaited keys) {
+    if (keys == awaited_) return;
+    awaited_ = keys;
+    backend_.Awaiting(keys);
+}
+
 // ---------------------------------------------------------------- time and sound
 
 double Console::ClockSeconds(Where where) {

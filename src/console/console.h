@@ -65,6 +65,9 @@ public:
 
     // ---- keyboard ----
     std::string PollKey(Where where = Where::current());
+    // Tells the backend what the keys read from now on are for (see
+    // Backend::Awaiting). Not a step of the program: nothing else changes.
+    void AwaitKeys(Awaited keys);
 
     // ---- time and sound ----
     double ClockSeconds(Where where = Where::current());
@@ -122,6 +125,7 @@ private:
     std::deque<std::string> typeAhead_;
     std::vector<std::string> incoming_;
     int emptyPolls_ = 0;
+    Awaited awaited_ = Awaited::MenuKeys;
 
     std::deque<ToneEvent> tones_;  // the sounding tone and those waiting
     SubTicks tonesEnd_ = 0;

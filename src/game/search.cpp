@@ -40,9 +40,40 @@ void ActOnKey(Console& con, GameState& gs, const std::string& k) {
             KeyClick(con);
         }
     } else if (k == key::Esc) {
+        // The prompt is answered with the menus' keys.
+        con.AwaitKeys(Awaited::MenuKeys);
         AskAbort(con, gs);
+        con.AwaitKeys(Awaited::PlayerKeys);
     } else {
         KeyClick(con);
+    }
+}
+
+// The search clock, from 30 down: ends when a player buzzes (Buzzer), when
+// the game is abandoned or when the clock has shown its 0 (Buzzer 0).
+void CountDown(Console& con, GameState& gs) {
+    for (gs.RoundValue = 30; gs.RoundValue >= 0; --gs.RoundValue) {
+        con.SetColours(15, 0);
+        con.SetCursor(23, 68, Cursor::Hidden);
+        con.PutFormatted("##", gs.RoundValue);
+        if (gs.RoundValue == 15) {
+            ShowHintLetter(con, gs, Hint::First);
+        } else if (gs.RoundValue == 5) {
+            ShowHintLetter(con, gs, Hint::Second);
+        } else {
+            con.Tone(300, 0.3);
+            con.Tone(500, 0.3);
+            con.Tone(300, 0.3);
+        }
+        if (gs.RoundValue == 0) break;  // the 0 is shown; no key can be taken now
+        // The clock only moves with these polls, so it stands still while
+        // the abort prompt is open.
+        for (int poll = 0; poll < kPollsPerStep; ++poll) {
+            con.Pause(0.05);
+            gs.Buzzer = 0;
+            ActOnKey(con, gs, key::Capitals(con.PollKey()));
+            if (gs.AbortRequested || gs.Buzzer != 0) return;
+        }
     }
 }
 
@@ -83,34 +114,12 @@ void RunSearch(Console& con, GameState& gs) {
     ShowKeyLegend(con, gs);
     if (gs.AbortRequested) return;
 
-    for (gs.RoundValue = 30; gs.RoundValue >= 0; --gs.RoundValue) {
-        con.SetColours(15, 0);
-        con.SetCursor(23, 68, Cursor::Hidden);
-        con.PutFormatted("##", gs.RoundValue);
-        if (gs.RoundValue == 15) {
-            ShowHintLetter(con, gs, Hint::First);
-        } else if (gs.RoundValue == 5) {
-            ShowHintLetter(con, gs, Hint::Second);
-        } else {
-            con.Tone(300, 0.3);
-            con.Tone(500, 0.3);
-            con.Tone(300, 0.3);
-        }
-        if (gs.RoundValue == 0) break;  // the 0 is shown; no key can be taken now
-        // The clock only moves with these polls, so it stands still while
-        // the abort prompt is open.
-        for (int poll = 0; poll < kPollsPerStep; ++poll) {
-            con.Pause(0.05);
-            gs.Buzzer = 0;
-            ActOnKey(con, gs, key::Capitals(con.PollKey()));
-            if (gs.AbortRequested) return;
-            if (gs.Buzzer != 0) {
-                AskAnswer(con, gs, gs.Buzzer);
-                return;
-            }
-        }
-    }
-    // The clock ran out: RoundValue is 0 and Buzzer is 0.
+    con.AwaitKeys(Awaited::PlayerKeys);
+    CountDown(con, gs);
+    con.AwaitKeys(Awaited::MenuKeys);
+    // Otherwise the game was abandoned, or the clock ran out: RoundValue is
+    // 0 and Buzzer is 0.
+    if (!gs.AbortRequested && gs.Buzzer != 0) AskAnswer(con, gs, gs.Buzzer);
 }
 
 }  // namespace lj

@@ -63,6 +63,13 @@ public:
     void ClearTones() { tones_.clear(); }
     const ScreenImage& Presented() const { return presented_; }
     bool Finished() const { return finished_; }
+    // What the program said its key reads were for, from which tick on.
+    struct AwaitedAt {
+        std::int64_t tick;
+        Awaited keys;
+        friend bool operator==(const AwaitedAt&, const AwaitedAt&) = default;
+    };
+    const std::vector<AwaitedAt>& AwaitedLog() const { return awaited_; }
     std::int64_t NowTick() const { return TickOf(now_); }
 
     // Backend
@@ -72,6 +79,7 @@ public:
     void Present(const ScreenImage& screen) override;
     void ReadKeys(std::vector<std::string>& out) override;
     void WaitUntil(SubTicks deadline) override;
+    void Awaiting(Awaited keys) override { awaited_.push_back({NowTick(), keys}); }
     void ToneScheduled(const ToneEvent& tone) override { tones_.push_back(tone); }
     void Finish() override { finished_ = true; }
 
@@ -91,6 +99,7 @@ private:
     SubTicks lastDelivery_ = 0;
     std::deque<Entry> script_;
     std::vector<ToneEvent> tones_;
+    std::vector<AwaitedAt> awaited_;
     ScreenImage presented_;
     bool finished_ = false;
 };

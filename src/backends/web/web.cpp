@@ -11,8 +11,10 @@
 #include <utility>
 #include <vector>
 
+#include "backends/realtime/pad_players.h"
 #include "backends/realtime/realtime_clock.h"
 #include "backends/web/web_keys.h"
+#include "backends/web/web_pads.h"
 #include "console/keys.h"
 #include "render/vga.h"
 #include "sound/tone_timeline.h"
@@ -66,6 +68,29 @@ EM_JS(void, lj_page_draw, (const std::uint32_t* pixels, int width, int y0, int y
     const data = new Uint8ClampedArray(HEAPU8.buffer, pixels + y0 * width * 4, (y1 - y0) * width * 4);
     Module.lj.draw(new ImageData(data, width, y1 - y0), y0);
 });
+
+// The oldest change of the pads not yet taken (web/gamepads.js): 1 one
+// connected, 2 one disconnected (its index at *index, its id into
+// id[0..cap)), 0 none.
+EM_JS(int, lj_page_take_pad_change, (int* index, char* id, int cap), {
+    const c = Module.lj.padChanges.shift();
+    if (!c) return 0;
+    HEAP32[index >> 2] = c.index;
+    stringToUTF8(c.id, id, cap);
+    return c.connected ? 1 : 2;
+});
+
+// The pads' buttons pressed since the last look, as (pad, button, 1 for
+// the standard layout) into out[0..cap); returns the numbers written.
+EM_JS(int, lj_page_pad_presses, (int* out, int cap), {
+    const presses = Module.lj.padPresses();
+    const n = Math.min(presses.length, cap - cap % 3);
+    HEAP32.set(presses.slice(0, n), out >> 2);
+    return n;
+});
+
+// A key, by its KeyboardEvent.key, as the keyboard gives it.
+EM_JS(void, lj_page_press_key, (const char* key), { Module.lj.pressKey(UTF8ToString(key)); });
 
 // The audio clock in seconds, or a negative number while there is no
 // AudioContext yet (there is none before the first key).
@@ -149,10 +174,13 @@ public:
         }
     }
 
+    void Awaiting(Awaited keys) override { awaited_ = keys; }
+
     void WaitUntil(SubTicks deadline) override {
         for (;;) {
             TakeVisibility();
             const std::int64_t now = PageNs();
+            TakePads(now);
             if (!clock_.Held() && clock_.At(now) >= deadline) return;
             Draw(now);
             // Keys waiting: the console reads them straight after.
@@ -163,6 +191,7 @@ public:
                 wake = std::min(wake, clock_.WhenReaches(deadline));
                 // Blinking is shown only to a visible page.
                 wake = std::min(wake, realtime::NextPhaseChange(startNs_, now, anyBlinking_, image_.cursorVisible));
+                if (pads_.AnyConnected()) wake = std::min(wake, startNs_ + realtime::StartOfFrame(Frame(now) + 1));
             }
             double ms = -1;
             if (wake != INT64_MAX) {
@@ -205,6 +234,33 @@ private:
         }
     }
 
+    std::int64_t Frame(std::int64_t now) const { return realtime::FramesIn(now - startNs_); }
+
+    // The pads plugged in and out and, once a frame while one is connected
+    // and the page is shown (the Gamepad API gives no events for buttons),
+    // the buttons pressed. Their keys go in as the keyboard's.
+    void TakePads(std::int64_t now) {
+        std::array<char, 256> id{};
+        int index = 0;
+        for (int change; (change = lj_page_take_pad_change(&index, id.data(), static_cast<int>(id.size()))) != 0;) {
+            if (change == 2) {
+                pads_.Disconnect(index);
+                continue;
+            }
+            const web::PadIdentity who = web::ParseGamepadId(id.data());
+            pads_.Connect(index, realtime::SplitOf(who.vendor, who.product, who.name));
+        }
+        if (!pads_.AnyConnected() || clock_.Held() || Frame(now) == lookedAtFrame_) return;
+        lookedAtFrame_ = Frame(now);
+        std::array<int, 96> presses{};
+        const int n = lj_page_pad_presses(presses.data(), static_cast<int>(presses.size()));
+        for (std::size_t i = 0; i + 2 < static_cast<std::size_t>(n); i += 3) {
+            const int button = presses[i + 1];
+            const std::string k = pads_.Press(presses[i], button, web::ButtonMeaning(button, presses[i + 2] != 0), awaited_);
+            if (!k.empty()) lj_page_press_key(web::KeyName(k).c_str());
+        }
+    }
+
     void Draw(std::int64_t now) {
         const auto [blinkShown, cursorShown] = realtime::ShownPhase(startNs_, now, anyBlinking_, image_.cursorVisible);
         if (drawn_ && image_ == shown_ && blinkShown == shownBlink_ && cursorShown == shownCursor_) return;
@@ -241,6 +297,10 @@ private:
     realtime::RealtimeClock clock_;
     std::int64_t tickOfDayAtStart_;
     ToneTimeline timeline_;
+
+    realtime::PadPlayers pads_;
+    Awaited awaited_ = Awaited::MenuKeys;
+    std::int64_t lookedAtFrame_ = -1;
 
     ScreenImage image_;
     bool anyBlinking_ = false;

@@ -10,7 +10,8 @@
 //
 // Present draws the VGA picture of the cells into the page's canvas, and
 // only when the picture changed (blinking included). Keys come from the
-// page's keydown events (see web_keys.h); the tones play through WebAudio,
+// page's keydown events (see web_keys.h) and its gamepads, looked at once a
+// frame while one is connected and the page is shown (web_pads.h); the tones play through WebAudio,
 // each an OscillatorNode of type square at exact times on the audio clock
 // (see tone_timeline.h). The page's script (web/page.js) owns the canvas,
 // the events and the AudioContext; this side decides.

@@ -14,6 +14,7 @@
 #include <deque>
 #include <limits>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string_view>
 
@@ -21,6 +22,7 @@
 #include "backends/realtime/realtime_signals.h"
 #include "backends/window/window_display.h"
 #include "backends/window/window_keys.h"
+#include "backends/window/window_pads.h"
 #include "console/program_end.h"
 #include "render/icon.h"
 
@@ -152,6 +154,7 @@ struct WindowBackend::Impl {
     void Close();
     void ToggleFullscreen();
     void Draw(std::int64_t now);
+    int PollWatched(const timespec* timeout);
     bool Quiet();
     bool Sleep(std::int64_t now, std::int64_t wake);
     void Wait(SubTicks deadline);
@@ -177,6 +180,10 @@ struct WindowBackend::Impl {
     win::KeyMapper mapper;
     std::vector<std::string> decoded;
     std::deque<std::string> keys;
+    // Started once the first picture is up.
+    std::optional<win::Pads> pads;
+    Awaited awaited = Awaited::MenuKeys;
+    std::vector<pollfd> watched;
 
     std::int64_t startNs = 0;
     RealtimeClock clock{0};
@@ -228,6 +235,7 @@ WindowBackend::Impl::Impl(const WindowOptions& options)
     clock = RealtimeClock(startNs);
     tickOfDayAtStart = TickOfDayNow();
     Draw(startNs);
+    pads.emplace();
 }
 
 // ---------------------------------------------------------------- drawing
@@ -333,7 +341,11 @@ void WindowBackend::Impl::Handle(const SDL_Event& event) {
             }
             decoded.clear();
             break;
-        default: break;
+        default:
+            if (closed || !pads || !pads->Handle(event, awaited, decoded)) break;
+            for (auto& k : decoded) keys.push_back(std::move(k));
+            decoded.clear();
+            break;
     }
 }
 
@@ -344,29 +356,39 @@ void WindowBackend::Impl::PumpEvents() {
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) Handle(event);
 }
 
-// True when neither an event nor a signal can be waiting: one poll of the
-// display's connection and the signal pipe instead of SDL's look at its
-// queue, which reads from the connection several times each time.
-bool WindowBackend::Impl::Quiet() {
-    if (displayFd < 0 || mustPump) return false;
-    pollfd fds[2] = {{displayFd, POLLIN, 0}, {relay.Fd(), POLLIN, 0}};
-    return poll(fds, 2, 0) == 0;
+// One poll of the display's connection, the signal pipe and the pads'
+// descriptors; what it returns.
+int WindowBackend::Impl::PollWatched(const timespec* timeout) {
+    const std::int64_t now = ClockNs();
+    watched.assign({{displayFd, POLLIN, 0}, {relay.Fd(), POLLIN, 0}});
+    if (pads) pads->Watch(watched, now);
+    const int n = ppoll(watched.data(), watched.size(), timeout, nullptr);
+    if (n > 0 && pads) pads->Reported(std::span(watched).subspan(2), ClockNs());
+    return n;
 }
 
-// Sleeps until `wake`, an event or a signal; false when it slept until
-// `wake` without either. On X11 that is one poll of the display's
-// connection and the signal pipe: SDL's own wait looks at the connection
-// again and again, and no signal ends it.
+// True when neither an event nor a signal can be waiting: one poll of what
+// is watched instead of SDL's look at its queue, which reads from the
+// display's connection several times each time.
+bool WindowBackend::Impl::Quiet() {
+    if (displayFd < 0 || mustPump || (pads && pads->Looking(ClockNs()))) return false;
+    const timespec now{};
+    return PollWatched(&now) == 0;
+}
+
+// Sleeps until `wake`, an event, a signal or a pad; false when it slept
+// until `wake` without any. On X11 that is one poll of what is watched:
+// SDL's own wait looks at the connection again and again, and no signal
+// ends it.
 bool WindowBackend::Impl::Sleep(std::int64_t now, std::int64_t wake) {
     if (displayFd >= 0) {
-        pollfd fds[2] = {{displayFd, POLLIN, 0}, {relay.Fd(), POLLIN, 0}};
         timespec timeout{};
         if (wake != kNever) {
             const std::int64_t ns = std::max<std::int64_t>(0, wake - now);
             timeout.tv_sec = static_cast<time_t>(ns / 1'000'000'000);
             timeout.tv_nsec = static_cast<long>(ns % 1'000'000'000);
         }
-        return ppoll(fds, 2, wake == kNever ? nullptr : &timeout, nullptr) != 0;
+        return PollWatched(wake == kNever ? nullptr : &timeout) != 0;
     }
     // Rounded up: waking a little late is harmless, early means a second
     // round.
@@ -384,7 +406,7 @@ void WindowBackend::Impl::Wait(SubTicks deadline) {
         Draw(now);
         // Last before sleeping: this also sends what the drawing asked of
         // the display and takes in what it answered.
-        if (stirred || mustPump) PumpEvents();
+        if (stirred || mustPump || (pads && pads->Looking(now))) PumpEvents();
         if (!keys.empty()) return;
         if ((imageChanged || reshow) && !closed) {
             stirred = true;
@@ -393,6 +415,7 @@ void WindowBackend::Impl::Wait(SubTicks deadline) {
         if (!clock.Held() && clock.At(now) >= deadline) return;
         std::int64_t wake = clock.Held() ? kNever : clock.WhenReaches(deadline);
         if (!closed) wake = std::min(wake, realtime::NextPhaseChange(startNs, now, anyBlinking, image.cursorVisible));
+        if (pads) wake = std::min(wake, pads->NextLook(now));
         stirred = Sleep(now, wake);
     }
 }
@@ -438,6 +461,7 @@ void WindowBackend::ReadKeys(std::vector<std::string>& out) {
 }
 
 void WindowBackend::WaitUntil(SubTicks deadline) { impl_->Wait(deadline); }
+void WindowBackend::Awaiting(Awaited keys) { impl_->awaited = keys; }
 
 win::Box WindowBackend::PictureBox() const { return impl_->box; }
 

@@ -7,7 +7,8 @@
 // nearest-neighbour sampling and centred on black; see window_layout.h for
 // the two shapes. Blinking cells and the underline cursor blink, on the
 // VGA's frames. Alt+Enter and F11 switch to the desktop's full screen and
-// back. Keys arrive as the PC's keys (see window_keys.h).
+// back. Keys arrive as the PC's keys (see window_keys.h); gamepads' buttons
+// as players' keys or the menus' (see window_pads.h).
 //
 // Closing the window ends the program as its last menu choice does
 // (CloseRequested: the tones play out, status 0). Ctrl+C in the window ends
@@ -55,6 +56,7 @@ public:
     void Present(const ScreenImage& screen) override;
     void ReadKeys(std::vector<std::string>& out) override;
     void WaitUntil(SubTicks deadline) override;
+    void Awaiting(Awaited keys) override;
 
     // For tests: where the picture lies in the window, what the window
     // shows (pixels as in vga::Picture, row by row), how often the picture

@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
+// Gamepads and quiz buzzers on the page. The Gamepad API has events for a
+// pad coming and going but none for its buttons: the game's own wait looks
+// at the buttons once a frame of its clock, and only while a pad is
+// connected and the page is shown (src/backends/web/web.cpp). Without a
+// pad nothing here runs. Which player a pad is and what its buttons mean
+// is decided on the game's side; the keys they give come in through
+// lj.pressKey, as every key does.
+(function () {
+    'use strict';
+    const lj = Module.lj;
+    lj.padChanges = [];  // pads connected and disconnected, not yet taken by the game
+    const held = new Map();  // a pad's index: its buttons pressed when last looked at
+
+    function changed(pad, connected) {
+        held.delete(pad.index);
+        lj.padChanges.push({ index: pad.index, connected, id: String(pad.id) });
+        if (lj.wake) lj.wake();
+    }
+    window.addEventListener('gamepadconnected', (e) => changed(e.gamepad, true));
+    window.addEventListener('gamepaddisconnected', (e) => changed(e.gamepad, false));
+
+    // The buttons pressed since the last look, as [pad, button, standard
+    // layout (1 or 0), ...]. A button already down when its pad is first
+    // seen counts as pressed then: browsers show a pad only once one of its
+    // buttons is pressed, and that press is a player's.
+    lj.padPresses = () => {
+        const out = [];
+        for (const pad of navigator.getGamepads ? navigator.getGamepads() : []) {
+            if (!pad || !pad.connected) continue;
+            const before = held.get(pad.index) || [];
+            const now = Array.from(pad.buttons, (b) => Boolean(b.pressed));
+            now.forEach((down, i) => {
+                if (down && !before[i]) out.push(pad.index, i, pad.mapping === 'standard' ? 1 : 0);
+            });
+            held.set(pad.index, now);
+        }
+        return out;
+    };
+})();
