@@ -291,6 +291,9 @@
         const match = /^#woorden=(.*)$/s.exec(location.hash);
         if (!match) return;
         await ready;
+        // A page that has ended (a setting in its address it does not
+        // understand, say) keeps the link for when it starts again.
+        if (!lj.running) return;
         const got = await fromLink(match[1]);
         const checked = got.bytes ? check('link', got.bytes) : null;
         if (!checked || checked.count === 0) {
