@@ -170,7 +170,8 @@ try {
     check(await shown(pupil, 'words-offer-list') && await text(pupil, 'words-offer-list') === 'KERSTBOOM', '"Bekijk ze" shows them');
     await pupil.click('#words-offer-play');
     await waitForText(pupil, 'words-now', /^Eigen woorden: link, 1 woord\.$/, '"Speel ze" takes them');
-    check(!pupil.url().includes('#'), 'the fragment is gone from the address once answered');
+    check(await pupil.waitForFunction(() => !location.hash).then(() => true, () => false),
+        'the fragment is gone from the address once answered');
     check(await pupil.evaluate(() => document.activeElement.id === 'screen'), 'and the picture has the keys');
 
     // A whole game: every round hides that word.
