@@ -37,6 +37,8 @@ constexpr const char* kUsage =
     "  --window     play in a window of its own instead of this terminal\n"
     "  --aspect     show the window's picture at 4:3, as on the monitors of the time\n"
     "  --mono       draw in black and white, as on a monochrome display\n"
+    "  --geen-knipperen, --no-blink\n"
+    "               show blinking letters steadily, on a bright background\n"
     "  --mute       play no sound\n"
     "  --volume N   loudness of the sound, 0 (none) to 100 (default 40)\n"
     "  --woorden FILE, --words FILE\n"
@@ -57,7 +59,7 @@ struct Options {
     bool checkOnly = false;
 };
 
-enum Option : int { kHelp = 'h', kWindow = 256, kAspect, kMono, kMute, kVolume, kWords, kCheck, kVersion };
+enum Option : int { kHelp = 'h', kWindow = 256, kAspect, kMono, kSteady, kMute, kVolume, kWords, kCheck, kVersion };
 
 // Reads the command line into `options`; returns false (after printing
 // why) when the program should stop with `status`. Long options as every
@@ -74,6 +76,8 @@ bool ParseArguments(int argc, char** argv, Options& options, int& status) {
         {"volume", required_argument, nullptr, kVolume},
         {"woorden", required_argument, nullptr, kWords},
         {"words", required_argument, nullptr, kWords},
+        {"geen-knipperen", no_argument, nullptr, kSteady},
+        {"no-blink", no_argument, nullptr, kSteady},
         {"check", no_argument, nullptr, kCheck},
         {nullptr, 0, nullptr, 0},
     };
@@ -103,8 +107,12 @@ bool ParseArguments(int argc, char** argv, Options& options, int& status) {
                 options.terminal.forceMonochrome = true;
                 options.window.forceMonochrome = true;
                 break;
+            case kSteady:
+                options.terminal.blinkBit = lj::BlinkBit::BrightBackground;
+                options.window.blinkBit = lj::BlinkBit::BrightBackground;
+                break;
             case kWindow: options.inWindow = true; break;
-            case kAspect: options.window.aspect = lj::win::Aspect::FourThirds; break;
+            case kAspect: options.window.aspect = lj::vga::Aspect::FourThirds; break;
             case kMute: options.sound.mute = true; break;
             case kCheck: options.checkOnly = true; break;
             case kVolume:

@@ -101,6 +101,12 @@ EM_JS(void, lj_page_cut_tones, (double at), { Module.lj.cutTones(at); });
 EM_JS(void, lj_page_set_sound, (int wanted, double gain), { Module.lj.setSound(wanted != 0, gain); });
 
 EM_JS(void, lj_page_ended, (int status, const char* message), { Module.lj.ended(status, UTF8ToString(message)); });
+
+// The screen's rows as text and what to announce of them (web/reader.js).
+EM_JS(void, lj_page_read, (const char* rows, const char* said), { Module.lj.read(UTF8ToString(rows), UTF8ToString(said)); });
+
+// The page's system asks for reduced motion (web/motion.js).
+EM_JS(int, lj_page_reduced_motion, (), { return Module.lj.reducedMotion ? 1 : 0; });
 // clang-format on
 
 // Called by the page for each keydown: writes the keys it gives into
@@ -144,7 +150,8 @@ public:
           picture_(vga::kPixels),
           startNs_(PageNs()),
           clock_(startNs_),
-          tickOfDayAtStart_(realtime::TickOfDayNow()) {
+          tickOfDayAtStart_(realtime::TickOfDayNow()),
+          announcer_(options.reader) {
         const bool sound = !options_.mute && options_.volume > 0;
         lj_page_set_sound(sound ? 1 : 0, LoudnessOf(options_.volume));
         TakeVisibility();
@@ -161,6 +168,7 @@ public:
         image_ = screen;
         anyBlinking_ = std::any_of(screen.cells.begin(), screen.cells.end(), [](const Cell& c) { return Blinking(c.attr); });
         Draw(PageNs());
+        TellReaders();
     }
 
     void ReadKeys(std::vector<std::string>& out) override {
@@ -190,7 +198,8 @@ public:
             if (!clock_.Held()) {
                 wake = std::min(wake, clock_.WhenReaches(deadline));
                 // Blinking is shown only to a visible page.
-                wake = std::min(wake, realtime::NextPhaseChange(startNs_, now, anyBlinking_, image_.cursorVisible));
+                wake = std::min(
+                    wake, realtime::NextPhaseChange(startNs_, now, CharactersBlink(CurrentBlinkBit()), image_.cursorVisible));
                 if (pads_.AnyConnected()) wake = std::min(wake, startNs_ + realtime::StartOfFrame(Frame(now) + 1));
             }
             double ms = -1;
@@ -234,6 +243,20 @@ private:
         }
     }
 
+    BlinkBit CurrentBlinkBit() const {
+        return options_.steady || lj_page_reduced_motion() != 0 ? BlinkBit::BrightBackground : BlinkBit::Blinks;
+    }
+    bool CharactersBlink(BlinkBit bit) const { return anyBlinking_ && bit == BlinkBit::Blinks; }
+
+    // The text of the screen, for screen readers: only when it changed.
+    void TellReaders() {
+        const auto sameCode = [](const Cell& a, const Cell& b) { return a.ch == b.ch; };
+        if (readOnce_ && std::equal(image_.cells.begin(), image_.cells.end(), read_.cells.begin(), sameCode)) return;
+        lj_page_read(web::ScreenText(image_).c_str(), announcer_.Next(image_).c_str());
+        read_ = image_;
+        readOnce_ = true;
+    }
+
     std::int64_t Frame(std::int64_t now) const { return realtime::FramesIn(now - startNs_); }
 
     // The pads plugged in and out and, once a frame while one is connected
@@ -262,8 +285,9 @@ private:
     }
 
     void Draw(std::int64_t now) {
-        const auto [blinkShown, cursorShown] = realtime::ShownPhase(startNs_, now, anyBlinking_, image_.cursorVisible);
-        if (drawn_ && image_ == shown_ && blinkShown == shownBlink_ && cursorShown == shownCursor_) return;
+        const BlinkBit bit = CurrentBlinkBit();
+        const auto [blinkShown, cursorShown] = realtime::ShownPhase(startNs_, now, CharactersBlink(bit), image_.cursorVisible);
+        if (drawn_ && image_ == shown_ && blinkShown == shownBlink_ && cursorShown == shownCursor_ && bit == shownBit_) return;
 
         // The rows that look different now.
         int y0 = vga::kHeight;
@@ -275,18 +299,19 @@ private:
             bool changed = !drawn_ || (cursorMoved && (row == image_.cursorRow || row == shown_.cursorRow));
             for (int column = 1; column <= kColumns && !changed; ++column) {
                 const Cell& c = image_.at(row, column);
-                changed = c != shown_.at(row, column) || (Blinking(c.attr) && blinkShown != shownBlink_);
+                changed = c != shown_.at(row, column) || (Blinking(c.attr) && (blinkShown != shownBlink_ || bit != shownBit_));
             }
             if (!changed) continue;
             y0 = std::min(y0, (row - 1) * vga::kCellHeight);
             y1 = std::max(y1, row * vga::kCellHeight);
         }
         vga::Render(image_, font_, vga::Phase{blinkShown, cursorShown},
-                    options_.forceMonochrome ? vga::Display::Monochrome : vga::Display::Colour, picture_);
+                    options_.forceMonochrome ? vga::Display::Monochrome : vga::Display::Colour, bit, picture_);
         if (y1 > y0) lj_page_draw(picture_.data(), vga::kWidth, y0, y1);
         shown_ = image_;
         shownBlink_ = blinkShown;
         shownCursor_ = cursorShown;
+        shownBit_ = bit;
         drawn_ = true;
     }
 
@@ -307,7 +332,12 @@ private:
     ScreenImage shown_;
     bool shownBlink_ = true;
     bool shownCursor_ = true;
+    BlinkBit shownBit_ = BlinkBit::Blinks;
     bool drawn_ = false;
+
+    web::Announcer announcer_;
+    ScreenImage read_;
+    bool readOnce_ = false;
 };
 
 }  // namespace

@@ -4,6 +4,9 @@
 //   ?mute          no sound        (mute=1 too; mute=0 is sound)
 //   ?volume=N      loudness, 0 (none) to 100 (default 40)
 //   ?mono          draw as a monochrome display does (mono=0: in colour)
+//   ?geenknipperen blinking letters steady, on a bright background
+//                  (geenknipperen=0: they blink, unless the system asks
+//                  for reduced motion)
 // Any other parameter is a mistake in the address, told as a bad value is:
 // left alone, it would only seem to have been taken.
 #pragma once
@@ -19,6 +22,7 @@ struct PageOptions {
     bool mute = false;
     int volume = kDefaultVolume;
     bool monochrome = false;
+    bool steady = false;
 };
 
 // Reads `query` (the address's search part, with or without the leading
