@@ -64,7 +64,8 @@ TEST(WebOptionsTest, ValuesItDoesNotUnderstandAreAClearMessage) {
         // Nothing of the address reaches the page but printable characters.
         {"?mono=%3Cb%3E%0A%1B", "niet '<b>\\x0A\\x1B'"},
         // A setting it does not know, as plainly as a value it does not know.
-        {"?mute&utm_source=mail", "De instelling 'utm_source' in het adres bestaat niet: er zijn alleen mute, mono, volume en geenknipperen."},
+        {"?mute&utm_source=mail",
+         "De instelling 'utm_source' in het adres bestaat niet: er zijn alleen mute, mono, volume en geenknipperen."},
         {"?Mute", "De instelling 'Mute' in het adres"},
         {"?=1", "De instelling '' in het adres"},
         {"?%3Cscript%3E%1B=1", "De instelling '<script>\\x1B' in het adres"},

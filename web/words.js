@@ -133,6 +133,32 @@
         take(file.name, bytes);
     }
 
+    // ---- the button's place: a corner beside the largest picture the
+    // window can hold, shown shorter where only that fits, else a strip of
+    // its own (60 px, on the side with more room) that the picture leaves.
+    const kGap = 8;
+    function place() {
+        const w = document.documentElement.clientWidth;
+        const h = document.documentElement.clientHeight;
+        const pictureWidth = Math.min(w, h * 4 / 3);
+        const spareX = w - pictureWidth;
+        const spareY = h - pictureWidth * 3 / 4;
+        const fits = () => spareX / 2 >= opener.offsetWidth + 2 * kGap || spareY / 2 >= opener.offsetHeight + 2 * kGap;
+        root.classList.remove('words-compact', 'words-aside', 'words-above');
+        if (fits()) return;
+        root.classList.add('words-compact');
+        if (!fits()) root.classList.add(spareX >= spareY ? 'words-aside' : 'words-above');
+    }
+    window.addEventListener('resize', place);
+    place();
+
+    // Once the program has ended the page offers only to start again.
+    const ended = lj.ended;
+    lj.ended = (status, message) => {
+        root.hidden = true;
+        ended(status, message);
+    };
+
     // ---- the panel: opened and closed, and it keeps every key to itself,
     // as the picture keeps the game's.
     function openPanel() {

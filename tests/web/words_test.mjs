@@ -78,11 +78,21 @@ try {
     await waitForPicture(page, 'the title screen', title);
     await waitForText(page, 'words-now', builtIn, 'at first the built-in words');
 
-    // Beside the picture, closed: the game's keys stay the game's.
-    const rects = await page.evaluate(() => [document.getElementById('screen'), document.getElementById('words-open')]
+    // Beside the picture at any size: in a corner where one is free, else
+    // shorter, else in a strip of its own; and only as much smaller as the
+    // strip takes (600x400 has room beside the picture for a short one).
+    const rects = () => page.evaluate(() => [document.getElementById('screen'), document.getElementById('words-open')]
         .map((e) => e.getBoundingClientRect().toJSON()));
     const apart = (a, b) => a.right <= b.left || b.right <= a.left || a.bottom <= b.top || b.bottom <= a.top;
-    check(apart(rects[0], rects[1]), `the button is beside the picture at 1366x768 (${JSON.stringify(rects[1])})`);
+    for (const [w, h, pictureHeight] of [[1366, 768, 768], [1280, 900, 900], [600, 400, 400], [800, 600, 555], [600, 800, 450]]) {
+        await page.setViewportSize({ width: w, height: h });
+        await page.waitForFunction((ph) => document.getElementById('screen').getBoundingClientRect().height === ph, pictureHeight,
+            { timeout: 5000 }).catch(() => {});
+        const [picture, button] = await rects();
+        check(apart(picture, button) && picture.height === pictureHeight && button.height >= 44,
+            `${w}x${h}: the button (${button.width}x${button.height}) beside the picture (${picture.width}x${picture.height})`);
+    }
+    await page.setViewportSize({ width: 1366, height: 768 });
     check(!(await panelOpen(page)), 'the panel starts closed');
     await page.keyboard.press('Enter');
     await page.keyboard.press(' ');
@@ -294,6 +304,11 @@ try {
     check(panel.left >= 0 && panel.right <= 390, `the panel fits the phone's width (${panel.left}..${panel.right})`);
     await phone.tap('#words-close');
     check(!(await panelOpen(phone)), 'and closes again');
+    await phone.setViewportSize({ width: 844, height: 390 });
+    await phone.waitForFunction(() => document.getElementById('screen').getBoundingClientRect().height === 390);
+    const turned = await phone.evaluate(() => [document.getElementById('screen'), document.getElementById('words-open')]
+        .map((e) => e.getBoundingClientRect().toJSON()));
+    check(apart(turned[0], turned[1]), 'the phone turned on its side: the button still beside the picture');
 } finally {
     await browser.close();
 }

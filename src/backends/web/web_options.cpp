@@ -78,7 +78,8 @@ bool ParsePageOptions(std::string_view query, PageOptions& options, std::string&
             }
             options.volume = *volume;
         } else {
-            error = "De instelling '" + Shown(name) + "' in het adres bestaat niet: er zijn alleen mute, mono, volume en geenknipperen.";
+            error = "De instelling '" + Shown(name) +
+                    "' in het adres bestaat niet: er zijn alleen mute, mono, volume en geenknipperen.";
             return false;
         }
     }
