@@ -77,6 +77,8 @@ void SoundBackend::ToneScheduled(const ToneEvent& tone) {
     StartOpening();
 }
 
+bool SoundBackend::Audible() { return Audio() != nullptr; }
+
 void SoundBackend::Finish() {
     // The console has waited for the queue by the clock; what the device
     // still holds is its own lead, a few milliseconds. Anything the console
