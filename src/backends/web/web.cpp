@@ -26,16 +26,17 @@
 // clang-format off
 
 // Waits until a key, a change of visibility or `ms` milliseconds (never
-// when negative); whichever comes first resolves the Promise.
-EM_ASYNC_JS(void, lj_page_wait, (double ms), {
-    await new Promise(resolve => {
+// when negative), whichever comes first. Asyncify's own sleep, not an
+// async function: a wait is one timer and one closure, no Promise.
+EM_JS(void, lj_page_wait, (double ms), {
+    Asyncify.handleSleep(wakeUp => {
         const lj = Module.lj;
-        if (lj.keys.length > 0 || lj.visibility.length > 0) return resolve();
+        if (lj.keys.length > 0 || lj.visibility.length > 0) return wakeUp();
         let timer = 0;
         lj.wake = () => {
             if (timer) clearTimeout(timer);
             lj.wake = null;
-            resolve();
+            wakeUp();
         };
         if (ms >= 0) timer = setTimeout(lj.wake, ms);
     });
