@@ -36,9 +36,9 @@ def ours(name):
             or 'dynCall_' in name)
 
 
-# A name the wasm names twice carries a number after a space; the list
-# finds such a name only by a pattern.
-kept = sorted({re.sub(r' \d+$', '*', n) for n in names if ours(n)})
+# emcc reads a '.' in the list as a space; the names that have one (a
+# second function of the same name ends in .1) are given as a pattern.
+kept = sorted({n.replace('.', '*') for n in names if ours(n)})
 if not any('WaitUntil' in n for n in kept):
     sys.exit('asyncify_only.py: the advice names no wait of the page: ' + link.stdout[-2000:])
 with open(out, 'w') as f:

@@ -42,6 +42,8 @@ EM_JS(void, lj_page_wait, (double ms), {
     });
 });
 
+EM_JS(int, lj_page_keys_waiting, (), { return Module.lj.keys.length; });
+
 // Copies whole runs of keys (as PollKey gives them, back to back) into
 // out[0..cap); returns the bytes copied.
 EM_JS(int, lj_page_take_keys, (char* out, int cap), {
@@ -160,6 +162,7 @@ public:
 
     void Present(const ScreenImage& screen) override {
         image_ = screen;
+        imageChanged_ = true;
         anyBlinking_ = std::any_of(screen.cells.begin(), screen.cells.end(), [](const Cell& c) { return Blinking(c.attr); });
         Draw(PageNs());
     }
@@ -219,9 +222,7 @@ public:
     }
 
 private:
-    // clang-format off
-    static bool KeysWaiting() { return EM_ASM_INT({ return Module.lj.keys.length; }) > 0; }
-    // clang-format on
+    static bool KeysWaiting() { return lj_page_keys_waiting() != 0; }
 
     void TakeVisibility() {
         double at = 0;
@@ -264,7 +265,11 @@ private:
 
     void Draw(std::int64_t now) {
         const auto [blinkShown, cursorShown] = realtime::ShownPhase(startNs_, now, anyBlinking_, image_.cursorVisible);
-        if (drawn_ && image_ == shown_ && blinkShown == shownBlink_ && cursorShown == shownCursor_) return;
+        // Most waits of the search change nothing: they cost no comparison.
+        if (drawn_ && blinkShown == shownBlink_ && cursorShown == shownCursor_ && (!imageChanged_ || image_ == shown_)) {
+            imageChanged_ = false;
+            return;
+        }
 
         // The rows that look different now.
         int y0 = vga::kHeight;
@@ -286,6 +291,7 @@ private:
                     options_.forceMonochrome ? vga::Display::Monochrome : vga::Display::Colour, picture_);
         if (y1 > y0) lj_page_draw(picture_.data(), vga::kWidth, y0, y1);
         shown_ = image_;
+        imageChanged_ = false;
         shownBlink_ = blinkShown;
         shownCursor_ = cursorShown;
         drawn_ = true;
@@ -304,6 +310,7 @@ private:
     std::int64_t lookedAtFrame_ = -1;
 
     ScreenImage image_;
+    bool imageChanged_ = false;  // presented since it was last drawn
     bool anyBlinking_ = false;
     ScreenImage shown_;
     bool shownBlink_ = true;
