@@ -2,12 +2,13 @@
 // Copyright (C) 2026 the Letterjagt team
 // The page's figures in headless Chromium, each beside a floor measured in
 // the same run and their ratio: its size, the time to the title screen,
-// the menu in several windows after loading (against about:blank loaded
-// the same way), and a whole round of the search at level 6 (against
-// about:blank and against a bare page that wakes 18.2 times a second, as
-// the search does). CPU is the scheduler's count in nanoseconds
-// (/proc/PID/task/TID/schedstat) of the renderer processes and of all the
-// browser's processes, not Chrome's metrics, which count in 10 ms ticks.
+// the menu in several windows after loading (against an empty page loaded
+// the same way, which costs what about:blank does once it is there), and a
+// whole round of the search at level 6 (against the empty page and
+// against a bare page that wakes 18.2 times a second, as the search does).
+// CPU is the scheduler's count in nanoseconds (/proc/PID/task/TID/schedstat)
+// of the pages' renderer processes and of all the browser's processes, not
+// Chrome's metrics, which count in 10 ms ticks.
 //   node bench/web_page.mjs [BUILD_DIR]     (make bench-web)
 import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -23,10 +24,14 @@ const url = pathToFileURL(file).href;
 const html = readFileSync(file);
 console.log(`page size: ${html.length} bytes (${gzipSync(html, { level: 9 }).length} gzipped)`);
 
-// The floor of the search: a page that does nothing but wake once per
-// tick of 65536/1193182 s, its deadlines counted from the start so that
-// it does not drift, as the game's clock does.
+// The floors, opened from file:// as the page is (a page from disk gets a
+// renderer process of its own, about:blank does not): an empty page, and
+// one that does nothing but wake once per tick of 65536/1193182 s, its
+// deadlines counted from the start so that it does not drift, as the
+// game's clock does.
 const floorDir = mkdtempSync(join(tmpdir(), 'letterjagt-bench-'));
+const emptyUrl = pathToFileURL(join(floorDir, 'empty.html')).href;
+writeFileSync(join(floorDir, 'empty.html'), '<!doctype html><title>empty</title>');
 const tickLoopUrl = pathToFileURL(join(floorDir, 'ticks.html')).href;
 writeFileSync(join(floorDir, 'ticks.html'), `<!doctype html><title>ticks</title><script>
 const start = performance.now();
@@ -48,8 +53,10 @@ function browserProcesses() {
             const stat = readFileSync(`/proc/${d}/stat`, 'utf8');
             parent.set(Number(d), Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]));
             // Chrome rewrites its command line: the arguments may come as one.
-            const m = readFileSync(`/proc/${d}/cmdline`, 'utf8').match(/--type=([a-z-]+)/);
-            type.set(Number(d), m ? m[1] : 'browser');
+            // The renderer of the browser's own user interface is not a page's.
+            const cmdline = readFileSync(`/proc/${d}/cmdline`, 'utf8');
+            const m = cmdline.match(/--type=([a-z-]+)/);
+            type.set(Number(d), cmdline.includes('--top-chrome-webui') ? 'browser-ui' : m ? m[1] : 'browser');
         } catch {
             // it has ended meanwhile
         }
@@ -167,13 +174,13 @@ try {
             `${(m.timers / s).toFixed(1)} timers/s, ${m.draws} pictures`);
     }
 
-    // The menu from its first second on, against about:blank in the same
+    // The menu from its first second on, against an empty page in the same
     // windows after its load.
     const spans = [[0, 1], [1, 3], [3, 8], [8, 18], [18, 28]];
     const menu = await windows(await load(url), spans);
-    const blank = await windows(await load('about:blank'), spans);
-    console.log('main menu after loading, against about:blank:');
-    menu.forEach((m, i) => row(`${m.from}-${m.to} s`, m, blank[i], 'about:blank'));
+    const empty = await windows(await load(emptyUrl), spans);
+    console.log('main menu after loading, against an empty page:');
+    menu.forEach((m, i) => row(`${m.from}-${m.to} s`, m, empty[i], 'empty page'));
 
     // A whole round of the search at level 6, from its first tick to its
     // last (1200 ticks, 65.9 s), the sound on.
@@ -186,9 +193,9 @@ try {
     const round = 1200 * 65536 / 1193182;
     const [search] = await windows(Date.now(), [[1, 1 + round - 1]]);
     const [tickFloor] = await windows(await load(tickLoopUrl), [[1, 21]]);
-    const [blankFloor] = await windows(await load('about:blank'), [[1, 21]]);
+    const [emptyFloor] = await windows(await load(emptyUrl), [[1, 21]]);
     console.log('search at level 6, a whole round:');
-    row('against about:blank', search, blankFloor, 'about:blank');
+    row('against an empty page', search, emptyFloor, 'empty page');
     row('against a bare 18.2 Hz timer page', search, tickFloor, 'timer page');
 } finally {
     await browser.close();
