@@ -7,6 +7,7 @@
 // way: one that shows one picture and waits, and for the search one that
 // wakes 18.2 times a second. Needs a display: DISPLAY, or else an Xvfb of
 // its own. The window's keys come from xdotool.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <fcntl.h>
@@ -58,8 +59,9 @@ struct Program {
     }
 };
 
-// The top-level window whose title is `title`, or 0.
-Window FindWindow(Display* display, const std::string& title) {
+// The top-level window of process `pid` (_NET_WM_PID, which SDL sets), or 0.
+Window FindWindow(Display* display, pid_t pid) {
+    const Atom wmPid = XInternAtom(display, "_NET_WM_PID", False);
     Window root = 0;
     Window parent = 0;
     Window* children = nullptr;
@@ -67,10 +69,17 @@ Window FindWindow(Display* display, const std::string& title) {
     if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0) return 0;
     Window found = 0;
     for (unsigned i = 0; i < count && found == 0; ++i) {
-        char* name = nullptr;
-        if (XFetchName(display, children[i], &name) != 0 && name != nullptr) {
-            if (title == name) found = children[i];
-            XFree(name);
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0;
+        unsigned long after = 0;
+        unsigned char* value = nullptr;
+        if (XGetWindowProperty(display, children[i], wmPid, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after, &value) ==
+                Success &&
+            value != nullptr) {
+            if (format == 32 && items == 1 && static_cast<pid_t>(*reinterpret_cast<unsigned long*>(value)) == pid)
+                found = children[i];
+            XFree(value);
         }
     }
     if (children != nullptr) XFree(children);
@@ -92,11 +101,11 @@ bool ShowsAPicture(Display* display, Window window) {
     return false;
 }
 
-// Milliseconds from exec to the first picture of the window called `title`,
-// looked for every millisecond; -1 if none came within 10 s.
-double FirstPicture(Display* display, const Program& program, const std::string& title) {
+// Milliseconds from exec to the program's first picture, looked for every
+// millisecond; -1 if none came within 10 s.
+double FirstPicture(Display* display, const Program& program) {
     while (NowNs() - program.startNs < 10'000'000'000) {
-        if (const Window w = FindWindow(display, title); w != 0 && ShowsAPicture(display, w))
+        if (const Window w = FindWindow(display, program.pid); w != 0 && ShowsAPicture(display, w))
             return static_cast<double>(NowNs() - program.startNs) / 1e6;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -155,6 +164,9 @@ pid_t StartXvfb() {
     return pid;
 }
 
+// A window may be gone between finding it and looking at it.
+int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
+
 }  // namespace
 
 int main() {
@@ -171,6 +183,7 @@ int main() {
         std::puts("bench_window_idle: the display cannot be opened");
         return 1;
     }
+    XSetErrorHandler(IgnoreErrors);
     const std::string binary = Binary();
 
     // The first picture, alternately of the game and of the floor.
@@ -179,11 +192,11 @@ int main() {
     for (int i = 0; i < 7; ++i) {
         {
             const Program p(binary, {"--window"});
-            game.push_back(FirstPicture(display, p, "LETTERJAGT"));
+            game.push_back(FirstPicture(display, p));
         }
         {
             const Program p(LJ_FLOOR_WINDOW, {});
-            floor.push_back(FirstPicture(display, p, "floor"));
+            floor.push_back(FirstPicture(display, p));
         }
     }
     const auto list = [](const std::vector<double>& v) {
@@ -197,9 +210,11 @@ int main() {
 
     // The menu and the search, muted (the floor makes no sound either).
     {
-        const Program window(binary, {"--window", "--mute"});
+        // The floor first: the game's window, opened after it, is on top.
         const Program waiting(LJ_FLOOR_WINDOW, {});
-        if (FirstPicture(display, window, "LETTERJAGT") < 0 || FirstPicture(display, waiting, "floor") < 0) {
+        const bool floorCame = FirstPicture(display, waiting) >= 0;
+        const Program window(binary, {"--window", "--mute"});
+        if (!floorCame || FirstPicture(display, window) < 0) {
             std::puts("bench_window_idle: no window came");
             return 1;
         }

@@ -11,9 +11,12 @@
 
 int main(int argc, char** argv) {
     const bool ticks = argc > 1 && std::strcmp(argv[1], "ticks") == 0;
+    // Drawn as the game draws: in software, no GL to start.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
-    SDL_Window* window =
-        SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 720, 540, SDL_WINDOW_RESIZABLE);
+    // In a corner: the game's window, centred, may be open beside it.
+    SDL_Window* window = SDL_CreateWindow("floor", 0, 0, 720, 540, SDL_WINDOW_RESIZABLE);
     SDL_Renderer* renderer = window != nullptr ? SDL_CreateRenderer(window, -1, 0) : nullptr;
     if (renderer == nullptr) return 1;
     SDL_SetRenderDrawColor(renderer, 0, 0, 170, 255);
