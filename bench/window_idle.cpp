@@ -204,8 +204,9 @@ int main() {
         for (const double x : v) s += (s.empty() ? "" : " ") + std::to_string(static_cast<int>(x + 0.5));
         return s;
     };
-    std::printf("window, exec to its first picture (the default audio), 7 starts: ms %s ms; median %s\n", list(game).c_str(),
-                AgainstFloor(Percentile(game, 0.5), Percentile(floor, 0.5), 0.01, "%.1f").c_str());
+    std::printf("window, exec to its first picture (the default audio), 7 starts: ms %s; median %s; slowest %s\n",
+                list(game).c_str(), AgainstFloor(Percentile(game, 0.5), Percentile(floor, 0.5), 0.01, "%.1f").c_str(),
+                AgainstFloor(Percentile(game, 1.0), Percentile(floor, 1.0), 0.01, "%.1f").c_str());
     std::printf("floor: a bare SDL window, exec to its first picture: ms %s\n", list(floor).c_str());
 
     // The menu and the search, muted (the floor makes no sound either).
