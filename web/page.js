@@ -26,9 +26,10 @@
     const wake = () => { if (lj.wake) lj.wake(); };
     lj.canvas = canvas;
 
-    // ---- the picture: its rows as the game draws them (layout.js gives
-    // the canvas its size on the page).
-    lj.draw = (image, y) => context.putImageData(image, 0, y);
+    // ---- the picture: its rows as the game draws them, of which only the
+    // columns [x, x + w) have changed (layout.js gives the canvas its size
+    // on the page).
+    lj.draw = (image, y, x = 0, w = image.width) => context.putImageData(image, 0, y, x, 0, w, image.height);
 
     // ---- the keys: the game's side decides which keys are the game's.
     let keyBuffer = 0;

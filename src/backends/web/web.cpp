@@ -66,10 +66,11 @@ EM_JS(int, lj_page_take_visibility, (double* at), {
     return v.hidden ? 1 : 2;
 });
 
-// Rows [y0, y1) of the 720x400 RGBA picture at `pixels` into the canvas.
-EM_JS(void, lj_page_draw, (const std::uint32_t* pixels, int width, int y0, int y1), {
+// The rectangle [x0, x1) x [y0, y1) of the 720x400 RGBA picture at
+// `pixels` into the canvas.
+EM_JS(void, lj_page_draw, (const std::uint32_t* pixels, int width, int x0, int y0, int x1, int y1), {
     const data = new Uint8ClampedArray(HEAPU8.buffer, pixels + y0 * width * 4, (y1 - y0) * width * 4);
-    Module.lj.draw(new ImageData(data, width, y1 - y0), y0);
+    Module.lj.draw(new ImageData(data, width, y1 - y0), y0, x0, x1 - x0);
 });
 
 // The oldest change of the pads not yet taken (web/gamepads.js): 1 one
@@ -142,12 +143,7 @@ constexpr double kLongestTimerMs = 1e9;
 class WebBackend final : public Backend {
 public:
     WebBackend(const WebOptions& options, const vga::Font& font)
-        : options_(options),
-          font_(font),
-          picture_(vga::kPixels),
-          startNs_(PageNs()),
-          clock_(startNs_),
-          tickOfDayAtStart_(realtime::TickOfDayNow()) {
+        : options_(options), font_(font), startNs_(PageNs()), clock_(startNs_), tickOfDayAtStart_(realtime::TickOfDayNow()) {
         const bool sound = !options_.mute && options_.volume > 0;
         lj_page_set_sound(sound ? 1 : 0, LoudnessOf(options_.volume));
         TakeVisibility();
@@ -266,40 +262,64 @@ private:
     void Draw(std::int64_t now) {
         const auto [blinkShown, cursorShown] = realtime::ShownPhase(startNs_, now, anyBlinking_, image_.cursorVisible);
         // Most waits of the search change nothing: they cost no comparison.
-        if (drawn_ && blinkShown == shownBlink_ && cursorShown == shownCursor_ && (!imageChanged_ || image_ == shown_)) {
-            imageChanged_ = false;
-            return;
-        }
-
-        // The rows that look different now.
-        int y0 = vga::kHeight;
-        int y1 = 0;
-        const bool cursorMoved = !drawn_ || image_.cursorVisible != shown_.cursorVisible ||
-                                 image_.cursorRow != shown_.cursorRow || image_.cursorColumn != shown_.cursorColumn ||
-                                 cursorShown != shownCursor_;
-        for (int row = 1; row <= kRows; ++row) {
-            bool changed = !drawn_ || (cursorMoved && (row == image_.cursorRow || row == shown_.cursorRow));
-            for (int column = 1; column <= kColumns && !changed; ++column) {
-                const Cell& c = image_.at(row, column);
-                changed = c != shown_.at(row, column) || (Blinking(c.attr) && blinkShown != shownBlink_);
-            }
-            if (!changed) continue;
-            y0 = std::min(y0, (row - 1) * vga::kCellHeight);
-            y1 = std::max(y1, row * vga::kCellHeight);
-        }
-        vga::Render(image_, font_, vga::Phase{blinkShown, cursorShown},
-                    options_.forceMonochrome ? vga::Display::Monochrome : vga::Display::Colour, picture_);
-        if (y1 > y0) lj_page_draw(picture_.data(), vga::kWidth, y0, y1);
-        shown_ = image_;
+        const bool newImage = !drawn_ || (imageChanged_ && !(image_ == shown_));
         imageChanged_ = false;
+        if (!newImage && blinkShown == shownBlink_ && cursorShown == shownCursor_) return;
+        if (newImage) rendered_.fill(false);
+
+        // The cells that look different now; a blinking letter or the
+        // cursor is one cell, and only that goes to the canvas.
+        int row0 = kRows + 1;
+        int row1 = 0;
+        int column0 = kColumns + 1;
+        int column1 = 0;
+        const auto changed = [&](int row, int column) {
+            if (row < 1 || row > kRows || column < 1 || column > kColumns) return;
+            row0 = std::min(row0, row);
+            row1 = std::max(row1, row);
+            column0 = std::min(column0, column);
+            column1 = std::max(column1, column);
+        };
+        if (!drawn_ || image_.cursorVisible != shown_.cursorVisible || image_.cursorRow != shown_.cursorRow ||
+            image_.cursorColumn != shown_.cursorColumn || cursorShown != shownCursor_) {
+            changed(image_.cursorRow, image_.cursorColumn);
+            changed(shown_.cursorRow, shown_.cursorColumn);
+        }
+        for (int row = 1; row <= kRows; ++row) {
+            for (int column = 1; column <= kColumns; ++column) {
+                const Cell& c = image_.at(row, column);
+                if (!drawn_ || c != shown_.at(row, column) || (Blinking(c.attr) && blinkShown != shownBlink_))
+                    changed(row, column);
+            }
+        }
+        if (row1 > 0) {
+            lj_page_draw(PictureFor(blinkShown, cursorShown).data(), vga::kWidth, (column0 - 1) * vga::kCellWidth,
+                         (row0 - 1) * vga::kCellHeight, column1 * vga::kCellWidth, row1 * vga::kCellHeight);
+        }
+        shown_ = image_;
         shownBlink_ = blinkShown;
         shownCursor_ = cursorShown;
         drawn_ = true;
     }
 
+    // The picture of what is shown in this phase of the blinking, drawn
+    // once for each picture: a blinking letter or cursor then costs no
+    // drawing at all, only a copy of its cell.
+    const vga::Picture& PictureFor(bool blinkShown, bool cursorShown) {
+        const std::size_t i = (blinkShown ? 2U : 0U) + (cursorShown ? 1U : 0U);
+        if (!rendered_[i]) {
+            pictures_[i].resize(vga::kPixels);
+            vga::Render(image_, font_, vga::Phase{blinkShown, cursorShown},
+                        options_.forceMonochrome ? vga::Display::Monochrome : vga::Display::Colour, pictures_[i]);
+            rendered_[i] = true;
+        }
+        return pictures_[i];
+    }
+
     WebOptions options_;
     vga::Font font_;
-    vga::Picture picture_;
+    std::array<vga::Picture, 4> pictures_;  // by phase: blink shown, cursor shown
+    std::array<bool, 4> rendered_{};        // for the picture shown now
     std::int64_t startNs_;
     realtime::RealtimeClock clock_;
     std::int64_t tickOfDayAtStart_;
