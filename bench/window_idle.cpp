@@ -59,14 +59,16 @@ struct Program {
     }
 };
 
-// The top-level window of process `pid` (_NET_WM_PID, which SDL sets), or 0.
-Window FindWindow(Display* display, pid_t pid) {
+// The window of process `pid` (_NET_WM_PID, which SDL sets), or 0: a
+// child of the root, or of a window manager's frame below it.
+Window FindWindow(Display* display, pid_t pid, Window in = 0, int depth = 0) {
+    if (in == 0) in = DefaultRootWindow(display);
     const Atom wmPid = XInternAtom(display, "_NET_WM_PID", False);
     Window root = 0;
     Window parent = 0;
     Window* children = nullptr;
     unsigned count = 0;
-    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0) return 0;
+    if (XQueryTree(display, in, &root, &parent, &children, &count) == 0) return 0;
     Window found = 0;
     for (unsigned i = 0; i < count && found == 0; ++i) {
         Atom type = 0;
@@ -81,6 +83,7 @@ Window FindWindow(Display* display, pid_t pid) {
                 found = children[i];
             XFree(value);
         }
+        if (found == 0 && depth < 2) found = FindWindow(display, pid, children[i], depth + 1);
     }
     if (children != nullptr) XFree(children);
     return found;

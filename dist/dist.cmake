@@ -15,29 +15,28 @@ set(LJ_DIST "${CMAKE_CURRENT_SOURCE_DIR}/dist")
 set(LJ_DIST_OUT "${CMAKE_CURRENT_BINARY_DIR}/dist")
 
 # The release is described once, in the changelog: its first entry must be
-# this version, and gives the date and the notes of the release.
-file(READ "${LJ_DIST}/changelog" LJ_CHANGELOG)
-string(REGEX MATCH "^letterjagt \\(([^)]+)\\)" _ "${LJ_CHANGELOG}")
-if(NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
-  message(FATAL_ERROR "dist/changelog begins with version '${CMAKE_MATCH_1}', the project is ${PROJECT_VERSION}")
+# this version, and gives the date and the notes of the release. The game
+# is built where Debian's tools are, so dpkg-parsechangelog reads it.
+find_program(LJ_PARSECHANGELOG dpkg-parsechangelog REQUIRED)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${LJ_DIST}/changelog")
+function(lj_changelog field out)
+  execute_process(COMMAND "${LJ_PARSECHANGELOG}" -l "${LJ_DIST}/changelog" -S ${field}
+                  OUTPUT_VARIABLE value OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  set(${out} "${value}" PARENT_SCOPE)
+endfunction()
+lj_changelog(Version _version)
+if(NOT _version STREQUAL PROJECT_VERSION)
+  message(FATAL_ERROR "dist/changelog begins with version '${_version}', the project is ${PROJECT_VERSION}")
 endif()
-string(REGEX MATCH "\n -- ([^\n]*[^ ])  [A-Z][a-z][a-z], ([0-9]+) ([A-Z][a-z][a-z]) ([0-9]+)" _ "${LJ_CHANGELOG}")
-set(LJ_MAINTAINER "${CMAKE_MATCH_1}")
-set(_months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
-list(FIND _months "${CMAKE_MATCH_3}" _month)
-math(EXPR _month "${_month} + 1")
-string(LENGTH "${CMAKE_MATCH_2}" _len)
-set(_day "${CMAKE_MATCH_2}")
-if(_len EQUAL 1)
-  set(_day "0${_day}")
-endif()
-if(_month LESS 10)
-  set(_month "0${_month}")
-endif()
-set(LJ_RELEASE_DATE "${CMAKE_MATCH_4}-${_month}-${_day}")
-# The notes: the first entry's items ("  * ...", continued on "    ..." lines).
-string(REGEX MATCH "\n\n(.*)\n\n -- " _ "${LJ_CHANGELOG}")
-string(REGEX REPLACE "\n    " " " _items "${CMAKE_MATCH_1}")
+lj_changelog(Maintainer LJ_MAINTAINER)
+lj_changelog(Timestamp _timestamp)
+execute_process(COMMAND date -u -d "@${_timestamp}" +%F
+                OUTPUT_VARIABLE LJ_RELEASE_DATE OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+# The notes: the entry's items ("  * ...", continued on "    ..." lines),
+# after its heading line and the " ." under it.
+lj_changelog(Changes _items)
+string(REGEX REPLACE "^\n*[^\n]*\n\\.\n" "" _items "${_items}")
+string(REGEX REPLACE "\n    " " " _items "${_items}")
 string(REPLACE "&" "&amp;" _items "${_items}")
 string(REPLACE "<" "&lt;" _items "${_items}")
 string(REPLACE ">" "&gt;" _items "${_items}")
@@ -112,13 +111,22 @@ set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 include(CPack)
 
-# The packaging test (label "package"; make check leaves it out). Not in
-# the sanitizer builds: they check the files, not the program's memory.
+# The packaging tests (label "package"; make check leaves them out): this
+# tree installed and packed by cpack, and the sources built as a Debian
+# package with dh (where debhelper is). Not in the sanitizer builds: they
+# check the files, not the program's memory.
 if(LJ_TESTS AND NOT LJ_SANITIZE AND NOT LJ_TSAN)
   enable_testing()
-  add_test(NAME package
-    COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/tests/package_test.sh" "${CMAKE_CURRENT_SOURCE_DIR}" "${CMAKE_BINARY_DIR}" "${PROJECT_VERSION}")
+  set(lj_package_test sh "${CMAKE_CURRENT_SOURCE_DIR}/tests/package_test.sh")
+  add_test(NAME package COMMAND ${lj_package_test} tree "${CMAKE_CURRENT_SOURCE_DIR}" "${PROJECT_VERSION}" "${CMAKE_BINARY_DIR}")
   set_tests_properties(package PROPERTIES LABELS package TIMEOUT 300)
+  find_program(LJ_DH dh)
+  if(LJ_DH)
+    add_test(NAME package_debian COMMAND ${lj_package_test} debian "${CMAKE_CURRENT_SOURCE_DIR}" "${PROJECT_VERSION}")
+    set_tests_properties(package_debian PROPERTIES LABELS package TIMEOUT 600)
+  else()
+    message(STATUS "No debhelper: the test of the Debian package build is left out")
+  endif()
   add_test(NAME screenshots
     COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/tests/screenshots_test.sh" $<TARGET_FILE:letterjagt_pictures> "${CMAKE_CURRENT_SOURCE_DIR}/docs/screenshots")
 endif()

@@ -35,6 +35,8 @@ constexpr const char* kUsage =
     "  --window     play in a window of its own instead of this terminal\n"
     "  --aspect     show the window's picture at 4:3, as on the monitors of the time\n"
     "  --mono       draw in black and white, as on a monochrome display\n"
+    "  --geen-knipperen, --no-blink\n"
+    "               show blinking letters steadily, on a bright background\n"
     "  --mute       play no sound\n"
     "  --volume N   loudness of the sound, 0 (none) to 100 (default 40)\n"
     "  --woorden FILE, --words FILE\n"
@@ -52,7 +54,7 @@ struct Options {
     std::string wordFile;
 };
 
-enum Option : int { kHelp = 'h', kWindow = 256, kAspect, kMono, kMute, kVolume, kWords, kVersion };
+enum Option : int { kHelp = 'h', kWindow = 256, kAspect, kMono, kSteady, kMute, kVolume, kWords, kVersion };
 
 // Reads the command line into `options`; returns false (after printing
 // why) when the program should stop with `status`. Long options as every
@@ -64,7 +66,8 @@ bool ParseArguments(int argc, char** argv, Options& options, int& status) {
         {"window", no_argument, nullptr, kWindow},       {"aspect", no_argument, nullptr, kAspect},
         {"mono", no_argument, nullptr, kMono},           {"mute", no_argument, nullptr, kMute},
         {"volume", required_argument, nullptr, kVolume}, {"woorden", required_argument, nullptr, kWords},
-        {"words", required_argument, nullptr, kWords},   {nullptr, 0, nullptr, 0},
+        {"words", required_argument, nullptr, kWords},   {"geen-knipperen", no_argument, nullptr, kSteady},
+        {"no-blink", no_argument, nullptr, kSteady},     {nullptr, 0, nullptr, 0},
     };
     status = 2;
     opterr = 0;  // the messages are ours
@@ -92,8 +95,12 @@ bool ParseArguments(int argc, char** argv, Options& options, int& status) {
                 options.terminal.forceMonochrome = true;
                 options.window.forceMonochrome = true;
                 break;
+            case kSteady:
+                options.terminal.blinkBit = lj::BlinkBit::BrightBackground;
+                options.window.blinkBit = lj::BlinkBit::BrightBackground;
+                break;
             case kWindow: options.inWindow = true; break;
-            case kAspect: options.window.aspect = lj::win::Aspect::FourThirds; break;
+            case kAspect: options.window.aspect = lj::vga::Aspect::FourThirds; break;
             case kMute: options.sound.mute = true; break;
             case kVolume:
                 if (const std::optional<int> volume = lj::ParseVolume(value)) {

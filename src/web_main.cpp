@@ -14,6 +14,8 @@
 #include "backends/web/web_options.h"
 #include "game/program.h"
 #include "render/font.h"
+#include "screens/abort_prompt.h"
+#include "screens/game_screen.h"
 
 // The PSF font of console-data, unpacked at build time (font_data.cpp).
 extern const std::uint8_t kLetterjagtFont[];
@@ -53,8 +55,14 @@ int main() {
 
     lj::ProgramOutcome outcome;
     {
-        std::unique_ptr<lj::Backend> backend =
-            lj::OpenWeb(lj::WebOptions{.forceMonochrome = page.monochrome, .mute = page.mute, .volume = page.volume}, *font);
+        const lj::WebOptions options{
+            .forceMonochrome = page.monochrome,
+            .steady = page.steady,
+            .mute = page.mute,
+            .volume = page.volume,
+            .reader = {.field = lj::kFieldFrame, .prompt = lj::kAbortPromptBox, .points = lj::kValueBox},
+        };
+        std::unique_ptr<lj::Backend> backend = lj::OpenWeb(options, *font);
         outcome = lj::RunProgramOn(*backend);
     }
     lj::ShowProgramEnd(outcome.status, outcome.message);

@@ -406,6 +406,37 @@ TEST(ConsoleWaitTest, EmptyPollsWaitForAKeyOrTheTimeoutEventOnly) {
     for (const SubTicks d : backend.deadlines) EXPECT_EQ(d, kNoDeadline);
 }
 
+// What a colour display shows of a cell, at a tick in the glyph's half of
+// the blink cycle (0) and at one in the other half (5: frame 19 of 70 Hz).
+TEST(HeadlessTest, ReportsWhatADisplayShowsOfEachCellBlinkingOrSteady) {
+    struct Case {
+        std::uint8_t attr;
+        BlinkBit bit;
+        ColourLook atTick0, atTick5;
+    };
+    using B = BlinkBit;
+    const Case cases[] = {
+        {0x1F, B::Blinks, {15, 1, true}, {15, 1, true}},
+        {0x9F, B::Blinks, {15, 1, true}, {15, 1, false}},  // the hint letter blinks
+        {0xF0, B::Blinks, {0, 7, true}, {0, 7, false}},
+        {0x1F, B::BrightBackground, {15, 1, true}, {15, 1, true}},
+        {0x9F, B::BrightBackground, {15, 9, true}, {15, 9, true}},  // steady, on light blue
+        {0xF0, B::BrightBackground, {0, 15, true}, {0, 15, true}},
+        {0x80, B::BrightBackground, {0, 8, true}, {0, 8, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << int(c.attr) << (c.bit == B::Blinks ? " blinks" : " steady"));
+        HeadlessBackend backend({.blinkBit = c.bit});
+        ScreenImage image;
+        image.at(4, 7) = Cell{'A', c.attr};
+        backend.Present(image);
+        EXPECT_EQ(backend.Shown(4, 7), c.atTick0);
+        while (backend.NowTick() < 5) backend.WaitUntil(StartOfTick(5));
+        EXPECT_EQ(backend.Shown(4, 7), c.atTick5);
+        EXPECT_EQ(backend.Shown(4, 8), (ColourLook{7, 0, true}));
+    }
+}
+
 TEST(HeadlessTest, AScriptThatRunsOutFailsWithAScreenDump) {
     HeadlessBackend backend({.idleLimitTicks = 100});
     Console con(backend);

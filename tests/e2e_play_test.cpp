@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -33,6 +34,17 @@ std::string Rows(const Screen& screen) {
     return out;
 }
 
+// The game played with the one word, silent, in a terminal of its own.
+struct OneWordGame {
+    static Spawn Silent(const WordFile& words) {
+        Spawn spawn;
+        spawn.args = {"--mute", "--woorden", words.path.string()};
+        return spawn;
+    }
+    WordFile words;
+    Session session{LJ_BINARY, Silent(words)};
+};
+
 // From the main menu into the search of a game of three on level 1.
 void StartGame(Session& s) {
     s.Write("1");
@@ -44,10 +56,8 @@ void StartGame(Session& s) {
 }
 
 TEST(E2ePlay, SpaceEnterAndTabBuzzAndTheTypedAnswerIsJudged) {
-    const WordFile words;
-    Spawn spawn;
-    spawn.args = {"--mute", "--woorden", words.path.string()};
-    Session s(LJ_BINARY, spawn);
+    OneWordGame game;
+    Session& s = game.session;
     ASSERT_TRUE(s.UntilText("Kies een mogelijkheid")) << Rows(s.screen);
 
     // Space and Enter: the answer box opens for player 1 and player 2; Esc
@@ -84,6 +94,50 @@ TEST(E2ePlay, SpaceEnterAndTabBuzzAndTheTypedAnswerIsJudged) {
     EXPECT_EQ(s.screen.Text(18, 60, 16), "Speler 2 ....  0");
 
     s.Write("\x1b");  // in the pause before the next round
+    ASSERT_TRUE(s.UntilText("Spel afbreken? (J/N)")) << Rows(s.screen);
+    s.Write("j");
+    ASSERT_TRUE(s.UntilText("Kies een mogelijkheid")) << Rows(s.screen);
+    s.Write("9");
+    EXPECT_EQ(s.Exit(), 0);
+}
+
+// A screen reader on the console reads where the terminal's cursor is:
+// while the answer is typed, the cursor is shown and stands just after the
+// last letter typed, and moves as the line is edited.
+TEST(E2ePlay, TheCursorStandsWhereTheAnswerIsTyped) {
+    OneWordGame game;
+    Session& s = game.session;
+    ASSERT_TRUE(s.UntilText("Kies een mogelijkheid")) << Rows(s.screen);
+    StartGame(s);
+    EXPECT_FALSE(s.screen.cursorVisible);  // nothing to type while searching
+    s.Write("\t");
+    ASSERT_TRUE(s.Until([&] { return s.screen.Text(20, 20, 6) == "Woord:" && s.screen.cursorVisible; })) << Rows(s.screen);
+    // The answer's field starts in column 28 of row 21.
+    const auto at = [&](int row, int column) { return s.screen.cursor.row == row && s.screen.cursor.col == column; };
+    EXPECT_TRUE(at(20, 27)) << s.screen.cursor.row << "," << s.screen.cursor.col;
+    const struct {
+        const char* keys;
+        const char* answer;
+        int column;  // 0-based, as the emulator counts
+    } steps[] = {
+        {"ker", "KER", 30},           {"\x1b[D\x1b[D", "KER", 28},  // two to the left
+        {"\x1b[F", "KER", 30},                                      // End
+        {"\x7f", "KE ", 29},                                        // Backspace
+        {"rstboom", "KERSTBOOM", 36},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.answer);
+        s.Write(step.keys);
+        ASSERT_TRUE(s.Until([&] {
+            return s.screen.Text(20, 27, static_cast<int>(std::strlen(step.answer))) == step.answer && at(20, step.column);
+        })) << Rows(s.screen)
+            << s.screen.cursor.row << "," << s.screen.cursor.col;
+        EXPECT_TRUE(s.screen.cursorVisible);
+    }
+    s.Write("\r");
+    ASSERT_TRUE(s.UntilText("G O E D", 15000)) << Rows(s.screen);
+    EXPECT_FALSE(s.screen.cursorVisible);
+    s.Write("\x1b");
     ASSERT_TRUE(s.UntilText("Spel afbreken? (J/N)")) << Rows(s.screen);
     s.Write("j");
     ASSERT_TRUE(s.UntilText("Kies een mogelijkheid")) << Rows(s.screen);

@@ -389,6 +389,62 @@ TEST(E2eTerminal, BlinkingCellsBlinkAndOnlyTheyAreResent) {
     EXPECT_EQ(s.Exit(), 0);
 }
 
+// Steady: bit 7 is the background's intensity, as SGR says it to a
+// terminal of 16 colours, of 8 (reverse: no bright backgrounds there) and
+// of none; nothing blinks, so nothing is sent again.
+TEST(E2eTerminal, SteadyCellsStandOnABrightBackgroundInTheirSgr) {
+    struct Look {
+        int fg, bg;
+        bool bold, reverse;
+    };
+    struct Case {
+        const char* term;
+        Look hint, white, plain;  // 0x9F the hint letter, 0xF0, 0x1F
+    };
+    const Case cases[] = {
+        {"xterm-256color", {15, 12, false, false}, {0, 15, false, false}, {15, 4, false, false}},
+        {"xterm", {7, 4, true, true}, {0, 7, false, true}, {7, 4, true, false}},
+        {"xterm-mono", {-1, -1, true, true}, {-1, -1, true, true}, {-1, -1, true, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.term);
+        const auto driver = [term = c.term] {
+            setenv("TERM", term, 1);
+            setenv("LC_ALL", "C.UTF-8", 1);
+            std::string error;
+            auto backend = OpenTerminal({.blinkBit = BlinkBit::BrightBackground}, error);
+            if (!backend) return 1;
+            ScreenImage image;
+            image.at(5, 10) = Cell{'X', 0x9F};
+            image.at(5, 12) = Cell{'Y', 0xF0};
+            image.at(5, 14) = Cell{'Z', 0x1F};
+            backend->Present(image);
+            for (std::int64_t tick = 1; tick <= 40; ++tick) backend->WaitUntil(StartOfTick(tick));
+            return 0;
+        };
+        Session s({}, driver);
+        const Screen& screen = s.screen;
+        ASSERT_TRUE(s.Until([&] { return screen.At(4, 13).ch == U'Z'; }, 2000));
+        const auto expect = [&](int column, char32_t ch, const Look& look) {
+            const auto cell = screen.At(4, column);
+            EXPECT_EQ(cell.ch, ch);
+            EXPECT_EQ(cell.fg, look.fg) << int(ch);
+            EXPECT_EQ(cell.bg, look.bg) << int(ch);
+            EXPECT_EQ(cell.bold, look.bold) << int(ch);
+            EXPECT_EQ(cell.reverse, look.reverse) << int(ch);
+        };
+        const std::size_t drawn = s.output.size();
+        for (int half = 0; half < 2; ++half) {
+            expect(9, U'X', c.hint);
+            expect(11, U'Y', c.white);
+            expect(13, U'Z', c.plain);
+            s.Idle(300);  // longer than a blink's half
+        }
+        EXPECT_EQ(s.output.size(), drawn) << testing::PrintToString(s.output.substr(drawn));
+        EXPECT_EQ(s.Exit(), 0);
+    }
+}
+
 // Nothing written to standard error while the game holds the terminal (a
 // sound library's complaint, say) reaches the screen; after a crash it is
 // shown, once the terminal is back, to explain what happened.

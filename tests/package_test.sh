@@ -2,20 +2,34 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # Copyright (C) 2026 the Letterjagt team
 #
-# The game as a distribution ships it, from a configured and built tree:
-# `make install DESTDIR=...` puts every file in its place, the installed
-# program runs, the desktop entry, the metadata and the man page validate,
-# and the .deb holds the same files and passes lintian.
-#   package_test.sh SOURCE_DIR BUILD_DIR VERSION
+# The game as a distribution ships it.
+#   package_test.sh tree SOURCE_DIR VERSION BUILD_DIR
+#     From a configured and built tree: `make install DESTDIR=...` puts every
+#     file in its place, the installed program runs and finds its window
+#     module, the desktop entry, the metadata and the man page validate, and
+#     cpack's .deb holds the same files and passes lintian.
+#   package_test.sh debian SOURCE_DIR VERSION
+#     The sources made into a Debian package by dpkg-buildpackage and dh,
+#     with the minimal debian/ of tests/debian: Debian's flags reach every
+#     compile and link (blhc), nothing is added after them, make's jobs
+#     reach the inner makes, and the .deb holds the same files, runs, and
+#     passes lintian without a single hardening tag.
 set -eu
-src=$1 build=$2 version=$3
+mode=$1 src=$2 version=$3
 
-for tool in lintian desktop-file-validate appstreamcli man dpkg-deb cpack; do
+case $mode in
+tree) tools="lintian desktop-file-validate appstreamcli man dpkg-deb cpack" ;;
+debian) tools="lintian dpkg-deb dpkg-buildpackage dh blhc" ;;
+*) echo "unknown mode $mode"; exit 2 ;;
+esac
+for tool in $tools; do
     command -v "$tool" >/dev/null || { echo "$tool is missing (scripts/ensure-deps test installs it)"; exit 1; }
 done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
+# The make that runs the tests shares no jobserver with the makes here.
+unset MAKEFLAGS MFLAGS MAKELEVEL
 
 cat >"$work/expected" <<EOF
 ./usr/games/letterjagt
@@ -35,17 +49,100 @@ cat >"$work/expected" <<EOF
 ./usr/share/man/man6/letterjagt.6.gz
 ./usr/share/metainfo/io.github.letterjagt.letterjagt.metainfo.xml
 EOF
-sort -o "$work/expected" "$work/expected"
+LC_ALL=C sort -o "$work/expected" "$work/expected"
+
+# The program under ROOT runs, and finds its window module there: without a
+# display it can only say that no window opens.
+check_program() {
+    [ "$("$1/usr/games/letterjagt" --version)" = "letterjagt $version" ] || fail "the installed program's --version"
+    "$1/usr/games/letterjagt" --help | grep -q -- "--version" || fail "--help does not list --version"
+    window=$(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$1/usr/games/letterjagt" --window 2>&1 </dev/null) &&
+        fail "--window without a display succeeded"
+    case $window in
+    *"no display"*) ;;
+    *) fail "the installed program's --window: $window" ;;
+    esac
+}
+
+# The .deb: its files, owners and fields, and lintian with no errors and no
+# warnings (cpack's overrides nothing; the packager's debian/ overrides one
+# false positive). Further arguments are tags that must not show either, at
+# any level.
+check_deb() {
+    deb=$1
+    shift
+    dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | LC_ALL=C sort >"$work/packaged"
+    diff -u "$work/expected" "$work/packaged" || fail "the .deb holds other files"
+    dpkg-deb -c "$deb" | awk '$2 != "root/root" { bad = 1 } END { exit bad }' || fail "files in the .deb not owned by root"
+    [ "$(field Package)" = letterjagt ] || fail "Package"
+    [ "$(field Version)" = "$version" ] || fail "Version"
+    [ "$(field Section)" = games ] || fail "Section: $(field Section)"
+    [ -n "$(field Installed-Size)" ] || fail "no Installed-Size"
+    for dep in console-data libc6 libncursesw6 libsdl2-2.0-0; do
+        field Depends | tr ',' '\n' | grep -q "^ *$dep\( \|$\)" || fail "Depends lacks $dep: $(field Depends)"
+    done
+    lintian --fail-on error,warning --display-info --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1 ||
+        { cat "$work/lintian.log"; fail "lintian"; }
+    cat "$work/lintian.log"
+    for tag in "$@"; do
+        ! grep -q ": $tag" "$work/lintian.log" || fail "lintian: $tag"
+    done
+}
+field() { dpkg-deb -f "$deb" "$1"; }
+
+if [ "$mode" = debian ]; then
+    # The packager's Build-Depends name what the build and its tests need,
+    # build-essential aside.
+    build_depends=$(sed -n '/^Build-Depends:/,/^[A-Z]/p' "$src/tests/debian/control")
+    for p in $(sh "$src/scripts/ensure-deps" --list check); do
+        case $p in g++ | make | dpkg-dev) continue ;; esac
+        printf '%s\n' "$build_depends" | grep -Eq "[ ,:]$p( |,|$)" ||
+            fail "tests/debian/control: Build-Depends lacks $p (scripts/ensure-deps check needs it)"
+    done
+    # A copy of the sources with the test's debian/, built as a packager
+    # would; the tests of the build are the rest of the suite's business.
+    tree="$work/letterjagt-$version"
+    mkdir "$tree"
+    tar -C "$src" --exclude-vcs --exclude=./build --exclude='./build-*' --exclude=node_modules \
+        --exclude='./letterjagt_*.deb' -cf - . | tar -C "$tree" -xf -
+    cp -RL "$src/tests/debian" "$tree/debian"
+    (cd "$tree" && DEB_BUILD_OPTIONS="nocheck parallel=${JOBS:-$(nproc)}" dpkg-buildpackage -us -uc -b -Pnocheck) \
+        >"$work/build.log" 2>&1 || { tail -n 50 "$work/build.log"; fail "dpkg-buildpackage"; }
+    # The compiler's own command lines, and nothing that stands for one
+    # (CMake's progress lines would interleave with them under parallel jobs).
+    grep -Eq '^/usr/bin/c\+\+ .* -c ' "$work/build.log" || fail "no compiler command lines in the build log"
+    blhc --debian --bindnow "$work/build.log" || fail "blhc: flags missing from the build log"
+    ! grep -E "jobserver|forced in submake" "$work/build.log" || fail "make's jobs did not reach the inner makes"
+    ! grep -E "(g\+\+|c\+\+) .*-DNDEBUG" "$work/build.log" || fail "a build type's flags came after Debian's"
+    deb=$(ls "$work"/letterjagt_"$version"_*.deb)
+    dpkg-deb -x "$deb" "$work/root"
+    check_program "$work/root"
+    # dh compresses the long README and adds the packager's lintian overrides.
+    { sed 's|/README\.md$|/README.md.gz|' "$work/expected"; echo ./usr/share/lintian/overrides/letterjagt; } |
+        LC_ALL=C sort >"$work/expected.dh"
+    mv "$work/expected.dh" "$work/expected"
+    check_deb "$deb" hardening- unused-override
+    echo "ok: $(basename "$deb"), $(stat -c %s "$deb") bytes, Installed-Size $(field Installed-Size) KiB"
+    exit 0
+fi
 
 # A staged install, as a packager makes it: no PREFIX given, so /usr.
+build=$4
 root="$work/root"
 make -s -C "$src" install BUILD_DIR="$build" DESTDIR="$root" >"$work/install.log" 2>&1 ||
     { cat "$work/install.log"; fail "make install"; }
 (cd "$root" && find . ! -type d | LC_ALL=C sort) >"$work/installed"
 diff -u "$work/expected" "$work/installed" || fail "make install DESTDIR=... installed other files"
-
-[ "$("$root/usr/games/letterjagt" --version)" = "letterjagt $version" ] || fail "the installed program's --version"
-"$root/usr/games/letterjagt" --help | grep -q -- "--version" || fail "--help does not list --version"
+check_program "$root"
+# Without its module, it tells where it looked.
+module=usr/lib/games/letterjagt/letterjagt-window.so
+mv "$root/$module" "$work/module"
+window=$("$root/usr/games/letterjagt" --window 2>&1 </dev/null) && fail "--window without its module succeeded"
+case $window in
+*"window module is missing"*"$root/$module"*) ;;
+*) fail "--window without its module: $window" ;;
+esac
+mv "$work/module" "$root/$module"
 
 desktop-file-validate "$root/usr/share/applications/letterjagt.desktop" || fail "desktop-file-validate"
 grep -qx "Exec=letterjagt --window" "$root/usr/share/applications/letterjagt.desktop" ||
@@ -69,18 +166,5 @@ printf '%s\n' "$rendered" | grep -q "letterjagt $version" || fail "the man page 
 # The .deb of the same tree.
 (cd "$build" && cpack -G DEB -B "$work/deb") >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log"; fail "cpack"; }
 deb=$(ls "$work"/deb/letterjagt_"$version"_*.deb)
-dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | LC_ALL=C sort >"$work/packaged"
-diff -u "$work/expected" "$work/packaged" || fail "the .deb holds other files"
-dpkg-deb -c "$deb" | awk '$2 != "root/root" { bad = 1 } END { exit bad }' || fail "files in the .deb not owned by root"
-field() { dpkg-deb -f "$deb" "$1"; }
-[ "$(field Package)" = letterjagt ] || fail "Package"
-[ "$(field Version)" = "$version" ] || fail "Version"
-[ "$(field Section)" = games ] || fail "Section: $(field Section)"
-[ -n "$(field Installed-Size)" ] || fail "no Installed-Size"
-for dep in console-data libc6 libncursesw6 libsdl2-2.0-0; do
-    field Depends | tr ',' '\n' | grep -q "^ *$dep\( \|$\)" || fail "Depends lacks $dep: $(field Depends)"
-done
-
-# lintian: no errors and no warnings (nothing is overridden).
-lintian --fail-on error,warning --no-tag-display-limit "$deb" || fail "lintian"
+check_deb "$deb"
 echo "ok: $(basename "$deb"), $(stat -c %s "$deb") bytes, Installed-Size $(field Installed-Size) KiB"

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 #include "console/attributes.h"
 #include "game/letter_field.h"
@@ -33,15 +34,7 @@ constexpr std::uint32_t Rgba(std::uint32_t rgb) {
     return 0xFF000000u | ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
 }
 
-const vga::Font& DebianFont() {
-    static const vga::Font font = [] {
-        std::string error;
-        auto f = vga::LoadFont(vga::kDefaultFontPath, error);
-        if (!f) ADD_FAILURE() << error << " (console-data provides it; scripts/ensure-deps installs it)";
-        return f.value_or(vga::Font{});
-    }();
-    return font;
-}
+using test::DebianFont;
 
 // Every glyph drawn with the same rows.
 vga::Font FontOfRows(std::uint8_t rows) {
@@ -145,16 +138,27 @@ TEST(RenderGoldenTest, TitleScreenAndMainMenuInColourAndMono) {
     }
 }
 
-TEST(RenderGoldenTest, SearchPhaseWithABlinkingHintLetter) {
+// The search of a round of two just after its first hint (at 15), and
+// where the hint stands.
+struct AtTheHint {
+    ScreenImage screen;
+    int row = 0, column = 0;
+};
+AtTheHint SearchAtTheFirstHint() {
     test::Table t;
     test::PrepareRound(t, 2);
-    ScreenImage at15;
+    AtTheHint at;
     t.backend.After(601, [&]() -> std::string {
-        at15 = t.backend.Presented();
+        at.screen = t.backend.Presented();
         return "";
     });
     RunSearch(t.con, t.gs);
-    const auto [row, column] = CellScreenPosition(t.gs, t.gs.FirstHintRow, t.gs.FirstHintColumn);
+    std::tie(at.row, at.column) = CellScreenPosition(t.gs, t.gs.FirstHintRow, t.gs.FirstHintColumn);
+    return at;
+}
+
+TEST(RenderGoldenTest, SearchPhaseWithABlinkingHintLetter) {
+    const auto [at15, row, column] = SearchAtTheFirstHint();
     ASSERT_EQ(at15.at(row, column).attr, 0x9F);
 
     const Picture shown = vga::Render(at15, DebianFont(), Phase{true, true});
@@ -166,6 +170,37 @@ TEST(RenderGoldenTest, SearchPhaseWithABlinkingHintLetter) {
         for (int x = 0; x < vga::kWidth; ++x) {
             const bool inCell = y / vga::kCellHeight + 1 == row && x / vga::kCellWidth + 1 == column;
             ASSERT_EQ(At(hidden, x, y), inCell ? Rgba(0x0000AA) : At(shown, x, y)) << "x " << x << " y " << y;
+        }
+    }
+}
+
+// Steady, the hint shows in both phases, white on light blue in colour and
+// black on a bright cell in monochrome; nothing else looks different.
+TEST(RenderGoldenTest, SteadyTheHintLetterStandsOnABrightBackground) {
+    const auto [at15, row, column] = SearchAtTheFirstHint();
+    ASSERT_EQ(at15.at(row, column).attr, 0x9F);
+    const struct {
+        Display display;
+        std::set<std::uint32_t> hint;
+        std::uint32_t background;  // of the hint's cell
+    } cases[] = {
+        {Display::Colour, {Rgba(0x5555FF), Rgba(0xFFFFFF)}, Rgba(0x5555FF)},
+        {Display::Monochrome, {Rgba(0x000000), Rgba(0xFFFFFF)}, Rgba(0xFFFFFF)},
+    };
+    for (const auto& c : cases) {
+        const Picture blinking = vga::Render(at15, DebianFont(), Phase{true, true}, c.display);
+        for (const bool blinkShown : {true, false}) {
+            const Picture steady =
+                vga::Render(at15, DebianFont(), Phase{blinkShown, true}, c.display, BlinkBit::BrightBackground);
+            EXPECT_EQ(CellColours(steady, row, column), c.hint) << "mono " << (c.display == Display::Monochrome);
+            // The top scan line of a letter is blank: all background.
+            EXPECT_EQ(At(steady, (column - 1) * vga::kCellWidth, (row - 1) * vga::kCellHeight), c.background);
+            for (int y = 0; y < vga::kHeight; ++y) {
+                for (int x = 0; x < vga::kWidth; ++x) {
+                    if (y / vga::kCellHeight + 1 == row && x / vga::kCellWidth + 1 == column) continue;
+                    ASSERT_EQ(At(steady, x, y), At(blinking, x, y)) << "x " << x << " y " << y;
+                }
+            }
         }
     }
 }
@@ -226,6 +261,36 @@ TEST(RenderTest, ABlinkingCellShowsOnlyItsBackgroundInTheHiddenPhase) {
         for (int y = 0; y < vga::kCellHeight; ++y) {
             EXPECT_EQ(At(p, 0, y), Rgba(c.glyph)) << std::hex << int(c.attr) << " shown " << c.blinkShown;
             EXPECT_EQ(At(p, 8, y), Rgba(c.gap)) << std::hex << int(c.attr) << " shown " << c.blinkShown;
+        }
+    }
+}
+
+// Bit 7 as the background's intensity: the glyph in both phases, on the
+// background's bright colour; monochrome lights the cell at full intensity
+// with the glyph dark on it.
+TEST(RenderTest, SteadyBit7BrightensTheBackgroundInBothPhases) {
+    const vga::Font solid = FontOfRows(0xFE);  // 7 columns of glyph, then 2 of background
+    const struct {
+        std::uint8_t attr;
+        Display display;
+        std::uint32_t glyph, gap;  // pixel (0, 0) and the 9th column
+    } cases[] = {
+        {0x9F, Display::Colour, 0xFFFFFF, 0x5555FF},     {0x9E, Display::Colour, 0xFFFF55, 0x5555FF},
+        {0xF0, Display::Colour, 0x000000, 0xFFFFFF},     {0xC4, Display::Colour, 0xAA0000, 0xFF5555},
+        {0x80, Display::Colour, 0x000000, 0x555555},     {0x1F, Display::Colour, 0xFFFFFF, 0x0000AA},  // no bit 7
+        {0x9F, Display::Monochrome, 0x000000, 0xFFFFFF}, {0x87, Display::Monochrome, 0x000000, 0xFFFFFF},
+        {0x80, Display::Monochrome, 0x000000, 0xFFFFFF}, {0x81, Display::Monochrome, 0x000000, 0xFFFFFF},
+        {0x07, Display::Monochrome, 0xAAAAAA, 0x000000},
+    };
+    for (const auto& c : cases) {
+        for (const bool blinkShown : {true, false}) {
+            ScreenImage s;
+            s.at(1, 1) = Cell{'A', c.attr};
+            const Picture p = vga::Render(s, solid, Phase{blinkShown, true}, c.display, BlinkBit::BrightBackground);
+            for (int y = 0; y < vga::kCellHeight; ++y) {
+                EXPECT_EQ(At(p, 0, y), Rgba(c.glyph)) << std::hex << int(c.attr) << " shown " << blinkShown << " y " << y;
+                EXPECT_EQ(At(p, 8, y), Rgba(c.gap)) << std::hex << int(c.attr) << " shown " << blinkShown << " y " << y;
+            }
         }
     }
 }
@@ -435,6 +500,30 @@ TEST(PngTest, TheReaderTakesAncillaryChunksAndRefusesBrokenFiles) {
             EXPECT_NE(error.find(c.refusal), std::string::npos) << c.name << ": " << error;
         }
     }
+}
+
+// 720x400 meant for 4:3: each pixel 27 units wide for 20 high, no unit,
+// said straight after the header.
+TEST(PngTest, APictureFor4To3SaysItsPixelsShape) {
+    const Picture picture(vga::kPixels, 0xFFAA0000);
+    const std::pair<std::string, std::vector<std::uint8_t>> shape = {"pHYs", {0, 0, 0, 27, 0, 0, 0, 20, 0}};
+    for (const auto& png :
+         {vga::EncodePng(picture, vga::kWidth, vga::kHeight, vga::Aspect::FourThirds),
+          vga::EncodeApng(std::vector<Picture>{picture, picture}, vga::kWidth, vga::kHeight, 1, 2, vga::Aspect::FourThirds)}) {
+        const Chunks chunks = ChunksOf(png);
+        ASSERT_GE(chunks.size(), 3u);
+        EXPECT_EQ(chunks[1], shape);
+        std::string error;
+        const auto back = test::DecodePng(png, error);
+        ASSERT_TRUE(back) << error;
+        EXPECT_EQ(back->pixels, picture);
+    }
+    // 3 pixels by 2 at 4:3: each 8/9 as wide as high, 9 to 8 per unit.
+    const Chunks odd = ChunksOf(vga::EncodePng(std::vector<std::uint32_t>(6), 3, 2, vga::Aspect::FourThirds));
+    ASSERT_GE(odd.size(), 2u);
+    EXPECT_EQ(odd[1].second, (std::vector<std::uint8_t>{0, 0, 0, 9, 0, 0, 0, 8, 0}));
+    // Square pixels need none.
+    for (const auto& [type, data] : ChunksOf(vga::EncodePng(picture, vga::kWidth, vga::kHeight))) EXPECT_NE(type, "pHYs");
 }
 
 TEST(PngTest, AnimatesFramesAPlainViewerShowsTheFirstOf) {

@@ -121,6 +121,37 @@ TEST(RevealTest, KeysAreConsumedOnePerLetterAndEscOpensThePrompt) {
     }
 }
 
+// ---------------------------------------------------------------- the hints
+
+// Tick by tick from the first hint on: on a blinking display its letter
+// comes and goes on the field's blue; steady, it stays, on light blue.
+TEST(HintTest, TheHintBlinksOrStandsOnABrightBackgroundAsTheDisplayTakesBit7) {
+    for (const BlinkBit bit : {BlinkBit::Blinks, BlinkBit::BrightBackground}) {
+        SCOPED_TRACE(bit == BlinkBit::Blinks ? "blinks" : "steady");
+        Table t({.blinkBit = bit});
+        PrepareRound(t, 1);
+        std::vector<ColourLook> seen;
+        t.backend.At(601, "");
+        for (int tick = 0; tick < 40; ++tick) {
+            t.backend.After(1, [&]() -> std::string {
+                const auto [row, column] = CellScreenPosition(t.gs, t.gs.FirstHintRow, t.gs.FirstHintColumn);
+                seen.push_back(t.backend.Shown(row, column));
+                return "";
+            });
+        }
+        RunSearch(t.con, t.gs);
+        ASSERT_EQ(seen.size(), 40u);
+        const auto count = [&seen](const ColourLook& look) { return std::count(seen.begin(), seen.end(), look); };
+        if (bit == BlinkBit::Blinks) {
+            EXPECT_GT(count({15, 1, true}), 10);
+            EXPECT_GT(count({15, 1, false}), 10);
+            EXPECT_EQ(count({15, 1, true}) + count({15, 1, false}), 40);
+        } else {
+            EXPECT_EQ(count({15, 9, true}), 40);
+        }
+    }
+}
+
 // ---------------------------------------------------------------- nobody found it
 
 TEST(VerdictTest, NobodyPressesTheHintsAreCoveredAndTheSweepOutlastsTheDisplay) {

@@ -183,4 +183,14 @@ std::string TempDir::Write(const std::string& name, std::string_view bytes) cons
     return ::testing::AssertionSuccess();
 }
 
+const vga::Font& DebianFont() {
+    static const vga::Font font = [] {
+        std::string error;
+        auto f = vga::LoadFont(vga::kDefaultFontPath, error);
+        if (!f) ADD_FAILURE() << error << " (console-data provides it; scripts/ensure-deps installs it)";
+        return f.value_or(vga::Font{});
+    }();
+    return font;
+}
+
 }  // namespace lj::test

@@ -13,6 +13,7 @@
 #include "backends/headless/headless.h"
 #include "console/console.h"
 #include "console/keys.h"
+#include "render/font.h"
 #include "screens_shown.h"
 #include "state/game_state.h"
 
@@ -89,6 +90,10 @@ struct TempDir {
     std::string Write(const std::string& name, std::string_view bytes) const;
     std::filesystem::path path;
 };
+
+// The console font of Debian's console-data, as the game reads it; a test
+// failure when it cannot be read.
+const vga::Font& DebianFont();
 
 // Nothing in `text` (lines of our own) can act on a terminal: no C0 or C1
 // control, no DEL, nothing that is not UTF-8.

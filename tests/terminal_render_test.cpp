@@ -88,7 +88,40 @@ TEST(TerminalRender, StylesOfEachMode) {
         {0xF0, M::Monochrome, false, {-1, -1, false, true, false, true}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(StyleFor(c.attr, c.mode, c.blinkShown), c.style) << std::hex << int(c.attr) << " mode " << int(c.mode);
+        EXPECT_EQ(StyleFor(c.attr, c.mode, BlinkBit::Blinks, c.blinkShown), c.style)
+            << std::hex << int(c.attr) << " mode " << int(c.mode);
+}
+
+// Steady: bit 7 brightens the background instead, in both halves of the
+// blink cycle. Eight colours have no bright backgrounds, so the cell is
+// reversed; monochrome shows bright reverse video.
+TEST(TerminalRender, SteadyCellsShowABrightBackgroundInEachMode) {
+    struct Case {
+        std::uint8_t attr;
+        ColourMode mode;
+        Style style;
+    };
+    using M = ColourMode;
+    const Case cases[] = {
+        {0x9F, M::Sixteen, {15, 12, false, false, false, false}},  // the hint: white on light blue
+        {0x9E, M::Sixteen, {11, 12, false, false, false, false}},
+        {0xF0, M::Sixteen, {0, 15, false, false, false, false}},  // black on white
+        {0x99, M::Sixteen, {12, 12, false, false, false, true}},  // light blue on light blue shows nothing
+        {0x1F, M::Sixteen, {15, 4, false, false, false, false}},  // without bit 7 as ever
+        {0x9F, M::Eight, {7, 4, true, true, false, false}},
+        {0x97, M::Eight, {7, 4, false, true, false, false}},
+        {0x17, M::Eight, {7, 4, false, false, false, false}},
+        {0x9F, M::Monochrome, {-1, -1, true, true, false, false}},
+        {0x80, M::Monochrome, {-1, -1, true, true, false, false}},  // dark on dark lights up too
+        {0x81, M::Monochrome, {-1, -1, true, true, false, false}},  // no underline on a lit cell
+        {0x01, M::Monochrome, {-1, -1, false, false, true, false}},
+    };
+    for (const Case& c : cases) {
+        for (const bool blinkShown : {true, false}) {
+            EXPECT_EQ(StyleFor(c.attr, c.mode, BlinkBit::BrightBackground, blinkShown), c.style)
+                << std::hex << int(c.attr) << " mode " << int(c.mode) << " blink shown " << blinkShown;
+        }
+    }
 }
 
 // A cell that shows only its background may take any foreground: it takes
@@ -131,7 +164,7 @@ TEST(TerminalRender, InvisibleForegroundsFollowTheirNeighbours) {
         std::array<Style, 6> styles{};
         std::array<bool, 6> space{};
         for (std::size_t i = 0; i < 6; ++i) {
-            styles[i] = StyleFor(c.attrs[i], c.mode, false);
+            styles[i] = StyleFor(c.attrs[i], c.mode, BlinkBit::Blinks, false);
             space[i] = c.text[i] == ' ';
         }
         const auto before = styles;

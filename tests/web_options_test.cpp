@@ -18,6 +18,7 @@ TEST(WebOptionsTest, SettingsFromTheAddress) {
         bool mute;
         int volume;
         bool mono;
+        bool steady = false;
     };
     const std::vector<Case> cases = {
         {"", false, 40, false},
@@ -31,6 +32,9 @@ TEST(WebOptionsTest, SettingsFromTheAddress) {
         {"?mono=0&volume=%35%30", false, 50, false},
         {"?utm_source=mail&fbclid=x%zz&mute", true, 40, false},  // others are left alone
         {"?volume=10&volume=20", false, 20, false},
+        {"?geenknipperen", false, 40, false, true},
+        {"?mono&geenknipperen=1", false, 40, true, true},
+        {"?geenknipperen=0", false, 40, false, false},
     };
     for (const Case& c : cases) {
         PageOptions o;
@@ -39,6 +43,7 @@ TEST(WebOptionsTest, SettingsFromTheAddress) {
         EXPECT_EQ(o.mute, c.mute) << c.query;
         EXPECT_EQ(o.volume, c.volume) << c.query;
         EXPECT_EQ(o.monochrome, c.mono) << c.query;
+        EXPECT_EQ(o.steady, c.steady) << c.query;
     }
 }
 
@@ -55,6 +60,7 @@ TEST(WebOptionsTest, ValuesItDoesNotUnderstandAreAClearMessage) {
         {"?volume=+5", "niet ' 5'"},
         {"?volume=999999999999999999999", "niet '99999999999999999999...'"},
         {"?mute=ja", "De instelling mute in het adres kan alleen leeg, 1 of 0 zijn, niet 'ja'"},
+        {"?geenknipperen=nee", "De instelling geenknipperen in het adres kan alleen leeg, 1 of 0 zijn, niet 'nee'"},
         // Nothing of the address reaches the page but printable characters.
         {"?mono=%3Cb%3E%0A%1B", "niet '<b>\\x0A\\x1B'"},
     };

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Copyright (C) 2026 the Letterjagt team
 // The window backend on SDL's offscreen video driver: that it shows the
-// renderer's picture (read back from the window), scaled and centred, when
-// it draws it again, the full-screen keys, closing, and how it waits, reads
+// renderer's picture (read back from the window) as the scaling rule says,
+// when it draws it again, the full-screen keys, closing, and how it waits, reads
 // keys and reports a bad font.
 #include <gtest/gtest.h>
 
@@ -16,35 +16,28 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "backends/realtime/realtime_clock.h"
 #include "backends/window/window.h"
-#include "backends/window/window_layout.h"
 #include "console/console.h"
 #include "console/keys.h"
 #include "game/program.h"
+#include "picture_check.h"
 #include "render/font.h"
+#include "render/scaling.h"
 #include "render/vga.h"
 #include "state/game_state.h"
+#include "support.h"
 
 namespace lj {
 namespace {
 
-using win::Aspect;
-using win::Box;
+using vga::Aspect;
+using vga::Box;
 
 constexpr std::int64_t kMs = 1'000'000;
-
-const vga::Font& TheFont() {
-    static const vga::Font font = [] {
-        std::string error;
-        const auto f = vga::LoadFont(vga::kDefaultFontPath, error);
-        if (!f) ADD_FAILURE() << error;
-        return f.value_or(vga::Font{});
-    }();
-    return font;
-}
 
 SDL_Event KeyDown(SDL_Keycode sym, Uint16 mod = KMOD_NONE, Uint8 repeat = 0) {
     SDL_Event e{};
@@ -105,31 +98,14 @@ protected:
         return keys;
     }
 
-    // How the shown window differs from `expected` drawn in the picture
-    // box (nearest neighbour), black around it; empty when it does not.
-    std::string Differs(const vga::Picture& expected) const {
+    // How the shown window differs from `expected` as the scaling rule
+    // shows it in the picture box, black around it; no fault when it does
+    // not.
+    test::Faithfulness Shows(const vga::Picture& expected) const {
         int w = 0;
         int h = 0;
         const vga::Picture shown = backend_->Shown(w, h);
-        if (shown.empty()) return "nothing read back";
-        const Box b = backend_->PictureBox();
-        for (int y = 0; y < h; ++y) {
-            for (int x = 0; x < w; ++x) {
-                std::uint32_t want = 0xFF000000;
-                if (x >= b.x && x < b.x + b.w && y >= b.y && y < b.y + b.h) {
-                    const int px = (x - b.x) * vga::kWidth / b.w;
-                    const int py = (y - b.y) * vga::kHeight / b.h;
-                    want = expected[static_cast<std::size_t>(py * vga::kWidth + px)];
-                }
-                const std::uint32_t got = shown[static_cast<std::size_t>(y * w + x)] | 0xFF000000;
-                if (got != want) {
-                    char where[96];
-                    std::snprintf(where, sizeof where, "window %dx%d, pixel %d,%d: %08X, not %08X", w, h, x, y, got, want);
-                    return where;
-                }
-            }
-        }
-        return "";
+        return test::ShownFaithfully(expected, shown, w, h, backend_->PictureBox());
     }
 
     WindowOptions options_;
@@ -139,28 +115,35 @@ protected:
     std::unique_ptr<WindowBackend> backend_;
 };
 
-TEST_F(WindowTest, ShowsTheRenderersPictureScaledAndCentred) {
+// Whole-number sizes show every pixel as an even block with nothing
+// blended; the sizes between them blend where blocks meet.
+TEST_F(WindowTest, ShowsTheRenderersPictureAtTheRulesSizeCentred) {
     const ScreenImage screen = Sample();
     backend_->Present(screen);
-    const vga::Picture expected = vga::Render(screen, TheFont(), vga::Phase{});
+    const vga::Picture expected = vga::Render(screen, test::DebianFont(), vga::Phase{});
     struct Case {
         int w, h;
         Box box;
+        bool whole;
     };
     const Case cases[] = {
-        {720, 400, {0, 0, 720, 400}},       {1440, 800, {0, 0, 1440, 800}}, {1500, 1000, {30, 100, 1440, 800}},
-        {1000, 1000, {140, 300, 720, 400}}, {600, 300, {0, 0, 720, 400}},  // the window goes no smaller than 1x
+        {720, 400, {0, 0, 720, 400}, true},       {1440, 800, {0, 0, 1440, 800}, true},
+        {1500, 1000, {30, 100, 1440, 800}, true},  // 2x is 96% of what fits
+        {1000, 1000, {0, 222, 1000, 556}, false}, {1366, 768, {0, 4, 1366, 759}, false},
+        {600, 300, {0, 0, 720, 400}, true},  // the window goes no smaller than 1x
     };
     for (const Case& c : cases) {
         Resize(c.w, c.h);
         EXPECT_EQ(backend_->PictureBox(), c.box) << c.w << "x" << c.h;
-        EXPECT_EQ(Differs(expected), "") << c.w << "x" << c.h;
+        const test::Faithfulness f = Shows(expected);
+        EXPECT_EQ(f.fault, "") << c.w << "x" << c.h;
+        EXPECT_EQ(f.blended == 0, c.whole) << c.w << "x" << c.h << ": " << f.blended << " blended";
     }
     EXPECT_FALSE(backend_->Monochrome());
 }
 
-// At 4:3 the rows are 2.7 window rows high at 2x: every window row shows a
-// picture row from its place, whole, and the columns exactly twice.
+// At 4:3 the rows are 1.35 times as tall as the columns are wide: never a
+// whole number both ways, so always blended where blocks meet.
 TEST_F(WindowTest, TheFourThirdsShapeAndMonochrome) {
     options_.aspect = Aspect::FourThirds;
     options_.forceMonochrome = true;
@@ -168,32 +151,15 @@ TEST_F(WindowTest, TheFourThirdsShapeAndMonochrome) {
     ScreenImage screen = Sample();
     screen.cursorVisible = false;
     backend_->Present(screen);
-    Resize(1500, 1100);
-    const Box b = backend_->PictureBox();
-    ASSERT_EQ(b, (Box{30, 10, 1440, 1080}));
     EXPECT_TRUE(backend_->Monochrome());
-    const vga::Picture expected = vga::Render(screen, TheFont(), vga::Phase{}, vga::Display::Monochrome);
-    int w = 0;
-    int h = 0;
-    const vga::Picture shown = backend_->Shown(w, h);
-    ASSERT_EQ(w, 1500);
-    const auto rowIs = [&](int y, int row) {
-        for (int x = 0; x < b.w; ++x) {
-            const std::uint32_t got = shown[static_cast<std::size_t>((b.y + y) * w + b.x + x)] | 0xFF000000;
-            if (got != expected[static_cast<std::size_t>(row * vga::kWidth + x / 2)]) return false;
-        }
-        return true;
-    };
-    // Window row y covers picture rows y * 400 / 1080 up to (y + 1) * 400 /
-    // 1080: it shows one of them, whole.
-    for (int y = 0; y < b.h; ++y) {
-        const int first = y * vga::kHeight / b.h;
-        const int last = ((y + 1) * vga::kHeight - 1) / b.h;
-        EXPECT_TRUE(rowIs(y, first) || rowIs(y, last)) << "window row " << y;
-    }
-    // Black around the picture.
-    for (const auto& [x, y] : {std::pair{29, 500}, {1470, 500}, {700, 9}, {700, 1090}}) {
-        EXPECT_EQ(shown[static_cast<std::size_t>(y * w + x)] | 0xFF000000, 0xFF000000u) << x << "," << y;
+    const vga::Picture expected = vga::Render(screen, test::DebianFont(), vga::Phase{}, vga::Display::Monochrome);
+    for (const auto& [w, h, box] :
+         {std::tuple{1500, 1100, Box{16, 0, 1467, 1100}}, {720, 540, Box{0, 0, 720, 540}}, {1440, 1080, Box{0, 0, 1440, 1080}}}) {
+        Resize(w, h);
+        EXPECT_EQ(backend_->PictureBox(), box) << w << "x" << h;
+        const test::Faithfulness f = Shows(expected);
+        EXPECT_EQ(f.fault, "") << w << "x" << h;
+        EXPECT_GT(f.blended, 0) << w << "x" << h;
     }
 }
 
@@ -215,7 +181,7 @@ TEST_F(WindowTest, BlinksOnTheRenderersFramesAndDrawsOnlyChanges) {
         last = phase;
         EXPECT_EQ(backend_->Redraws() - before, changed ? 1 : 0) << "frame " << frame;
         if (changed || frame % 16 == 5) {
-            EXPECT_EQ(Differs(vga::Render(screen, TheFont(), phase)), "") << "frame " << frame;
+            EXPECT_EQ(Shows(vga::Render(screen, test::DebianFont(), phase)).fault, "") << "frame " << frame;
         }
     }
     EXPECT_EQ(changes, 8);  // the cursor every 8 frames, the blink with it
@@ -234,6 +200,29 @@ TEST_F(WindowTest, BlinksOnTheRenderersFramesAndDrawsOnlyChanges) {
     EXPECT_EQ(backend_->Redraws(), drawn);
 }
 
+// Steady: the blinking cell stands on its bright background in every
+// frame; only the cursor blinks, and only it makes the window draw again.
+TEST_F(WindowTest, SteadyOnlyTheCursorBlinks) {
+    options_.blinkBit = BlinkBit::BrightBackground;
+    Open();
+    Resize(720, 400);
+    const ScreenImage screen = Sample();
+    backend_->Present(screen);
+    const int before = backend_->Redraws();
+    for (std::int64_t frame = 0; frame <= 64; ++frame) {
+        now_ = startNs_ + realtime::StartOfFrame(frame);
+        Settle();
+        const vga::Phase steady{true, vga::PhaseAtFrame(frame).cursorShown};
+        if (frame % 8 == 5) {
+            EXPECT_EQ(
+                Shows(vga::Render(screen, test::DebianFont(), steady, vga::Display::Colour, BlinkBit::BrightBackground)).fault,
+                "")
+                << "frame " << frame;
+        }
+    }
+    EXPECT_EQ(backend_->Redraws() - before, 8);  // the cursor every 8 frames
+}
+
 // What the window showed may be gone when it is uncovered, shown again or
 // continued after a stop from outside (SIGSTOP cannot be caught: only its
 // SIGCONT arrives): each time it shows the picture again, once.
@@ -244,7 +233,7 @@ TEST_F(WindowTest, UncoveredOrContinuedTheWindowShowsThePictureAgain) {
     still.cursorVisible = false;
     backend_->Present(still);
     Settle();
-    const vga::Picture expected = vga::Render(still, TheFont(), vga::Phase{});
+    const vga::Picture expected = vga::Render(still, test::DebianFont(), vga::Phase{});
     const auto windowEvent = [this](SDL_WindowEventID id) {
         return [this, id] {
             SDL_Event e{};
@@ -270,7 +259,7 @@ TEST_F(WindowTest, UncoveredOrContinuedTheWindowShowsThePictureAgain) {
         c.happen();
         Settle();
         EXPECT_EQ(backend_->Redraws() - before, c.redraws) << c.name;
-        EXPECT_EQ(Differs(expected), "") << c.name;
+        EXPECT_EQ(Shows(expected).fault, "") << c.name;
     }
 }
 
@@ -435,45 +424,6 @@ TEST(WindowFont, AMissingOrDamagedFontIsAClearError) {
         EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "no window for " << path;
     }
     std::filesystem::remove_all(dir);
-}
-
-TEST(WindowLayout, TheLargestWholeScaleThatFitsCentred) {
-    struct Case {
-        int w, h;
-        Aspect aspect;
-        Box box;
-    };
-    const Case cases[] = {
-        // Square pixels: 720x400 times a whole number.
-        {720, 400, Aspect::PixelExact, {0, 0, 720, 400}},
-        {1440, 800, Aspect::PixelExact, {0, 0, 1440, 800}},
-        {1439, 800, Aspect::PixelExact, {359, 200, 720, 400}},
-        {1920, 1080, Aspect::PixelExact, {240, 140, 1440, 800}},
-        {3840, 2160, Aspect::PixelExact, {120, 80, 3600, 2000}},
-        {2560, 400, Aspect::PixelExact, {920, 0, 720, 400}},  // a wide window: bars left and right
-        {721, 1300, Aspect::PixelExact, {0, 450, 720, 400}},  // a tall one: bars above and below
-        {360, 200, Aspect::PixelExact, {0, 0, 360, 200}},     // too small for 1x: the shape still
-        {500, 100, Aspect::PixelExact, {160, 0, 180, 100}},
-        // 4:3: 720x540 times a whole number.
-        {720, 540, Aspect::FourThirds, {0, 0, 720, 540}},
-        {1920, 1080, Aspect::FourThirds, {240, 0, 1440, 1080}},
-        {1440, 800, Aspect::FourThirds, {360, 130, 720, 540}},
-        {2560, 1440, Aspect::FourThirds, {560, 180, 1440, 1080}},
-        {3840, 2160, Aspect::FourThirds, {480, 0, 2880, 2160}},
-        {400, 300, Aspect::FourThirds, {0, 0, 400, 300}},
-        {0, 0, Aspect::FourThirds, {0, 0, 0, 0}},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(win::PictureBox(c.w, c.h, c.aspect), c.box)
-            << c.w << "x" << c.h << (c.aspect == Aspect::PixelExact ? " pixel-exact" : " 4:3");
-    }
-    // The first window: the largest whole scale, up to 3, that the desktop
-    // has room for.
-    EXPECT_EQ(win::InitialWindowSize(1920, 1040, Aspect::PixelExact), (Box{0, 0, 1440, 800}));
-    EXPECT_EQ(win::InitialWindowSize(1920, 1040, Aspect::FourThirds), (Box{0, 0, 720, 540}));
-    EXPECT_EQ(win::InitialWindowSize(3840, 2100, Aspect::PixelExact), (Box{0, 0, 2160, 1200}));
-    EXPECT_EQ(win::InitialWindowSize(0, 0, Aspect::PixelExact), (Box{0, 0, 1440, 800}));
-    EXPECT_EQ(win::InitialWindowSize(640, 480, Aspect::PixelExact), (Box{0, 0, 720, 400}));
 }
 
 // On the real clock: a wait lasts until its deadline, not less, and not

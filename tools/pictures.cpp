@@ -138,19 +138,22 @@ bool WriteFile(const std::filesystem::path& path, std::span<const std::uint8_t> 
 // APNG of the two blink phases. Viewers without APNG show the first frame,
 // the complete field.
 
+// The screen of the time was 4:3: the files tell viewers that can show it.
+constexpr lj::vga::Aspect kShape = lj::vga::Aspect::FourThirds;
+
 bool WriteScreenshots(const lj::vga::Font& font, const std::filesystem::path& dir, std::string& error) {
     const auto shots = PlayTheGame(error);
     if (!shots) return false;
     const lj::vga::Phase shown{.blinkShown = true, .cursorShown = true};
     const lj::vga::Phase hidden{.blinkShown = false, .cursorShown = true};
     const auto still = [&](const ScreenImage& s, const char* name) {
-        return WriteFile(dir / name, lj::vga::EncodePng(lj::vga::Render(s, font, shown), lj::vga::kWidth, lj::vga::kHeight),
-                         error);
+        return WriteFile(dir / name,
+                         lj::vga::EncodePng(lj::vga::Render(s, font, shown), lj::vga::kWidth, lj::vga::kHeight, kShape), error);
     };
     // Half a blink cycle (16 of 32 frames at 70 Hz) for each phase.
     const auto blink = lj::vga::EncodeApng(
         std::vector<lj::vga::Picture>{lj::vga::Render(shots->search, font, shown), lj::vga::Render(shots->search, font, hidden)},
-        lj::vga::kWidth, lj::vga::kHeight, 16, 70);
+        lj::vga::kWidth, lj::vga::kHeight, 16, 70, kShape);
     return still(shots->title, "title.png") && WriteFile(dir / "search.png", blink, error) &&
            still(shots->answer, "answer.png") && still(shots->results, "results.png");
 }

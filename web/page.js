@@ -8,7 +8,6 @@
 (function () {
     'use strict';
     const canvas = document.getElementById('screen');
-    const context = canvas.getContext('2d', { alpha: false });
     const ending = document.getElementById('ending');
 
     const lj = {
@@ -26,10 +25,8 @@
     const wake = () => { if (lj.wake) lj.wake(); };
     lj.canvas = canvas;
 
-    // ---- the picture: its rows as the game draws them, of which only the
-    // columns [x, x + w) have changed (layout.js gives the canvas its size
-    // on the page).
-    lj.draw = (image, y, x = 0, w = image.width) => context.putImageData(image, 0, y, x, 0, w, image.height);
+    // ---- the picture: layout.js takes the rows the game draws (lj.draw)
+    // and shows them on the canvas at the size the page has room for.
 
     // ---- the keys: the game's side decides which keys are the game's.
     let keyBuffer = 0;

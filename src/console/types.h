@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Copyright (C) 2026 the Letterjagt team
 // Basic value types shared by the console and its backends: cells, the
-// screen image, time in sub-ticks and tones.
+// screen image and its boxes, time in sub-ticks and tones.
 #pragma once
 
 #include <array>
@@ -55,6 +55,18 @@ struct ScreenImage {
     Cell& at(int row, int column) { return cells[static_cast<std::size_t>((row - 1) * kColumns + (column - 1))]; }
     const Cell& at(int row, int column) const { return cells[static_cast<std::size_t>((row - 1) * kColumns + (column - 1))]; }
     friend bool operator==(const ScreenImage&, const ScreenImage&) = default;
+};
+
+// A framed box of cells: its top and bottom rows, its left column and its
+// width, frame included.
+struct ScreenBox {
+    int top, bottom, column, width;
+    // Inside the frame.
+    constexpr int firstRow() const { return top + 1; }
+    constexpr int lastRow() const { return bottom - 1; }
+    constexpr int innerColumn() const { return column + 1; }
+    constexpr int innerWidth() const { return width - 2; }
+    constexpr int right() const { return column + width - 1; }
 };
 
 // A tone as the queue scheduled it: it sounds from `start` for `length`

@@ -4,12 +4,11 @@
 // that it has the title's glyphs and colours without running the game.
 #include "render/icon.h"
 
-#include <algorithm>
 #include <array>
-#include <cmath>
 #include <string>
 
 #include "console/cp437.h"
+#include "render/scaling.h"
 #include "render/vga.h"
 
 namespace lj::vga {
@@ -62,37 +61,11 @@ std::vector<std::uint32_t> Design(const Font& font) {
     return square;
 }
 
-std::vector<std::uint32_t> Scale(const std::vector<std::uint32_t>& from, int fromSize, int size) {
-    std::vector<std::uint32_t> to(PixelIndex(0, size, size));
-    const double step = static_cast<double>(fromSize) / size;
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            std::array<double, 4> sum{};
-            double weight = 0;
-            for (int sy = static_cast<int>(y * step); sy < std::min(fromSize, static_cast<int>(std::ceil((y + 1) * step)));
-                 ++sy) {
-                const double wy = std::min<double>(sy + 1, (y + 1) * step) - std::max<double>(sy, y * step);
-                for (int sx = static_cast<int>(x * step); sx < std::min(fromSize, static_cast<int>(std::ceil((x + 1) * step)));
-                     ++sx) {
-                    const double w = wy * (std::min<double>(sx + 1, (x + 1) * step) - std::max<double>(sx, x * step));
-                    const std::uint32_t p = from[PixelIndex(sx, sy, fromSize)];
-                    for (std::size_t k = 0; k < 4; ++k) sum[k] += w * ((p >> (8 * k)) & 0xFF);
-                    weight += w;
-                }
-            }
-            std::uint32_t p = 0;
-            for (std::size_t k = 0; k < 4; ++k) p |= static_cast<std::uint32_t>(std::lround(sum[k] / weight)) << (8 * k);
-            to[PixelIndex(x, y, size)] = p;
-        }
-    }
-    return to;
-}
-
 }  // namespace
 
 std::vector<std::uint32_t> DrawIcon(const Font& font, int size) {
     if (size <= 0) return {};
-    return Scale(Design(font), kIconDesignSize, size);
+    return AreaScaled(Design(font), {kIconDesignSize, kIconDesignSize}, {size, size});
 }
 
 }  // namespace lj::vga

@@ -7,6 +7,7 @@
 #include <zlib.h>
 
 #include <array>
+#include <numeric>
 #include <string_view>
 
 namespace lj::vga {
@@ -51,36 +52,48 @@ std::vector<std::uint8_t> Packed(std::span<const std::uint32_t> pixels, int widt
     return packed;
 }
 
-// The signature and the IHDR chunk.
-std::vector<std::uint8_t> Start(int width, int height) {
+// The signature, the IHDR chunk and, for a picture meant for 4:3, the
+// pixels' shape: pixels per unit across and down as 3 width to 4 height,
+// of no particular unit.
+std::vector<std::uint8_t> Start(int width, int height, Aspect shownAs) {
     std::vector<std::uint8_t> header;
     Put32(header, static_cast<std::uint32_t>(width));
     Put32(header, static_cast<std::uint32_t>(height));
     header.insert(header.end(), {8, 6, 0, 0, 0});  // 8 bits, RGBA, deflate, no filter variants, no interlace
     std::vector<std::uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     Chunk(out, "IHDR", header);
+    if (shownAs == Aspect::FourThirds) {
+        const std::int64_t across = 3 * std::int64_t{width};
+        const std::int64_t down = 4 * std::int64_t{height};
+        const std::int64_t common = std::gcd(across, down);
+        std::vector<std::uint8_t> physical;
+        Put32(physical, static_cast<std::uint32_t>(across / common));
+        Put32(physical, static_cast<std::uint32_t>(down / common));
+        physical.push_back(0);  // the unit: none, a shape only
+        Chunk(out, "pHYs", physical);
+    }
     return out;
 }
 
 }  // namespace
 
-std::vector<std::uint8_t> EncodePng(std::span<const std::uint32_t> pixels, int width, int height) {
+std::vector<std::uint8_t> EncodePng(std::span<const std::uint32_t> pixels, int width, int height, Aspect shownAs) {
     if (!Fits(pixels, width, height)) return {};
     const auto packed = Packed(pixels, width, height);
     if (packed.empty()) return {};
-    std::vector<std::uint8_t> out = Start(width, height);
+    std::vector<std::uint8_t> out = Start(width, height, shownAs);
     Chunk(out, "IDAT", packed);
     Chunk(out, "IEND", {});
     return out;
 }
 
 std::vector<std::uint8_t> EncodeApng(std::span<const std::vector<std::uint32_t>> frames, int width, int height, int delayNum,
-                                     int delayDen) {
+                                     int delayDen, Aspect shownAs) {
     if (frames.empty()) return {};
     for (const auto& f : frames) {
         if (!Fits(f, width, height)) return {};
     }
-    std::vector<std::uint8_t> out = Start(width, height);
+    std::vector<std::uint8_t> out = Start(width, height, shownAs);
     std::vector<std::uint8_t> actl;
     Put32(actl, static_cast<std::uint32_t>(frames.size()));
     Put32(actl, 0);  // loop for ever

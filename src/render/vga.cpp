@@ -37,16 +37,16 @@ struct CellLook {
     bool underline;  // a line on kUnderlineLine
 };
 
-CellLook LookOf(std::uint8_t attr, Display display, bool blinkShown) {
-    const bool hidden = Blinking(attr) && !blinkShown;
+CellLook LookOf(std::uint8_t attr, Display display, BlinkBit bit, bool blinkShown) {
+    const ColourLook colours = ColourLookOf(attr, bit, blinkShown);
     if (display == Display::Colour) {
-        return {Pixel(kPalette[static_cast<std::size_t>(Foreground(attr))]),
-                Pixel(kPalette[static_cast<std::size_t>(Background(attr))]), !hidden, false};
+        return {Pixel(kPalette[static_cast<std::size_t>(colours.fg)]), Pixel(kPalette[static_cast<std::size_t>(colours.bg)]),
+                colours.glyph, false};
     }
-    const MonoLook look = MonochromeLook(attr);
+    const MonoLook look = MonochromeLook(attr, bit);
     const std::uint32_t lit = look.bright ? kMonoBright : kMonoNormal;
-    if (look.reverse) return {Pixel(0), Pixel(lit), !hidden, false};
-    return {Pixel(lit), Pixel(0), !hidden && !look.invisible, !hidden && look.underline};
+    if (look.reverse) return {Pixel(0), Pixel(lit), colours.glyph, false};
+    return {Pixel(lit), Pixel(0), colours.glyph && !look.invisible, colours.glyph && look.underline};
 }
 
 // Codes whose 9th column repeats the 8th: the line and block characters
@@ -55,14 +55,15 @@ constexpr bool Joins(std::uint8_t code) { return code >= 0xC0 && code <= 0xDF; }
 
 }  // namespace
 
-void Render(const ScreenImage& screen, const Font& font, Phase phase, Display display, std::span<std::uint32_t> out) {
+void Render(const ScreenImage& screen, const Font& font, Phase phase, Display display, BlinkBit blinkBit,
+            std::span<std::uint32_t> out) {
     if (out.size() < kPixels) return;
     const bool cursorOnScreen = screen.cursorVisible && phase.cursorShown && screen.cursorRow >= 1 && screen.cursorRow <= kRows &&
                                 screen.cursorColumn >= 1 && screen.cursorColumn <= kColumns;
     for (int row = 1; row <= kRows; ++row) {
         for (int column = 1; column <= kColumns; ++column) {
             const Cell& cell = screen.at(row, column);
-            const CellLook look = LookOf(cell.attr, display, phase.blinkShown);
+            const CellLook look = LookOf(cell.attr, display, blinkBit, phase.blinkShown);
             const auto& glyph = font.glyphs[cell.ch];
             const bool joins = Joins(cell.ch);
             const bool cursor = cursorOnScreen && row == screen.cursorRow && column == screen.cursorColumn;
@@ -83,9 +84,9 @@ void Render(const ScreenImage& screen, const Font& font, Phase phase, Display di
     }
 }
 
-Picture Render(const ScreenImage& screen, const Font& font, Phase phase, Display display) {
+Picture Render(const ScreenImage& screen, const Font& font, Phase phase, Display display, BlinkBit blinkBit) {
     Picture picture(kPixels);
-    Render(screen, font, phase, display, picture);
+    Render(screen, font, phase, display, blinkBit, picture);
     return picture;
 }
 

@@ -43,10 +43,14 @@ enum class Display { Colour, Monochrome };
 using Picture = std::vector<std::uint32_t>;
 
 // Draws `screen` (its cells and cursor) into `out`, which must hold kPixels
-// (a shorter one is left alone). A pure function of its arguments. The
-// cursor, when visible and shown, covers scan lines 13-14 of its cell in the
-// colour of the cell's glyph; a cursor position off the screen draws none.
-void Render(const ScreenImage& screen, const Font& font, Phase phase, Display display, std::span<std::uint32_t> out);
-Picture Render(const ScreenImage& screen, const Font& font, Phase phase, Display display = Display::Colour);
+// (a shorter one is left alone). A pure function of its arguments. Bit 7 of
+// the attributes blinks or brightens the background as `blinkBit` says
+// (console/attributes.h). The cursor, when visible and shown, covers scan
+// lines 13-14 of its cell in the colour of the cell's glyph; a cursor
+// position off the screen draws none.
+void Render(const ScreenImage& screen, const Font& font, Phase phase, Display display, BlinkBit blinkBit,
+            std::span<std::uint32_t> out);
+Picture Render(const ScreenImage& screen, const Font& font, Phase phase, Display display = Display::Colour,
+               BlinkBit blinkBit = BlinkBit::Blinks);
 
 }  // namespace lj::vga

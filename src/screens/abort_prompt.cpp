@@ -20,9 +20,11 @@ namespace {
 constexpr int kProbeRow = 25;
 constexpr int kProbeColumn = 79;
 
-// The prompt box, rows 11 to 15 from column 27, in code page 437.
+// The prompt box in code page 437.
+constexpr int kPromptWidth = kAbortPromptBox.width;
 const std::array<std::string, 5> kPromptBox = {
-    box::Top(26), box::Middle(26), box::Row("  Spel afbreken? (J/N)  "), box::Middle(26), box::Bottom(26),
+    box::Top(kPromptWidth),    box::Middle(kPromptWidth), box::Row("  Spel afbreken? (J/N)  "),
+    box::Middle(kPromptWidth), box::Bottom(kPromptWidth),
 };
 
 }  // namespace
@@ -55,7 +57,7 @@ void AskAbort(Console& con, GameState& gs) {
 
     con.SetColours(15, 3);
     for (std::size_t i = 0; i < kPromptBox.size(); ++i) {
-        con.SetCursor(11 + static_cast<int>(i), 27, Cursor::Hidden);
+        con.SetCursor(kAbortPromptBox.top + static_cast<int>(i), kAbortPromptBox.column, Cursor::Hidden);
         con.PutText(kPromptBox[i]);
     }
 

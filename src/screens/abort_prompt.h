@@ -8,6 +8,9 @@
 
 namespace lj {
 
+// The prompt's box, over the letter field.
+inline constexpr ScreenBox kAbortPromptBox{11, 15, 27, 26};
+
 void SaveScreen(Console& con, GameState& gs, int& row, int& column, int& background, int& foreground);
 void RestoreScreen(Console& con, GameState& gs, int row, int column, int background, int foreground);
 void AskAbort(Console& con, GameState& gs);

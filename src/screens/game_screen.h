@@ -8,17 +8,7 @@
 
 namespace lj {
 
-// A double-line box of the game screen: its top and bottom rows, its left
-// column and its width, frame included.
-struct ScreenBox {
-    int top, bottom, column, width;
-    // Inside the frame.
-    int firstRow() const { return top + 1; }
-    int lastRow() const { return bottom - 1; }
-    int innerColumn() const { return column + 1; }
-    int innerWidth() const { return width - 2; }
-};
-
+// The game screen's double-line boxes.
 inline constexpr ScreenBox kFieldFrame{3, 16, 3, 76};
 inline constexpr ScreenBox kMessageBox{17, 24, 3, 55};
 inline constexpr ScreenBox kScoreBox{17, 21, 59, 20};

@@ -16,12 +16,15 @@ export function findChromium() {
     throw new Error('no chromium on PATH (scripts/ensure-deps test installs it)');
 }
 
-export function launch() {
+// `deviceScaleFactor` makes it a screen of that many device pixels per CSS
+// pixel, as a HiDPI screen is (a context's deviceScaleFactor alone only
+// emulates one, and lays pages out otherwise): give contexts the same.
+export function launch({ deviceScaleFactor = 0 } = {}) {
     return chromium.launch({
         executablePath: findChromium(),
         // Nothing in the background that would reach for the network.
         args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking', '--disable-component-update',
-            '--disable-sync'],
+            '--disable-sync', ...(deviceScaleFactor ? [`--force-device-scale-factor=${deviceScaleFactor}`] : [])],
     });
 }
 

@@ -32,17 +32,16 @@ try {
         console.log(`      title screen drawn ${drawn.toFixed(0)} ms after navigation start`);
     }
     check(await page.evaluate(() => document.activeElement.id === 'screen'), 'the canvas has the focus');
+    // The picture at 4:3, as tall as the window (scaling_test.mjs tries
+    // the sizes players have), the canvas as many pixels as it covers.
     const shown = () => page.evaluate(() => {
-        const s = getComputedStyle(document.getElementById('screen'));
-        return { w: parseFloat(s.width), h: parseFloat(s.height), rendering: s.imageRendering };
+        const c = document.getElementById('screen');
+        return `${c.width}x${c.height} in ${c.style.width} x ${c.style.height}`;
     });
-    let style = await shown();
-    check(style.rendering === 'pixelated', 'the picture is scaled pixelated');
-    check(Math.abs(style.w / style.h - 4 / 3) < 0.01 && style.h === 800, `4:3 at twice the rows in 1280x900 (${style.w}x${style.h})`);
+    check(await shown() === '1200x900 in 1200px x 900px', `4:3 filling a 1280x900 window (${await shown()})`);
     await page.setViewportSize({ width: 1000, height: 700 });
-    await page.waitForFunction(() => document.getElementById('screen').style.height !== '800px');
-    style = await shown();
-    check(Math.abs(style.w / style.h - 4 / 3) < 0.01 && style.h === 700, `4:3 filling a 1000x700 window (${style.w}x${style.h})`);
+    await page.waitForFunction(() => document.getElementById('screen').width !== 1200);
+    check(await shown() === '933x700 in 933px x 700px', `4:3 filling a 1000x700 window (${await shown()})`);
     await page.setViewportSize({ width: 1280, height: 900 });
 
     // A round with three players.

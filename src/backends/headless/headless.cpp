@@ -48,6 +48,12 @@ HeadlessBackend::ScreenTest HeadlessBackend::RowContains(int row, std::string te
 
 void HeadlessBackend::Present(const ScreenImage& screen) { presented_ = screen; }
 
+ColourLook HeadlessBackend::Shown(int row, int column) const {
+    // A sub-tick is 2048 / 1193182 s.
+    const std::int64_t frame = now_ * 2048 * kFramesPerSecond / 1193182;
+    return ColourLookOf(presented_.at(row, column).attr, options_.blinkBit, PhaseAtFrame(frame).blinkShown);
+}
+
 std::optional<SubTicks> HeadlessBackend::DueOfHead() {
     if (script_.empty()) return std::nullopt;
     Entry& e = script_.front();

@@ -3,7 +3,9 @@
 // The headless backend: a virtual clock that moves only when the program
 // waits (a tick at most per wait, less when a deadline or a key comes
 // first), keys delivered from a script, a log of every tone, and the last
-// screen presented. Whole games run on it in milliseconds.
+// screen presented, with what a colour display shows of it at the moment of
+// the virtual clock (blinking included). Whole games run on it in
+// milliseconds.
 //
 // A script is a list of entries taken in order; each delivers a run of keys
 // (in PollKey form, back to back: "WOORD", key::Enter + key::Left ...):
@@ -26,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "console/attributes.h"
 #include "console/backend.h"
 
 namespace lj {
@@ -40,6 +43,7 @@ public:
     struct Options {
         std::int64_t tickOfDayAtStart = 0;
         bool monochrome = false;
+        BlinkBit blinkBit = BlinkBit::Blinks;
         std::int64_t idleLimitTicks = 20000;  // about 18 minutes of virtual time
     };
     using KeySource = std::function<std::string()>;
@@ -62,6 +66,9 @@ public:
     const std::vector<ToneEvent>& Tones() const { return tones_; }
     void ClearTones() { tones_.clear(); }
     const ScreenImage& Presented() const { return presented_; }
+    // What a colour display shows of the presented cell at (row, column)
+    // now, in the blink phase of the VGA's frames since the clock's start.
+    ColourLook Shown(int row, int column) const;
     bool Finished() const { return finished_; }
     // What the program said its key reads were for, from which tick on.
     struct AwaitedAt {

@@ -247,7 +247,8 @@ private:
     CrashRestore restore_;
 
     ColourMode mode_ = ColourMode::Monochrome;
-    std::array<std::array<short, 8>, 16> pairs_{};
+    BlinkBit blinkBit_ = BlinkBit::Blinks;
+    std::array<std::array<short, 16>, 16> pairs_{};
     short nextPair_ = 1;
     std::array<wchar_t, 256> glyphChar_{};
     std::array<attr_t, 256> glyphAttr_{};
@@ -280,7 +281,7 @@ private:
     int cursorState_ = -1;  // what curs_set was last told
 };
 
-TerminalBackend::TerminalBackend(const TerminalOptions& options) {
+TerminalBackend::TerminalBackend(const TerminalOptions& options) : blinkBit_(options.blinkBit) {
     std::setlocale(LC_CTYPE, "");
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) throw std::runtime_error("standard input and output must be a terminal");
     const char* termName = std::getenv("TERM");
@@ -394,14 +395,14 @@ void TerminalBackend::Render(bool full) {
     const bool blinkShown = BlinkShown(MonoNs());
     for (std::size_t i = 0; i < image_.cells.size(); ++i) {
         const Cell& cell = image_.cells[i];
-        styles_[i] = StyleFor(cell.attr, mode_, blinkShown);
+        styles_[i] = StyleFor(cell.attr, mode_, blinkBit_, blinkShown);
         spaces_[i] = glyphChar_[cell.ch] == L' ' && glyphAttr_[cell.ch] == 0;
     }
     ShareInvisibleForegrounds(styles_, spaces_, kColumns);
     for (int i = 0; i < kCells; ++i) {
         const Cell& cell = image_.cells[static_cast<std::size_t>(i)];
         const Cell& was = shown_[static_cast<std::size_t>(i)];
-        if (!full && cell == was && !(Blinking(cell.attr) && blinkShown != shownBlinkOn_)) continue;
+        if (!full && cell == was && !(Blinks(cell.attr, blinkBit_) && blinkShown != shownBlinkOn_)) continue;
         PutCell(i, cell, styles_[static_cast<std::size_t>(i)]);
     }
     shown_ = image_.cells;
@@ -480,7 +481,8 @@ void TerminalBackend::CheckSize() {
 
 void TerminalBackend::Present(const ScreenImage& screen) {
     image_ = screen;
-    anyBlinking_ = std::any_of(image_.cells.begin(), image_.cells.end(), [](const Cell& c) { return Blinking(c.attr); });
+    anyBlinking_ =
+        std::any_of(image_.cells.begin(), image_.cells.end(), [this](const Cell& c) { return Blinks(c.attr, blinkBit_); });
     Render(false);
 }
 

@@ -7,15 +7,17 @@
 //
 // It draws the 80x25 cells centred in a larger terminal; in a smaller one it
 // shows a notice instead and holds the clock still until the terminal is
-// large enough again. Blinking cells blink at the PC's rate, done here. Keys
-// arrive as the PC's keys (see key_decoder.h). Ctrl+C, SIGTERM and SIGHUP
-// end the program (ProgramEnd with status 130, 143 or 129, thrown from a
-// wait or a key read); Ctrl+Z suspends it with the terminal restored.
+// large enough again. Blinking cells blink at the PC's rate, done here, or
+// stand still on a bright background. Keys arrive as the PC's keys (see
+// key_decoder.h). Ctrl+C, SIGTERM and SIGHUP end the program (ProgramEnd
+// with status 130, 143 or 129, thrown from a wait or a key read); Ctrl+Z
+// suspends it with the terminal restored.
 #pragma once
 
 #include <memory>
 #include <string>
 
+#include "console/attributes.h"
 #include "console/backend.h"
 
 namespace lj {
@@ -23,6 +25,8 @@ namespace lj {
 struct TerminalOptions {
     // Draw in monochrome attributes even on a colour terminal.
     bool forceMonochrome = false;
+    // Blinking cells blink, or show steadily on a bright background.
+    BlinkBit blinkBit = BlinkBit::Blinks;
 };
 
 // Returns nullptr and sets `error` when there is no usable terminal.

@@ -67,29 +67,31 @@ int TerminalColour(int pc) {
     return kAnsi[static_cast<std::size_t>(pc & 7)] + (pc & 8);
 }
 
-Style StyleFor(std::uint8_t attr, ColourMode mode, bool blinkShown) {
-    const int fg = Foreground(attr);
-    const int bg = Background(attr);
+Style StyleFor(std::uint8_t attr, ColourMode mode, BlinkBit bit, bool blinkShown) {
+    const ColourLook look = ColourLookOf(attr, bit, blinkShown);
     Style s;
-    s.blank = Blinking(attr) && !blinkShown;
+    s.blank = !look.glyph;
     switch (mode) {
         case ColourMode::Sixteen:
-            s.fg = TerminalColour(fg);
-            s.bg = TerminalColour(bg);
+            s.fg = TerminalColour(look.fg);
+            s.bg = TerminalColour(look.bg);
             s.blank = s.blank || s.fg == s.bg;
             break;
         case ColourMode::Eight:
-            s.fg = TerminalColour(fg & 7);
-            s.bg = TerminalColour(bg);
-            s.bold = (fg & 8) != 0;
+            s.fg = TerminalColour(look.fg & 7);
+            s.bg = TerminalColour(look.bg & 7);
+            s.bold = (look.fg & 8) != 0;
+            // No bright backgrounds: the cell is reversed instead, lit in
+            // its foreground's colour (bright where bold brightens).
+            s.reverse = look.bg >= 8;
             s.blank = s.blank || (s.fg == s.bg && !s.bold);
             break;
         case ColourMode::Monochrome: {
-            const MonoLook look = MonochromeLook(attr);
-            s.blank = s.blank || look.invisible;
-            s.reverse = look.reverse;
-            s.underline = look.underline;
-            s.bold = look.bright;
+            const MonoLook mono = MonochromeLook(attr, bit);
+            s.blank = s.blank || mono.invisible;
+            s.reverse = mono.reverse;
+            s.underline = mono.underline;
+            s.bold = mono.bright;
             break;
         }
     }

@@ -10,6 +10,8 @@
 #include <functional>
 #include <span>
 
+#include "console/attributes.h"
+
 namespace lj::term {
 
 // A glyph as the terminal draws it. With `acs` set, `ch` is the letter of a
@@ -32,8 +34,8 @@ std::array<Glyph, 256> GlyphTable(const std::function<bool(char32_t)>& usable);
 
 enum class ColourMode {
     Monochrome,  // attributes only: bold, reverse, underline
-    Eight,       // 8 colours; a bright foreground is drawn bold
-    Sixteen,     // 16 foreground colours
+    Eight,       // 8 colours; a bright foreground is drawn bold, a bright background reversed
+    Sixteen,     // 16 colours
 };
 
 // The terminal's colour number of PC colour `pc` (0-15): the PC counts
@@ -50,9 +52,10 @@ struct Style {
     friend bool operator==(const Style&, const Style&) = default;
 };
 
-// The look of attribute byte `attr`. `blinkShown` is false during the off
-// half of the blink cycle, when a blinking cell shows only its background.
-Style StyleFor(std::uint8_t attr, ColourMode mode, bool blinkShown);
+// The look of attribute byte `attr`, its bit 7 taken as `bit`. `blinkShown`
+// is false during the off half of the blink cycle, when a blinking cell
+// shows only its background.
+Style StyleFor(std::uint8_t attr, ColourMode mode, BlinkBit bit, bool blinkShown);
 
 // A cell that shows nothing but its background (a blank glyph, or `blank`)
 // has a foreground nobody can see, unless it is reversed or underlined.

@@ -66,11 +66,10 @@ EM_JS(int, lj_page_take_visibility, (double* at), {
     return v.hidden ? 1 : 2;
 });
 
-// The rectangle [x0, x1) x [y0, y1) of the 720x400 RGBA picture at
-// `pixels` into the canvas.
-EM_JS(void, lj_page_draw, (const std::uint32_t* pixels, int width, int x0, int y0, int x1, int y1), {
+// Rows [y0, y1) of the 720x400 RGBA picture at `pixels` into the canvas.
+EM_JS(void, lj_page_draw, (const std::uint32_t* pixels, int width, int y0, int y1), {
     const data = new Uint8ClampedArray(HEAPU8.buffer, pixels + y0 * width * 4, (y1 - y0) * width * 4);
-    Module.lj.draw(new ImageData(data, width, y1 - y0), y0, x0, x1 - x0);
+    Module.lj.draw(new ImageData(data, width, y1 - y0), y0);
 });
 
 // The oldest change of the pads not yet taken (web/gamepads.js): 1 one
@@ -105,6 +104,12 @@ EM_JS(void, lj_page_cut_tones, (double at), { Module.lj.cutTones(at); });
 EM_JS(void, lj_page_set_sound, (int wanted, double gain), { Module.lj.setSound(wanted != 0, gain); });
 
 EM_JS(void, lj_page_ended, (int status, const char* message), { Module.lj.ended(status, UTF8ToString(message)); });
+
+// The screen's rows as text and what to announce of them (web/reader.js).
+EM_JS(void, lj_page_read, (const char* rows, const char* said), { Module.lj.read(UTF8ToString(rows), UTF8ToString(said)); });
+
+// The page's system asks for reduced motion (web/motion.js).
+EM_JS(int, lj_page_reduced_motion, (), { return Module.lj.reducedMotion ? 1 : 0; });
 // clang-format on
 
 // Called by the page for each keydown: writes the keys it gives into
@@ -143,7 +148,12 @@ constexpr double kLongestTimerMs = 1e9;
 class WebBackend final : public Backend {
 public:
     WebBackend(const WebOptions& options, const vga::Font& font)
-        : options_(options), font_(font), startNs_(PageNs()), clock_(startNs_), tickOfDayAtStart_(realtime::TickOfDayNow()) {
+        : options_(options),
+          font_(font),
+          startNs_(PageNs()),
+          clock_(startNs_),
+          tickOfDayAtStart_(realtime::TickOfDayNow()),
+          announcer_(options.reader) {
         const bool sound = !options_.mute && options_.volume > 0;
         lj_page_set_sound(sound ? 1 : 0, LoudnessOf(options_.volume));
         TakeVisibility();
@@ -161,6 +171,7 @@ public:
         imageChanged_ = true;
         anyBlinking_ = std::any_of(screen.cells.begin(), screen.cells.end(), [](const Cell& c) { return Blinking(c.attr); });
         Draw(PageNs());
+        TellReaders();
     }
 
     void ReadKeys(std::vector<std::string>& out) override {
@@ -190,7 +201,8 @@ public:
             if (!clock_.Held()) {
                 wake = std::min(wake, clock_.WhenReaches(deadline));
                 // Blinking is shown only to a visible page.
-                wake = std::min(wake, realtime::NextPhaseChange(startNs_, now, anyBlinking_, image_.cursorVisible));
+                wake = std::min(
+                    wake, realtime::NextPhaseChange(startNs_, now, CharactersBlink(CurrentBlinkBit()), image_.cursorVisible));
                 if (pads_.AnyConnected()) wake = std::min(wake, startNs_ + realtime::StartOfFrame(Frame(now) + 1));
             }
             double ms = -1;
@@ -232,6 +244,20 @@ private:
         }
     }
 
+    BlinkBit CurrentBlinkBit() const {
+        return options_.steady || lj_page_reduced_motion() != 0 ? BlinkBit::BrightBackground : BlinkBit::Blinks;
+    }
+    bool CharactersBlink(BlinkBit bit) const { return anyBlinking_ && bit == BlinkBit::Blinks; }
+
+    // The text of the screen, for screen readers: only when it changed.
+    void TellReaders() {
+        const auto sameCode = [](const Cell& a, const Cell& b) { return a.ch == b.ch; };
+        if (readOnce_ && std::equal(image_.cells.begin(), image_.cells.end(), read_.cells.begin(), sameCode)) return;
+        lj_page_read(web::ScreenText(image_).c_str(), announcer_.Next(image_).c_str());
+        read_ = image_;
+        readOnce_ = true;
+    }
+
     std::int64_t Frame(std::int64_t now) const { return realtime::FramesIn(now - startNs_); }
 
     // The pads plugged in and out and, once a frame while one is connected
@@ -260,57 +286,47 @@ private:
     }
 
     void Draw(std::int64_t now) {
-        const auto [blinkShown, cursorShown] = realtime::ShownPhase(startNs_, now, anyBlinking_, image_.cursorVisible);
+        const BlinkBit bit = CurrentBlinkBit();
+        const auto [blinkShown, cursorShown] = realtime::ShownPhase(startNs_, now, CharactersBlink(bit), image_.cursorVisible);
         // Most waits of the search change nothing: they cost no comparison.
-        const bool newImage = !drawn_ || (imageChanged_ && !(image_ == shown_));
+        const bool newImage = !drawn_ || bit != shownBit_ || (imageChanged_ && !(image_ == shown_));
         imageChanged_ = false;
         if (!newImage && blinkShown == shownBlink_ && cursorShown == shownCursor_) return;
         if (newImage) rendered_.fill(false);
 
-        // The cells that look different now; a blinking letter or the
-        // cursor is one cell, and only that goes to the canvas.
-        int row0 = kRows + 1;
-        int row1 = 0;
-        int column0 = kColumns + 1;
-        int column1 = 0;
-        const auto changed = [&](int row, int column) {
-            if (row < 1 || row > kRows || column < 1 || column > kColumns) return;
-            row0 = std::min(row0, row);
-            row1 = std::max(row1, row);
-            column0 = std::min(column0, column);
-            column1 = std::max(column1, column);
-        };
-        if (!drawn_ || image_.cursorVisible != shown_.cursorVisible || image_.cursorRow != shown_.cursorRow ||
-            image_.cursorColumn != shown_.cursorColumn || cursorShown != shownCursor_) {
-            changed(image_.cursorRow, image_.cursorColumn);
-            changed(shown_.cursorRow, shown_.cursorColumn);
-        }
+        // The rows that look different now.
+        int y0 = vga::kHeight;
+        int y1 = 0;
+        const bool cursorMoved = !drawn_ || image_.cursorVisible != shown_.cursorVisible ||
+                                 image_.cursorRow != shown_.cursorRow || image_.cursorColumn != shown_.cursorColumn ||
+                                 cursorShown != shownCursor_;
         for (int row = 1; row <= kRows; ++row) {
-            for (int column = 1; column <= kColumns; ++column) {
+            bool changed = !drawn_ || (cursorMoved && (row == image_.cursorRow || row == shown_.cursorRow));
+            for (int column = 1; column <= kColumns && !changed; ++column) {
                 const Cell& c = image_.at(row, column);
-                if (!drawn_ || c != shown_.at(row, column) || (Blinking(c.attr) && blinkShown != shownBlink_))
-                    changed(row, column);
+                changed = c != shown_.at(row, column) || (Blinking(c.attr) && (blinkShown != shownBlink_ || bit != shownBit_));
             }
+            if (!changed) continue;
+            y0 = std::min(y0, (row - 1) * vga::kCellHeight);
+            y1 = std::max(y1, row * vga::kCellHeight);
         }
-        if (row1 > 0) {
-            lj_page_draw(PictureFor(blinkShown, cursorShown).data(), vga::kWidth, (column0 - 1) * vga::kCellWidth,
-                         (row0 - 1) * vga::kCellHeight, column1 * vga::kCellWidth, row1 * vga::kCellHeight);
-        }
+        if (y1 > y0) lj_page_draw(PictureFor(bit, blinkShown, cursorShown).data(), vga::kWidth, y0, y1);
         shown_ = image_;
         shownBlink_ = blinkShown;
         shownCursor_ = cursorShown;
+        shownBit_ = bit;
         drawn_ = true;
     }
 
     // The picture of what is shown in this phase of the blinking, drawn
     // once for each picture: a blinking letter or cursor then costs no
-    // drawing at all, only a copy of its cell.
-    const vga::Picture& PictureFor(bool blinkShown, bool cursorShown) {
+    // drawing, only a copy of its rows.
+    const vga::Picture& PictureFor(BlinkBit bit, bool blinkShown, bool cursorShown) {
         const std::size_t i = (blinkShown ? 2U : 0U) + (cursorShown ? 1U : 0U);
         if (!rendered_[i]) {
             pictures_[i].resize(vga::kPixels);
             vga::Render(image_, font_, vga::Phase{blinkShown, cursorShown},
-                        options_.forceMonochrome ? vga::Display::Monochrome : vga::Display::Colour, pictures_[i]);
+                        options_.forceMonochrome ? vga::Display::Monochrome : vga::Display::Colour, bit, pictures_[i]);
             rendered_[i] = true;
         }
         return pictures_[i];
@@ -319,7 +335,7 @@ private:
     WebOptions options_;
     vga::Font font_;
     std::array<vga::Picture, 4> pictures_;  // by phase: blink shown, cursor shown
-    std::array<bool, 4> rendered_{};        // for the picture shown now
+    std::array<bool, 4> rendered_{};        // for the picture shown now, in its blink bit
     std::int64_t startNs_;
     realtime::RealtimeClock clock_;
     std::int64_t tickOfDayAtStart_;
@@ -335,7 +351,12 @@ private:
     ScreenImage shown_;
     bool shownBlink_ = true;
     bool shownCursor_ = true;
+    BlinkBit shownBit_ = BlinkBit::Blinks;
     bool drawn_ = false;
+
+    web::Announcer announcer_;
+    ScreenImage read_;
+    bool readOnce_ = false;
 };
 
 }  // namespace

@@ -13,13 +13,16 @@
 // page's keydown events (see web_keys.h) and its gamepads, looked at once a
 // frame while one is connected and the page is shown (web_pads.h); the tones play through WebAudio,
 // each an OscillatorNode of type square at exact times on the audio clock
-// (see tone_timeline.h). The page's script (web/page.js) owns the canvas,
-// the events and the AudioContext; this side decides.
+// (see tone_timeline.h). Each new screen's text goes to the page for
+// screen readers, with what to announce of it (see web_reader.h). The
+// page's scripts (web/*.js) own the canvas, the events, the AudioContext
+// and the text; this side decides.
 #pragma once
 
 #include <memory>
 #include <string>
 
+#include "backends/web/web_reader.h"
 #include "console/backend.h"
 #include "render/font.h"
 #include "sound/volume.h"
@@ -28,8 +31,13 @@ namespace lj {
 
 struct WebOptions {
     bool forceMonochrome = false;
+    // Blinking cells steady on a bright background; so are they while the
+    // page's system asks for reduced motion.
+    bool steady = false;
     bool mute = false;
     int volume = kDefaultVolume;  // 0 .. 100
+    // Where the game screen's parts are, for what the page announces.
+    web::ReaderLayout reader{};
 };
 
 std::unique_ptr<Backend> OpenWeb(const WebOptions& options, const vga::Font& font);

@@ -67,6 +67,8 @@ bool ParsePageOptions(std::string_view query, PageOptions& options, std::string&
             if (!Switch(name, value, options.mute, error)) return false;
         } else if (name == "mono") {
             if (!Switch(name, value, options.monochrome, error)) return false;
+        } else if (name == "geenknipperen") {
+            if (!Switch(name, value, options.steady, error)) return false;
         } else if (name == "volume") {
             const std::optional<int> volume = ParseVolume(value);
             if (!volume) {

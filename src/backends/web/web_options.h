@@ -4,6 +4,9 @@
 //   ?mute          no sound        (mute=1 too; mute=0 is sound)
 //   ?volume=N      loudness, 0 (none) to 100 (default 40)
 //   ?mono          draw as a monochrome display does (mono=0: in colour)
+//   ?geenknipperen blinking letters steady, on a bright background
+//                  (geenknipperen=0: they blink, unless the system asks
+//                  for reduced motion)
 // Other parameters are left alone: a shared link may carry some of its own.
 #pragma once
 
@@ -18,6 +21,7 @@ struct PageOptions {
     bool mute = false;
     int volume = kDefaultVolume;
     bool monochrome = false;
+    bool steady = false;
 };
 
 // Reads `query` (the address's search part, with or without the leading

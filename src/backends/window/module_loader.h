@@ -18,8 +18,8 @@ inline constexpr const char* kWindowEntry = "letterjagt_open_window";
 using WindowEntry = Backend* (*)(const WindowOptions& options, std::string& error);
 
 // Loads the module from beside the program, or else from where it is
-// installed (LIBDIR/games/letterjagt), and opens the window; nullptr with `error` set when either
-// fails.
+// installed (LJ_LIBDIR, lib/games/letterjagt unless configured otherwise),
+// and opens the window; nullptr with `error` set when either fails.
 std::unique_ptr<Backend> LoadWindow(const WindowOptions& options, std::string& error);
 
 }  // namespace lj

@@ -80,9 +80,10 @@ public:
     SdlVideo() {
         // SDL says nothing on standard error, leaves the signals to us and
         // draws the window's surface itself rather than through OpenGL: a
-        // picture of 720x400 that changes a few times a second at most is
-        // no work for the processor, and the software renderer's nearest
-        // neighbours are exact everywhere. SDL_RENDER_DRIVER still chooses.
+        // picture that changes a few times a second at most is little work
+        // for the processor, and the software renderer's nearest neighbours
+        // are exact everywhere, its render targets and linear filtering
+        // those the scaling rule asks for. SDL_RENDER_DRIVER still chooses.
         SDL_LogSetOutputFunction(DiscardLog, nullptr);
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -154,6 +155,9 @@ struct WindowBackend::Impl {
     void Close();
     void ToggleFullscreen();
     void Draw(std::int64_t now);
+    SDL_Texture* Scaled(std::unique_ptr<SDL_Texture, TextureDeleter>& kept, vga::Size size, SDL_TextureAccess access,
+                        SDL_ScaleMode mode);
+    void FitFirstSizeInFrame(SDL_Rect usable);
     int PollWatched(const timespec* timeout);
     bool Quiet();
     bool Sleep(std::int64_t now, std::int64_t wake);
@@ -161,7 +165,8 @@ struct WindowBackend::Impl {
 
     std::function<std::int64_t()> clockNs;
     vga::Display display;
-    win::Aspect aspect;
+    BlinkBit blinkBit;
+    vga::Aspect aspect;
 
     // Made in this order and given back in the reverse one; the font
     // first, so that a bad one is reported before any window opens.
@@ -170,7 +175,12 @@ struct WindowBackend::Impl {
     SdlVideo video;
     std::unique_ptr<SDL_Window, WindowDeleter> window;
     std::unique_ptr<SDL_Renderer, RendererDeleter> renderer;
-    std::unique_ptr<SDL_Texture, TextureDeleter> texture;
+    std::unique_ptr<SDL_Texture, TextureDeleter> texture;  // the picture, 720x400
+    // The picture enlarged by whole numbers (a render target), and drawn
+    // down to a size below 720x400: made for the size shown, when needed.
+    std::unique_ptr<SDL_Texture, TextureDeleter> whole;
+    std::unique_ptr<SDL_Texture, TextureDeleter> small;
+    bool wholeShowsPicture = false;
     int displayFd = -1;
     // SDL may have read events from the display into its queue since the
     // last look (drawing waits for the display's answer, and so do some
@@ -198,23 +208,25 @@ struct WindowBackend::Impl {
     // What the window shows.
     vga::Picture picture = vga::Picture(vga::kPixels);
     vga::Phase shownPhase;
-    win::Box box;
+    vga::Box box;
     int redraws = 0;
 };
 
 WindowBackend::Impl::Impl(const WindowOptions& options)
     : clockNs(options.clock),
       display(options.forceMonochrome ? vga::Display::Monochrome : vga::Display::Colour),
+      blinkBit(options.blinkBit),
       aspect(options.aspect),
       font(ReadFont(options.fontPath)) {
     SDL_Rect usable{};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{};
-    const win::Box size = win::InitialWindowSize(usable.w, usable.h, aspect);
+    const vga::Size size = vga::FirstWindowSize(usable.w, usable.h, vga::Frame{}, aspect);
     {
         const QuietStderr quiet;
-        window.reset(
-            SDL_CreateWindow("LETTERJAGT", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h, SDL_WINDOW_RESIZABLE));
+        window.reset(SDL_CreateWindow("LETTERJAGT", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
+                                      SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN));
         if (!window) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+        FitFirstSizeInFrame(usable);
         renderer.reset(SDL_CreateRenderer(window.get(), -1, 0));
         if (!renderer) throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
     }
@@ -224,8 +236,8 @@ WindowBackend::Impl::Impl(const WindowOptions& options)
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_NONE);
     SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeNearest);
     // No smaller than the picture at 1x: below it, whole rows and columns
-    // of pixels would have to go, and letters with them.
-    const win::Box smallest = win::InitialWindowSize(1, 1, aspect);
+    // of pixels would have to be averaged away, and letters with them.
+    const vga::Size smallest = vga::SmallestSize(aspect);
     SDL_SetWindowMinimumSize(window.get(), smallest.w, smallest.h);
     SetIcon(window.get(), font);
     displayFd = win::DisplayFd(window.get());
@@ -238,7 +250,38 @@ WindowBackend::Impl::Impl(const WindowOptions& options)
     pads.emplace();
 }
 
+// The frame and title bar are known once the window is on the desktop
+// (where the window system tells them at all): the first size then makes
+// room for them, and the window moves to the middle of the usable area.
+void WindowBackend::Impl::FitFirstSizeInFrame(SDL_Rect usable) {
+    SDL_ShowWindow(window.get());
+    SDL_PumpEvents();  // where the window system's answer about the frame arrives
+    vga::Frame frame;
+    if (usable.w <= 0 || SDL_GetWindowBordersSize(window.get(), &frame.top, &frame.left, &frame.bottom, &frame.right) != 0)
+        return;
+    if (frame.top <= 0 && frame.left <= 0 && frame.bottom <= 0 && frame.right <= 0) return;
+    const vga::Size size = vga::FirstWindowSize(usable.w, usable.h, frame, aspect);
+    SDL_SetWindowSize(window.get(), size.w, size.h);
+    SDL_SetWindowPosition(window.get(), usable.x + frame.left + (usable.w - frame.left - frame.right - size.w) / 2,
+                          usable.y + frame.top + (usable.h - frame.top - frame.bottom - size.h) / 2);
+}
+
 // ---------------------------------------------------------------- drawing
+
+// `kept`, made anew when it is missing or of another size; nullptr when the
+// renderer cannot make it.
+SDL_Texture* WindowBackend::Impl::Scaled(std::unique_ptr<SDL_Texture, TextureDeleter>& kept, vga::Size size,
+                                         SDL_TextureAccess access, SDL_ScaleMode mode) {
+    int w = 0;
+    int h = 0;
+    if (kept && SDL_QueryTexture(kept.get(), nullptr, nullptr, &w, &h) == 0 && w == size.w && h == size.h) return kept.get();
+    kept.reset(SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_ABGR8888, access, size.w, size.h));
+    if (!kept) return nullptr;
+    SDL_SetTextureBlendMode(kept.get(), SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(kept.get(), mode);
+    wholeShowsPicture = false;  // a new target holds nothing yet
+    return kept.get();
+}
 
 void WindowBackend::Impl::Draw(std::int64_t now) {
     if (closed) return;
@@ -246,10 +289,11 @@ void WindowBackend::Impl::Draw(std::int64_t now) {
     const bool phaseChanged = phase.blinkShown != shownPhase.blinkShown || phase.cursorShown != shownPhase.cursorShown;
     if (!imageChanged && !phaseChanged && !reshow) return;
     if (imageChanged || phaseChanged) {
-        vga::Render(image, font, phase, display, picture);
+        vga::Render(image, font, phase, display, blinkBit, picture);
         SDL_UpdateTexture(texture.get(), nullptr, picture.data(), vga::kWidth * 4);
         shownPhase = phase;
         imageChanged = false;
+        wholeShowsPicture = false;
     }
     int w = 0;
     int h = 0;
@@ -257,11 +301,29 @@ void WindowBackend::Impl::Draw(std::int64_t now) {
         reshow = false;  // tried again at the next change
         return;
     }
-    box = win::PictureBox(w, h, aspect);
+    box = vga::PictureBox(w, h, aspect);
     const SDL_Rect target{box.x, box.y, box.w, box.h};
+    // What is copied into the box: the picture itself (nearest neighbours),
+    // its whole-number enlargement (filtered down), or its average.
+    SDL_Texture* shown = texture.get();
+    const vga::Scaling scaling = vga::ScalingTo({box.w, box.h});
+    if (scaling.filter == vga::Filter::Sharp) {
+        if (SDL_Texture* t = Scaled(whole, scaling.whole, SDL_TEXTUREACCESS_TARGET, SDL_ScaleModeLinear)) {
+            if (!wholeShowsPicture && SDL_SetRenderTarget(renderer.get(), t) == 0) {
+                SDL_RenderCopy(renderer.get(), texture.get(), nullptr, nullptr);
+                wholeShowsPicture = SDL_SetRenderTarget(renderer.get(), nullptr) == 0;
+            }
+            if (wholeShowsPicture) shown = t;
+        }
+    } else if (scaling.filter == vga::Filter::Area) {
+        if (SDL_Texture* t = Scaled(small, {box.w, box.h}, SDL_TEXTUREACCESS_STREAMING, SDL_ScaleModeNearest)) {
+            const std::vector<std::uint32_t> averaged = vga::AreaScaled(picture, {vga::kWidth, vga::kHeight}, {box.w, box.h});
+            if (!averaged.empty() && SDL_UpdateTexture(t, nullptr, averaged.data(), box.w * 4) == 0) shown = t;
+        }
+    }
     SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 255);
     SDL_RenderClear(renderer.get());
-    SDL_RenderCopy(renderer.get(), texture.get(), nullptr, &target);
+    SDL_RenderCopy(renderer.get(), shown, nullptr, &target);
     SDL_RenderPresent(renderer.get());
     reshow = false;
     mustPump = true;
@@ -307,7 +369,16 @@ void WindowBackend::Impl::Close() {
 
 void WindowBackend::Impl::ToggleFullscreen() {
     const bool full = (SDL_GetWindowFlags(window.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_SetWindowFullscreen(window.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (full) {
+        SDL_SetWindowFullscreen(window.get(), 0);
+        const vga::Size smallest = vga::SmallestSize(aspect);
+        SDL_SetWindowMinimumSize(window.get(), smallest.w, smallest.h);
+    } else {
+        // Full screen fills even a display smaller than 1x, the picture
+        // averaged down: the smallest size holds for a window only.
+        SDL_SetWindowMinimumSize(window.get(), 1, 1);
+        SDL_SetWindowFullscreen(window.get(), SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
     reshow = true;
     mustPump = true;
 }
@@ -324,6 +395,10 @@ void WindowBackend::Impl::Handle(const SDL_Event& event) {
                 case SDL_WINDOWEVENT_RESTORED: reshow = true; break;
                 default: break;
             }
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+            wholeShowsPicture = false;
+            reshow = true;
             break;
         case SDL_KEYDOWN:
             if (IsFullscreenKey(event.key.keysym)) {
@@ -442,7 +517,8 @@ void WindowBackend::Present(const ScreenImage& screen) {
     Impl& m = *impl_;
     if (screen == m.image) return;
     m.image = screen;
-    m.anyBlinking = std::any_of(screen.cells.begin(), screen.cells.end(), [](const Cell& c) { return Blinking(c.attr); });
+    m.anyBlinking =
+        std::any_of(screen.cells.begin(), screen.cells.end(), [&m](const Cell& c) { return Blinks(c.attr, m.blinkBit); });
     m.imageChanged = true;
     m.Draw(m.ClockNs());
 }
@@ -463,7 +539,7 @@ void WindowBackend::ReadKeys(std::vector<std::string>& out) {
 void WindowBackend::WaitUntil(SubTicks deadline) { impl_->Wait(deadline); }
 void WindowBackend::Awaiting(Awaited keys) { impl_->awaited = keys; }
 
-win::Box WindowBackend::PictureBox() const { return impl_->box; }
+vga::Box WindowBackend::PictureBox() const { return impl_->box; }
 
 vga::Picture WindowBackend::Shown(int& width, int& height) const {
     SDL_Renderer* r = impl_->renderer.get();
@@ -471,6 +547,16 @@ vga::Picture WindowBackend::Shown(int& width, int& height) const {
     vga::Picture out(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     if (!out.empty() && SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ABGR8888, out.data(), width * 4) != 0) out.clear();
     return out;
+}
+
+vga::Box WindowBackend::FramedBox() const {
+    SDL_Window* w = impl_->window.get();
+    vga::Box box;
+    vga::Frame frame;
+    SDL_GetWindowPosition(w, &box.x, &box.y);
+    SDL_GetWindowSize(w, &box.w, &box.h);
+    if (SDL_GetWindowBordersSize(w, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0) frame = {};
+    return {box.x - frame.left, box.y - frame.top, box.w + frame.left + frame.right, box.h + frame.top + frame.bottom};
 }
 
 int WindowBackend::Redraws() const { return impl_->redraws; }

@@ -3,12 +3,12 @@
 // The window backend: the game in a window of its own, through SDL2 video.
 //
 // The window shows the VGA text screen as the renderer draws it (720x400,
-// see render/vga.h), in a streaming texture scaled by a whole number with
-// nearest-neighbour sampling and centred on black; see window_layout.h for
-// the two shapes. Blinking cells and the underline cursor blink, on the
-// VGA's frames. Alt+Enter and F11 switch to the desktop's full screen and
-// back. Keys arrive as the PC's keys (see window_keys.h); gamepads' buttons
-// as players' keys or the menus' (see window_pads.h).
+// see render/vga.h), at the size and in the shape the scaling rule gives
+// for the window (render/scaling.h), centred on black. Blinking cells
+// (unless steady) and the underline cursor blink, on the VGA's frames.
+// Alt+Enter and F11 switch to the desktop's full screen and back. Keys
+// arrive as the PC's keys (see window_keys.h); gamepads' buttons as
+// players' keys or the menus' (see window_pads.h).
 //
 // Closing the window ends the program as its last menu choice does
 // (CloseRequested: the tones play out, status 0). Ctrl+C in the window ends
@@ -22,9 +22,9 @@
 #include <memory>
 #include <string>
 
-#include "backends/window/window_layout.h"
 #include "console/backend.h"
 #include "render/font.h"
+#include "render/scaling.h"
 #include "render/vga.h"
 
 namespace lj {
@@ -32,8 +32,10 @@ namespace lj {
 struct WindowOptions {
     // Draw as a monochrome display would, and tell the game it has one.
     bool forceMonochrome = false;
+    // Blinking cells blink, or show steadily on a bright background.
+    BlinkBit blinkBit = BlinkBit::Blinks;
     // The shape of the picture in the window.
-    win::Aspect aspect = win::Aspect::PixelExact;
+    vga::Aspect aspect = vga::Aspect::PixelExact;
     // The code page 437 font of the picture.
     std::string fontPath = vga::kDefaultFontPath;
     // Monotonic nanoseconds for the clock and the blinking; empty means
@@ -61,8 +63,10 @@ public:
     // For tests: where the picture lies in the window, what the window
     // shows (pixels as in vga::Picture, row by row), how often the picture
     // was drawn, whether the window fills the desktop, and a new window
-    // size (taken in at the next key read or wait).
-    win::Box PictureBox() const;
+    // size (taken in at the next key read or wait); where the window lies
+    // on the desktop with its frame and title bar.
+    vga::Box PictureBox() const;
+    vga::Box FramedBox() const;
     vga::Picture Shown(int& width, int& height) const;
     int Redraws() const;
     bool Fullscreen() const;

@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
+// The scaling rule every screen shows the 720x400 picture by: its size in
+// the space there is, in one of two shapes, and how its pixels become even
+// blocks at that size. The window and the page both ask it; they only do
+// the drawing.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace lj::vga {
+
+enum class Aspect {
+    // Square pixels: the picture exactly as the renderer draws it.
+    PixelExact,
+    // 4:3, as a monitor of the time showed the 720x400 text mode: every
+    // pixel 1.35 times as tall as it is wide.
+    FourThirds,
+};
+
+struct Size {
+    int w = 0, h = 0;
+    friend bool operator==(const Size&, const Size&) = default;
+};
+
+struct Box {
+    int x = 0, y = 0, w = 0, h = 0;
+    friend bool operator==(const Box&, const Box&) = default;
+};
+
+// The picture's size in an area of `width` x `height` screen pixels: the
+// largest of its shape that fits, or the largest whole-number size (720x400
+// times a whole number; at 4:3 a whole number of screen rows per picture
+// row) when that is at least 95% as tall, so that a screen that nearly fits
+// a whole number shows every pixel the same. Applied to its own answer it
+// gives that answer again. 0x0 for an empty area.
+Size PictureSize(int width, int height, Aspect aspect);
+
+// The picture's place in such an area: its size, centred.
+Box PictureBox(int width, int height, Aspect aspect);
+
+// The smallest size at which no pixel row or column has to go: 1x (720x400,
+// or 720x540 at 4:3).
+Size SmallestSize(Aspect aspect);
+
+// What the window's frame and title bar add to each side.
+struct Frame {
+    int left = 0, right = 0, top = 0, bottom = 0;
+};
+
+// The window's first size on a desktop whose usable part is `usableW` x
+// `usableH` (0 when unknown) with `frame` around the window: the picture's
+// size in what is left, never below the smallest; twice the smallest when
+// the desktop is unknown.
+Size FirstWindowSize(int usableW, int usableH, Frame frame, Aspect aspect);
+
+// The device pixels of an area of `cssW` x `cssH` CSS pixels at `ratio`
+// device pixels each (a browser's devicePixelRatio, zoom included). A
+// hair under a whole pixel counts as whole: layout works in fractions.
+Size DevicePixels(double cssW, double cssH, double ratio);
+
+// How the picture reaches a given size:
+// - Nearest: a whole number of pixels per pixel both ways, nearest neighbour;
+// - Sharp: enlarged by the whole numbers just above the size (nearest
+//   neighbour, to `whole`), then reduced to it with linear filtering, so
+//   that only one row or column of blended pixels lies between two blocks;
+// - Area: smaller than 720x400 either way; every pixel the average of what
+//   it covers (AreaScaled), so that no row or column of the picture is lost.
+enum class Filter { Nearest, Sharp, Area };
+struct Scaling {
+    Filter filter = Filter::Nearest;
+    Size whole;  // the nearest-neighbour enlargement (Nearest, Sharp)
+    friend bool operator==(const Scaling&, const Scaling&) = default;
+};
+Scaling ScalingTo(Size target);
+
+// `from` (`fromSize`, pixels as vga::Picture) at `to`: each pixel the
+// average of the area it covers, every channel alike, exactly rounded.
+// Empty when a size is not positive or `from` is shorter than its size.
+std::vector<std::uint32_t> AreaScaled(std::span<const std::uint32_t> from, Size fromSize, Size to);
+
+}  // namespace lj::vga

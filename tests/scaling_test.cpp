@@ -1,0 +1,210 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
+// The scaling rule: the sizes it chooses on the screens players have, in
+// both shapes and at the browsers' pixel ratios, the window's first size,
+// how each size is reached, and the area filter below 1x.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "render/scaling.h"
+#include "render/vga.h"
+
+namespace lj {
+namespace {
+
+using vga::Aspect;
+using vga::Filter;
+using vga::Size;
+
+std::string Shown(Size s) { return std::to_string(s.w) + "x" + std::to_string(s.h); }
+
+// A display of `display` device pixels whose page is as many CSS pixels as
+// fit at `ratio` (browsers give whole CSS pixels): the picture's size in
+// device pixels, in both shapes.
+TEST(ScalingRule, TheSizesOnDisplaysFromVgaTo4kAtEveryPixelRatio) {
+    struct Case {
+        Size display;
+        double ratio;
+        Size exact, fourThirds;
+    };
+    const Case cases[] = {
+        // Below 1x: the largest that fits, averaged down.
+        {{640, 480}, 1, {640, 356}, {640, 480}},
+        {{640, 480}, 1.25, {640, 356}, {640, 480}},
+        {{640, 480}, 3, {639, 355}, {639, 479}},  // 213x160 CSS pixels
+        {{800, 600}, 1, {800, 444}, {800, 600}},
+        {{800, 600}, 2, {800, 444}, {800, 600}},
+        // Fractional scales fill the display.
+        {{1024, 768}, 1, {1024, 569}, {1024, 768}},
+        {{1024, 768}, 1.25, {1023, 568}, {1023, 767}},  // 819x614 CSS pixels
+        {{1280, 720}, 1, {1280, 711}, {960, 720}},
+        {{1366, 768}, 1, {1366, 759}, {1024, 768}},
+        {{1366, 768}, 1.25, {1365, 758}, {1023, 767}},  // 1092x614 CSS pixels
+        {{1366, 768}, 2, {1366, 759}, {1024, 768}},
+        {{1366, 768}, 3, {1365, 758}, {1024, 768}},
+        {{1600, 900}, 1, {1600, 889}, {1200, 900}},  // 2x would be 90% as tall
+        {{1920, 1080}, 1, {1920, 1067}, {1440, 1080}},
+        {{1920, 1080}, 1.25, {1920, 1067}, {1440, 1080}},
+        {{1920, 1080}, 2, {1920, 1067}, {1440, 1080}},
+        {{1920, 1080}, 3, {1920, 1067}, {1440, 1080}},
+        {{2560, 1440}, 1, {2560, 1422}, {1920, 1440}},
+        {{2560, 1440}, 3, {2559, 1422}, {1920, 1440}},  // 853x480 CSS pixels
+        {{3840, 2160}, 1, {3840, 2133}, {2880, 2160}},  // 5x would be 94% as tall
+        {{3840, 2160}, 1.25, {3840, 2133}, {2880, 2160}},
+        {{3840, 2160}, 2, {3840, 2133}, {2880, 2160}},
+        {{3840, 2160}, 3, {3840, 2133}, {2880, 2160}},
+        // Whole numbers where they fill 95% of the height or more.
+        {{1440, 900}, 1, {1440, 800}, {1200, 900}},
+        {{1440, 900}, 2, {1440, 800}, {1200, 900}},
+        {{1280, 800}, 1, {1280, 711}, {1067, 800}},  // 4:3: two rows per row
+        {{1920, 1200}, 1, {1920, 1067}, {1600, 1200}},
+        {{1920, 1200}, 3, {1920, 1067}, {1600, 1200}},
+        {{1500, 840}, 1, {1440, 800}, {1067, 800}},
+        // A phone upright, 390x844 CSS pixels.
+        {{1170, 2532}, 3, {1170, 650}, {1170, 878}},
+        {{390, 844}, 1, {390, 217}, {390, 293}},
+    };
+    for (const Case& c : cases) {
+        const double css[2] = {std::floor(c.display.w / c.ratio), std::floor(c.display.h / c.ratio)};
+        const Size area = vga::DevicePixels(css[0], css[1], c.ratio);
+        SCOPED_TRACE(Shown(c.display) + " at " + std::to_string(c.ratio) + ": " + Shown(area) + " device pixels");
+        EXPECT_EQ(Shown(vga::PictureSize(area.w, area.h, Aspect::PixelExact)), Shown(c.exact));
+        EXPECT_EQ(Shown(vga::PictureSize(area.w, area.h, Aspect::FourThirds)), Shown(c.fourThirds));
+    }
+}
+
+// Over every size of area up to 2000x1200 (a sample of them): the picture
+// fits, keeps its shape to the pixel, fills the area one way (or is the
+// whole-number size), and is the same again in an area of its own size.
+TEST(ScalingRule, FitsKeepsItsShapeAndIsItsOwnAnswer) {
+    for (const Aspect aspect : {Aspect::PixelExact, Aspect::FourThirds}) {
+        const double shape = aspect == Aspect::PixelExact ? 1.8 : 4.0 / 3;
+        for (int w = 1; w <= 2000; w += 7) {
+            for (int h = 1; h <= 1200; h += 5) {
+                const Size s = vga::PictureSize(w, h, aspect);
+                SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " -> " + Shown(s));
+                ASSERT_TRUE(s.w <= w && s.h <= h);
+                ASSERT_TRUE(std::abs(s.w - s.h * shape) <= shape / 2 + 1e-9 || std::abs(s.h - s.w / shape) <= 0.5 + 1e-9);
+                const bool whole = s.h % vga::kHeight == 0 && (aspect == Aspect::FourThirds || s.w % vga::kWidth == 0);
+                ASSERT_TRUE(whole || s.w == w || s.h == h);
+                ASSERT_EQ(Shown(vga::PictureSize(s.w, s.h, aspect)), Shown(s));
+            }
+        }
+    }
+    EXPECT_EQ(Shown(vga::PictureSize(0, 400, Aspect::PixelExact)), "0x0");
+    EXPECT_EQ(Shown(vga::PictureSize(-5, -5, Aspect::FourThirds)), "0x0");
+    EXPECT_EQ(vga::PictureBox(2560, 400, Aspect::PixelExact), (vga::Box{920, 0, 720, 400}));
+    EXPECT_EQ(vga::PictureBox(1366, 768, Aspect::FourThirds), (vga::Box{171, 0, 1024, 768}));
+}
+
+TEST(ScalingRule, DevicePixelsOfCssPixels) {
+    struct Case {
+        double w, h, ratio;
+        Size device;
+    };
+    const Case cases[] = {
+        {1366, 768, 1, {1366, 768}},
+        {1092.8, 614.4, 1.25, {1366, 768}},
+        {1092.796875, 614.390625, 1.25, {1366, 768}},  // layout's 1/64 pixels, a hair short
+        {1092.5, 614, 1.25, {1365, 767}},
+        {390, 844, 3, {1170, 2532}},
+        {960, 540, 2, {1920, 1080}},
+        {1000, 700, std::nan(""), {1000, 700}},  // no ratio known: 1
+        {-3, 0.5, 1, {0, 0}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Shown(vga::DevicePixels(c.w, c.h, c.ratio)), Shown(c.device)) << c.w << "x" << c.h;
+}
+
+// The first window fits the usable desktop with its frame and title bar,
+// and is never below 1x.
+TEST(ScalingRule, TheWindowsFirstSize) {
+    struct Case {
+        Size usable;
+        vga::Frame frame;
+        Size exact, fourThirds;
+    };
+    const Case cases[] = {
+        {{1920, 1080}, {1, 1, 20, 5}, {1899, 1055}, {1407, 1055}},
+        {{1920, 1053}, {0, 0, 37, 0}, {1829, 1016}, {1355, 1016}},  // a top bar and a title bar
+        {{1366, 741}, {0, 0, 37, 0}, {1268, 704}, {939, 704}},
+        {{3840, 2160}, {2, 2, 30, 2}, {3831, 2128}, {2837, 2128}},
+        {{1440, 900}, {}, {1440, 800}, {1200, 900}},
+        {{800, 560}, {4, 4, 30, 4}, {792, 440}, {720, 540}},  // no room for 1x at 4:3: 1x
+        {{640, 480}, {}, {720, 400}, {720, 540}},
+        {{0, 0}, {}, {1440, 800}, {1440, 1080}},  // nothing known
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Shown(c.usable));
+        EXPECT_EQ(Shown(vga::FirstWindowSize(c.usable.w, c.usable.h, c.frame, Aspect::PixelExact)), Shown(c.exact));
+        EXPECT_EQ(Shown(vga::FirstWindowSize(c.usable.w, c.usable.h, c.frame, Aspect::FourThirds)), Shown(c.fourThirds));
+    }
+    EXPECT_EQ(Shown(vga::SmallestSize(Aspect::PixelExact)), "720x400");
+    EXPECT_EQ(Shown(vga::SmallestSize(Aspect::FourThirds)), "720x540");
+}
+
+TEST(ScalingRule, NearestAtWholeNumbersSharpAboveAreaBelow) {
+    struct Case {
+        Size target;
+        Filter filter;
+        Size whole;
+    };
+    const Case cases[] = {
+        {{720, 400}, Filter::Nearest, {720, 400}},
+        {{1440, 800}, Filter::Nearest, {1440, 800}},
+        {{2160, 800}, Filter::Nearest, {2160, 800}},  // a whole number each way
+        {{1366, 759}, Filter::Sharp, {1440, 800}},
+        {{1024, 768}, Filter::Sharp, {1440, 800}},
+        {{720, 540}, Filter::Sharp, {720, 800}},
+        {{1440, 1080}, Filter::Sharp, {1440, 1200}},
+        {{3840, 2133}, Filter::Sharp, {4320, 2400}},
+        {{721, 400}, Filter::Sharp, {1440, 400}},
+        {{719, 400}, Filter::Area, {}},
+        {{640, 480}, Filter::Area, {}},
+        {{720, 399}, Filter::Area, {}},
+        {{0, 0}, Filter::Area, {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(vga::ScalingTo(c.target), (vga::Scaling{c.filter, c.whole})) << Shown(c.target);
+}
+
+// Below 1x every pixel row and column still counts: a line one pixel thin
+// anywhere in the picture shows, as bright in sum as it was. (Each way
+// alone, across and down, as the filter works.)
+TEST(AreaScaled, KeepsEveryLineAndItsBrightness) {
+    for (const int from : {vga::kWidth, vga::kHeight}) {
+        for (const int to : {from - 1, from * 8 / 9, from * 6 / 11, from / 3}) {
+            for (int line = 0; line < from; ++line) {
+                std::vector<std::uint32_t> picture(static_cast<std::size_t>(from), 0xFF000000);
+                picture[static_cast<std::size_t>(line)] = 0xFFFFFFFF;
+                const auto scaled = vga::AreaScaled(picture, {1, from}, {1, to});
+                ASSERT_EQ(scaled.size(), static_cast<std::size_t>(to));
+                int sum = 0;
+                for (const std::uint32_t v : scaled) sum += static_cast<int>(v & 0xFF);
+                // Rounding moves each pixel half a level at most.
+                ASSERT_NEAR(sum, 255.0 * to / from, 1.0) << from << " to " << to << ", line " << line;
+            }
+        }
+    }
+}
+
+TEST(AreaScaled, WholeFactorsAverageExactlyAndBadSizesGiveNothing) {
+    // 4x2 to 2x1: each pixel the mean of a 2x2 square, per channel.
+    const std::vector<std::uint32_t> from = {0xFF000000, 0xFF0000FF, 0x00FFFFFF, 0x80404040,
+                                             0xFF00FF00, 0xFFFF0000, 0x00FFFFFF, 0x80404040};
+    const std::vector<std::uint32_t> expected = {0xFF404040, 0x40A0A0A0};
+    EXPECT_EQ(vga::AreaScaled(from, {4, 2}, {2, 1}), expected);
+    EXPECT_EQ(vga::AreaScaled(from, {4, 2}, {4, 2}), from);
+    // 3x: every pixel copied into a 3x3 block.
+    const auto big = vga::AreaScaled(from, {4, 2}, {12, 6});
+    for (int y = 0; y < 6; ++y) {
+        for (int x = 0; x < 12; ++x)
+            ASSERT_EQ(big[static_cast<std::size_t>(y * 12 + x)], from[static_cast<std::size_t>(y / 3 * 4 + x / 3)]);
+    }
+    EXPECT_TRUE(vga::AreaScaled(from, {4, 3}, {2, 1}).empty());
+    EXPECT_TRUE(vga::AreaScaled(from, {4, 2}, {0, 1}).empty());
+}
+
+}  // namespace
+}  // namespace lj

@@ -1,0 +1,267 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
+// The window on a real X server (Xvfb) with a window manager (openbox) that
+// puts a frame and a title bar around it: the first size fits the desktop
+// with them, and full screen fills the display, a laptop's or a 4K one's,
+// with the title screen's picture as the scaling rule shows it.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "backends/headless/headless.h"
+#include "backends/window/window.h"
+#include "console/console.h"
+#include "game/program.h"
+#include "picture_check.h"
+#include "render/scaling.h"
+#include "screens_shown.h"
+#include "state/game_state.h"
+#include "support.h"
+
+extern char** environ;
+
+namespace lj {
+namespace {
+
+using vga::Aspect;
+using vga::Box;
+
+bool OnPath(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::string dirs = path ? path : "/usr/bin:/bin";
+    for (std::size_t at = 0; at <= dirs.size();) {
+        const std::size_t end = std::min(dirs.find(':', at), dirs.size());
+        if (access((dirs.substr(at, end - at) + "/" + name).c_str(), X_OK) == 0) return true;
+        at = end + 1;
+    }
+    return false;
+}
+
+// A program of the machine, ended when this goes.
+class Child {
+public:
+    explicit Child(std::vector<std::string> args, int keepFd = -1) {
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        if (keepFd >= 0) posix_spawn_file_actions_adddup2(&actions, keepFd, 3);
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        if (posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~Child() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+    }
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+    bool Started() const { return pid_ > 0; }
+
+private:
+    pid_t pid_ = -1;
+};
+
+// Reads a line from `fd` within `ms` milliseconds; empty when none came.
+std::string LineWithin(int fd, int ms) {
+    std::string line;
+    pollfd p{fd, POLLIN, 0};
+    while (poll(&p, 1, ms) > 0) {
+        char c = 0;
+        if (read(fd, &c, 1) != 1 || c == '\n') break;
+        line += c;
+    }
+    return line;
+}
+
+// An environment variable set for as long as this lives.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv() {
+        if (old_) {
+            setenv(name_, old_->c_str(), 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+// An X server of the given size with openbox managing it, DISPLAY set to
+// it for the length of a test. `error` says why not.
+class Desktop {
+public:
+    Desktop(int width, int height) {
+        for (const char* tool : {"Xvfb", "openbox"}) {
+            if (!OnPath(tool)) {
+                missing = std::string(tool) + " is not installed (scripts/ensure-deps test installs it)";
+                return;
+            }
+        }
+        int pipeFds[2];
+        if (pipe2(pipeFds, O_CLOEXEC) != 0) return;
+        // Xvfb chooses a free display itself and says which on fd 3.
+        xvfb_ = std::make_unique<Child>(
+            std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0",
+                                     std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp"},
+            pipeFds[1]);
+        close(pipeFds[1]);
+        const std::string display = LineWithin(pipeFds[0], 10000);
+        close(pipeFds[0]);
+        if (!xvfb_->Started() || display.empty()) {
+            error = "Xvfb did not start";
+            return;
+        }
+        display_.emplace("DISPLAY", ":" + display);
+        // openbox runs its start-up command once it manages the screen.
+        const auto fifo = std::filesystem::temp_directory_path() / ("lj_openbox_" + std::to_string(getpid()) + "_" + display);
+        if (mkfifo(fifo.c_str(), 0600) != 0) return;
+        const int ready = open(fifo.c_str(), O_RDWR | O_NONBLOCK);
+        wm_ = std::make_unique<Child>(std::vector<std::string>{"openbox", "--startup", "sh -c 'echo >" + fifo.string() + "'"});
+        const bool managed = ready >= 0 && wm_->Started() && poll(std::array{pollfd{ready, POLLIN, 0}}.data(), 1, 10000) == 1;
+        if (ready >= 0) close(ready);
+        std::filesystem::remove(fifo);
+        error = managed ? "" : "openbox did not start";
+    }
+
+    Desktop(const Desktop&) = delete;
+    Desktop& operator=(const Desktop&) = delete;
+
+    std::string missing;
+    std::string error = "cannot start a desktop";
+
+private:
+    // This desktop has no session bus. Without an address libdbus, which
+    // SDL asks for one, would try to start one through the X server, and
+    // keep what it read of the attempt.
+    ScopedEnv bus_{"DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/lj-no-session-bus"};
+    std::optional<ScopedEnv> display_;
+    std::unique_ptr<Child> xvfb_;
+    std::unique_ptr<Child> wm_;
+};
+
+// The title screen, as the game shows it.
+ScreenImage TitleScreen() {
+    HeadlessBackend backend;
+    ScreenImage menu;
+    backend.When(test::kMainMenu, [&] {
+        menu = backend.Presented();
+        return std::string("9");
+    });
+    Console console(backend);
+    GameState state;
+    RunProgram(console, state);
+    return menu;
+}
+
+// Waits (on the window's real clock, a tick at a time, for at most about
+// five seconds) until the window system has done what was asked and the
+// picture lies where `placed` says.
+template <typename Placed>
+bool Settles(WindowBackend& window, Placed placed) {
+    for (int tick = 0; tick < 90 && !placed(window.PictureBox()); ++tick) window.WaitUntil(window.Now() + kSubTicksPerTick);
+    return placed(window.PictureBox());
+}
+
+SDL_Event KeyDown(SDL_Keycode sym) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.sym = sym;
+    return e;
+}
+
+TEST(WindowOnX11, FirstSizeInTheFrameAndFullScreenAtEveryDisplaySize) {
+    const ScreenImage title = TitleScreen();
+    const vga::Picture picture = vga::Render(title, test::DebianFont(), vga::Phase{});
+    struct Case {
+        int w, h;
+        Aspect aspect;
+        Box full;  // the picture in full screen
+        bool blended;
+    };
+    const Case cases[] = {
+        {1366, 768, Aspect::PixelExact, {0, 4, 1366, 759}, true},
+        {1366, 768, Aspect::FourThirds, {171, 0, 1024, 768}, true},
+        {3840, 2160, Aspect::PixelExact, {0, 13, 3840, 2133}, true},
+        {3840, 2160, Aspect::FourThirds, {480, 0, 2880, 2160}, true},
+        {1440, 900, Aspect::PixelExact, {0, 50, 1440, 800}, false},
+        {640, 480, Aspect::PixelExact, {0, 62, 640, 356}, true},  // below 1x: averaged
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + (c.aspect == Aspect::PixelExact ? "" : " 4:3"));
+        const Desktop desktop(c.w, c.h);
+        if (!desktop.missing.empty()) GTEST_SKIP() << desktop.missing;
+        ASSERT_EQ(desktop.error, "");
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
+        std::string error;
+        const auto window = WindowBackend::Open(WindowOptions{.aspect = c.aspect, .clock = {}}, error);
+        ASSERT_NE(window, nullptr) << error;
+        window->Present(title);
+
+        // The first window and its frame lie on the desktop, the picture
+        // filling the window, and as large as that allows.
+        SDL_Rect usable{};
+        ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0);
+        const vga::Size smallest = vga::SmallestSize(c.aspect);
+        const bool roomFor1x = usable.w >= smallest.w + 20 && usable.h >= smallest.h + 60;
+        if (roomFor1x) {
+            EXPECT_TRUE(Settles(*window, [](Box b) { return b.x == 0 && b.y == 0; })) << "the picture fills the window";
+        }
+        const Box framed = window->FramedBox();
+        const Box inside = window->PictureBox();
+        EXPECT_GT(framed.h, inside.h) << "a title bar";
+        if (roomFor1x) {
+            EXPECT_TRUE(framed.x >= usable.x && framed.y >= usable.y && framed.x + framed.w <= usable.x + usable.w &&
+                        framed.y + framed.h <= usable.y + usable.h)
+                << framed.x << "," << framed.y << " " << framed.w << "x" << framed.h;
+            EXPECT_TRUE(framed.w == usable.w || framed.h == usable.h || inside.h % vga::kHeight == 0)
+                << framed.w << "x" << framed.h << " on " << usable.w << "x" << usable.h;
+        }
+
+        window->Present(title);
+        SDL_Event f11 = KeyDown(SDLK_F11);
+        SDL_PushEvent(&f11);
+        ASSERT_TRUE(Settles(*window, [&c](Box b) { return b == c.full; }))
+            << "in full screen the picture lies at " << window->PictureBox().x << "," << window->PictureBox().y << " "
+            << window->PictureBox().w << "x" << window->PictureBox().h;
+        EXPECT_TRUE(window->Fullscreen());
+        int w = 0;
+        int h = 0;
+        const vga::Picture shown = window->Shown(w, h);
+        EXPECT_EQ(w, c.w);
+        EXPECT_EQ(h, c.h);
+        const test::Faithfulness f = test::ShownFaithfully(picture, shown, w, h, c.full);
+        EXPECT_EQ(f.fault, "");
+        EXPECT_EQ(f.blended > 0, c.blended) << f.blended << " pixels blended";
+    }
+}
+
+}  // namespace
+}  // namespace lj
