@@ -12,6 +12,8 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <functional>
+
 #include "terminal_bench.h"
 
 namespace {
@@ -31,6 +33,23 @@ struct Memory {
     int libraries = 0;
 };
 Memory MemoryOf(pid_t pid) { return {StatusKb(pid, "VmRSS"), StatusKb(pid, "VmHWM"), SharedLibraries(pid)}; }
+
+// Starts the program at `path` on a pty and times it to `drawn`; notes its
+// memory too when asked. False when it never drew.
+bool TimedStart(const std::string& path, const lj::e2e::Spawn& spawn, const std::function<bool(const lj::e2e::Screen&)>& drawn,
+                const char* quit, std::vector<double>& ms, Memory* memory) {
+    const std::int64_t t0 = NowNs();
+    Game program(path, spawn);
+    if (!program.Until([&] { return drawn(program.screen); }, 10'000)) return false;
+    ms.push_back(static_cast<double>(NowNs() - t0) / 1e6);
+    if (memory != nullptr) {
+        program.Idle(100);
+        *memory = MemoryOf(program.pty.pid());
+    }
+    program.Write(quit);
+    program.Exit();
+    return true;
+}
 
 void PrintMemory(const std::string& what, const Memory& m, const Memory& floor) {
     const auto mb = [](long kb) { return static_cast<double>(kb) / 1024; };
@@ -66,28 +85,12 @@ int main() {
     Memory memory;
     Memory floorMemory;
     for (int i = 0; i < kRuns; ++i) {
-        {
-            const std::int64_t t0 = NowNs();
-            Game floor(LJ_FLOOR_TERMINAL, FloorSpawn(false));
-            if (!floor.Until([&] { return FloorDrawn(floor.screen); }, 10'000)) return std::puts("the floor did not draw"), 1;
-            floorStart.push_back(static_cast<double>(NowNs() - t0) / 1e6);
-            if (i == kRuns - 1) {
-                floor.Idle(100);
-                floorMemory = MemoryOf(floor.pty.pid());
-            }
-            floor.Write("q");
-            floor.Exit();
-        }
-        const std::int64_t t0 = NowNs();
-        Game game;
-        if (!game.Until([&] { return ScreenRows(game.screen) == menu; }, 10'000)) return std::puts("no title screen"), 1;
-        start.push_back(static_cast<double>(NowNs() - t0) / 1e6);
-        if (i == kRuns - 1) {
-            game.Idle(100);
-            memory = MemoryOf(game.pty.pid());
-        }
-        game.Write("9");
-        game.Exit();
+        Memory* last = i == kRuns - 1 ? &floorMemory : nullptr;
+        if (!TimedStart(LJ_FLOOR_TERMINAL, FloorSpawn(false), FloorDrawn, "q", floorStart, last))
+            return std::puts("the floor did not draw"), 1;
+        const auto title = [&](const lj::e2e::Screen& screen) { return ScreenRows(screen) == menu; };
+        if (!TimedStart(Binary(), {}, title, "9", start, i == kRuns - 1 ? &memory : nullptr))
+            return std::puts("no title screen"), 1;
     }
     Print("start-up, exec to title screen drawn", start);
     Print("floor: a bare ncurses program, exec to 80x25 drawn", floorStart);

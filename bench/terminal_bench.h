@@ -32,24 +32,31 @@ inline std::string Binary() {
     return b != nullptr && *b != '\0' ? b : LJ_BINARY;
 }
 
-// CPU nanoseconds all threads of the process have run so far: the
-// scheduler's own count, not the 10 ms clock ticks of /proc/PID/stat, which
-// a waiting program hardly ever uses up.
-inline long long CpuNs(pid_t pid) {
+// `count` of each thread's /proc/PID/task/TID directory, summed over the
+// process's threads.
+template <typename Count>
+long long SumOverThreads(pid_t pid, Count count) {
     const std::string dir = "/proc/" + std::to_string(pid) + "/task";
     long long total = 0;
     DIR* d = opendir(dir.c_str());
     if (d == nullptr) return 0;
     while (const dirent* e = readdir(d)) {
-        if (e->d_name[0] == '.') continue;
-        std::ifstream in(dir + "/" + e->d_name + "/schedstat");
-        long long ns = 0;
-        if (in >> ns) total += ns;
+        if (e->d_name[0] != '.') total += count(dir + "/" + e->d_name);
     }
     closedir(d);
     return total;
 }
-inline double CpuSeconds(pid_t pid) { return static_cast<double>(CpuNs(pid)) / 1e9; }
+
+// CPU nanoseconds all threads of the process have run so far: the
+// scheduler's own count, not the 10 ms clock ticks of /proc/PID/stat, which
+// a waiting program hardly ever uses up.
+inline long long CpuNs(pid_t pid) {
+    return SumOverThreads(pid, [](const std::string& task) {
+        std::ifstream in(task + "/schedstat");
+        long long ns = 0;
+        return in >> ns ? ns : 0;
+    });
+}
 
 // A figure beside its floor, measured in the same run: "figure (floor F,
 // ratio R)". A floor below `least` counts as `least`, so that the ratio
@@ -67,21 +74,15 @@ inline std::string AgainstFloor(double figure, double floor, double least, const
 // Wake-ups so far: every time one of the process's threads went to sleep
 // and was woken again (or was preempted), summed over its threads.
 inline long long ContextSwitches(pid_t pid) {
-    const std::string dir = "/proc/" + std::to_string(pid) + "/task";
-    long long total = 0;
-    DIR* d = opendir(dir.c_str());
-    if (d == nullptr) return 0;
-    while (const dirent* e = readdir(d)) {
-        if (e->d_name[0] == '.') continue;
-        std::ifstream in(dir + "/" + e->d_name + "/status");
-        std::string line;
-        while (std::getline(in, line)) {
+    return SumOverThreads(pid, [](const std::string& task) {
+        std::ifstream in(task + "/status");
+        long long switches = 0;
+        for (std::string line; std::getline(in, line);) {
             if (line.rfind("voluntary_ctxt_switches:", 0) == 0 || line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
-                total += std::stoll(line.substr(line.find(':') + 1));
+                switches += std::stoll(line.substr(line.find(':') + 1));
         }
-    }
-    closedir(d);
-    return total;
+        return switches;
+    });
 }
 
 // A field of /proc/PID/status in kB (VmRSS, VmHWM ...), or -1.
