@@ -5,7 +5,8 @@
 // Exit status: 0 after choice 9; 2 for a bad command line or word file, when standard
 // input or output is not a terminal, or (--window) when no window can be
 // opened or its font cannot be read; 128 + the signal for Ctrl+C (130),
-// SIGTERM (143) and SIGHUP (129); 0 too when the player closes the window
+// SIGTERM (143) and SIGHUP (129), which a lost terminal or display also
+// gives; 0 too when the player closes the window
 // (the program ends as after choice 9); 1 or 3 when the program had to
 // end at once (damaged storage, a fault before or inside the error trap),
 // with a message on standard error once the terminal is given back.

@@ -4,63 +4,30 @@
 // parser takes, and every failure as a message with the file's name.
 #include "word_file_read.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdint>
 #include <cstring>
 #include <utility>
 
 #include "console/safe_text.h"
+#include "files/ordinary_file.h"
 
 namespace lj {
-namespace {
-
-// Closes the file on every way out.
-struct FileDescriptor {
-    int fd = -1;
-    ~FileDescriptor() {
-        if (fd >= 0) close(fd);
-    }
-};
-
-}  // namespace
 
 WordFile ReadWordFile(const std::string& path) {
-    WordFile file;
-    const std::string shownName = ShownSafely(path);
+    const files::FileRead read = files::ReadOrdinaryFile(path, kWordFileMaxBytes);
     const auto fail = [&](const std::string& reason) {
-        file.fault = shownName + ": " + reason;
+        WordFile file;
+        file.fault = ShownSafely(path) + ": " + reason;
         return file;
     };
-    // Looked at before it is opened: opening a device or a pipe may wait
-    // or do something of its own.
-    struct stat st {};
-    if (stat(path.c_str(), &st) != 0) return fail(std::strerror(errno));
-    if (S_ISDIR(st.st_mode)) return fail("is a directory, not a file of words");
-    if (!S_ISREG(st.st_mode)) return fail("is not an ordinary file (a pipe or a device cannot be a list of words)");
-
-    FileDescriptor f{open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC)};
-    if (f.fd < 0) return fail(std::strerror(errno));
-    // It may have been replaced in between.
-    if (fstat(f.fd, &st) != 0 || !S_ISREG(st.st_mode)) return fail("is not an ordinary file");
-    if (static_cast<std::uintmax_t>(st.st_size) > kWordFileMaxBytes)
-        return fail("larger than 1 MB; a list of words is far smaller");
-
-    // One byte more than allowed tells a file that grew meanwhile.
-    std::string bytes(kWordFileMaxBytes + 1, '\0');
-    std::size_t got = 0;
-    while (got < bytes.size()) {
-        const ssize_t n = read(f.fd, bytes.data() + got, bytes.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return fail(std::string("cannot be read: ") + std::strerror(errno));
-        if (n == 0) break;
-        got += static_cast<std::size_t>(n);
+    switch (read.fault) {
+        case files::Fault::None: break;
+        case files::Fault::Unreachable: return fail(std::strerror(read.error));
+        case files::Fault::Directory: return fail("is a directory, not a file of words");
+        case files::Fault::NotOrdinary: return fail("is not an ordinary file (a pipe or a device cannot be a list of words)");
+        case files::Fault::TooLarge: return fail("larger than 1 MB; a list of words is far smaller");
+        case files::Fault::Unreadable: return fail(std::string("cannot be read: ") + std::strerror(read.error));
     }
-    bytes.resize(got);
-    return ParseWordFile(path, bytes);
+    return ParseWordFile(path, read.bytes);
 }
 
 bool LoadWordFile(const std::string& path, std::vector<std::string>& words, std::string& report) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -219,6 +220,58 @@ TEST_F(ConsoleTest, ThirtyFourTonesTheLastWaitsForTheFirstToFinish) {
     ASSERT_EQ(tones.size(), 34u);
     for (std::size_t i = 0; i < tones.size(); ++i) {
         EXPECT_EQ(tones[i].start, static_cast<SubTicks>(i) * kSubTicksPerTick);  // back to back, never overlapping
+    }
+}
+
+// The end of the program waits for what someone can hear: the game's own
+// tones (and the clicks queued before them), of a run of clicks behind them
+// only the one sounding; where nobody hears anything, nothing at all.
+TEST(ConsolePlayOut, TheEndWaitsOnlyForTonesSomeoneHears) {
+    constexpr SubTicks kTick = kSubTicksPerTick;
+    struct Case {
+        const char* name;
+        bool audible;
+        std::function<void(Console&)> queue;
+        SubTicks waited;  // from the call until the backend is told to finish
+    };
+    const auto clicks = [](int n) {
+        return [n](Console& c) {
+            for (int i = 0; i < n; ++i) c.Click(200, 2);
+        };
+    };
+    const auto verdict = [](Console& c) {
+        c.Tone(1000, 1);
+        c.Tone(30000, 1);
+    };
+    const Case cases[] = {
+        {"nothing queued", true, [](Console&) {}, 0},
+        {"a flood of clicks, heard", true, clicks(40), 2 * kTick},  // the queue full, one click starting
+        {"a flood of clicks, unheard", false, clicks(40), 0},
+        {"a verdict, heard", true, verdict, 2 * kTick},
+        {"a verdict, unheard", false, verdict, 0},
+        {"clicks behind a verdict", true,
+         [&](Console& c) {
+             verdict(c);
+             clicks(20)(c);
+         },
+         2 * kTick},
+        {"a verdict behind clicks", true,
+         [&](Console& c) {
+             clicks(5)(c);
+             verdict(c);
+         },
+         12 * kTick},
+        {"a tone too long to wait for", true, [](Console& c) { c.Tone(440, 65535); }, 190 * kTick},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeadlessBackend backend({.audible = c.audible});
+        Console con(backend);
+        c.queue(con);
+        const SubTicks start = backend.Now();
+        con.PlayOutTones();
+        EXPECT_TRUE(backend.Finished());
+        EXPECT_EQ(backend.Now() - start, c.waited);
     }
 }
 

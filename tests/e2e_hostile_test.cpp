@@ -78,6 +78,10 @@ TEST(E2eHostile, FloodsAndReportsLeaveTheGameAnswering) {
         {"strings and replies",
          "\x1b]0;9\x07\x1b]11;rgb:9999/9999/9999\x1b\\\x1bP9$r9\x1b\\\x1b_9\x1b\\\x1b^9\x1b\\"
          "\x1b[I\x1b[O\x1b[9;9R\x1b[?9;9c\x1b[>9;9c"},
+        // Strings past any bound: not one of their 9s may be typed.
+        {"a CSI sequence of 4200 bytes", "\x1b[" + std::string(4200, '9')},
+        {"an OSC string of 4200 bytes", "\x1b]52;c;" + std::string(4200, '9')},
+        {"a DCS string of 4200 bytes", "\x1bP" + std::string(4200, '9')},
         {"a paste of 300 rejected keys", std::string(300, 'x')},
         {"a paste of 30000 rejected keys", std::string(30000, 'x')},
     };

@@ -183,6 +183,13 @@ TEST(E2eTerminal, TooSmallShowsANoticeAndLargerCentresTheScreen) {
     ASSERT_TRUE(s.UntilText("80 x 25, nu: 60 x 20")) << ScreenRows(s.screen);
     EXPECT_TRUE(s.screen.Contains("te klein"));
     EXPECT_FALSE(s.screen.Contains(kMenuPrompt));
+    // Narrower than its longest line: the notice wraps, nothing is cut.
+    s.screen.Resize(10, 50);
+    s.pty.Resize(10, 50);
+    ASSERT_TRUE(s.UntilText("80 x 25, nu: 50 x 10")) << ScreenRows(s.screen);
+    EXPECT_TRUE(s.Until([&] {
+        return s.screen.Contains("Het spel staat stil tot het venster groot genoeg") && s.screen.Text(6, 23, 3) == "is.";
+    })) << ScreenRows(s.screen);
 
     s.screen.Resize(30, 100);
     s.pty.Resize(30, 100);

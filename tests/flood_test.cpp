@@ -4,6 +4,7 @@
 // key typed after it is taken within 2 seconds, on the virtual clock.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "game/program.h"
@@ -54,6 +55,38 @@ TEST(FloodTest, TheKeyAfterAFloodOfRejectedKeysIsTakenWithinTwoSeconds) {
         ASSERT_GE(typed, 0);
         ASSERT_GE(taken, typed);
         EXPECT_LE(taken - typed, kTwoSecondsInTicks);
+    }
+}
+
+// After a flood of rejected keys, 9 ends the program without waiting for
+// their clicks: at once where nobody hears them, else when the click
+// sounding then has ended (2 ticks at most). The game's clicks themselves
+// are queued as ever.
+TEST(FloodTest, NineAfterAFloodEndsWithoutPlayingOutTheClicks) {
+    // Notes when the end's blank screen first shows.
+    class EndWatch final : public HeadlessBackend {
+    public:
+        using HeadlessBackend::HeadlessBackend;
+        void Present(const ScreenImage& screen) override {
+            HeadlessBackend::Present(screen);
+            if (!clearedAt && screen == ScreenImage{}) clearedAt = Now();
+        }
+        std::optional<SubTicks> clearedAt;
+    };
+    for (const bool audible : {false, true}) {
+        for (const int bursts : {1, 40}) {  // one paste; a held key, until the queue is full
+            SCOPED_TRACE(std::string(audible ? "heard" : "unheard") + ", bursts " + std::to_string(bursts));
+            EndWatch backend({.audible = audible});
+            Console con(backend);
+            GameState gs;
+            backend.When(test::kMainMenu, std::string(16, 'x'), 10);
+            for (int b = 1; b < bursts; ++b) backend.After(1, std::string(2, 'x'));
+            backend.After(3, "9");
+            EXPECT_EQ(RunProgram(con, gs), 0);
+            EXPECT_GE(backend.Tones().size(), 16u);
+            ASSERT_TRUE(backend.clearedAt.has_value());
+            EXPECT_LE(backend.Now() - *backend.clearedAt, audible ? 2 * kSubTicksPerTick : 0);
+        }
     }
 }
 

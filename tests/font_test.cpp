@@ -106,6 +106,11 @@ TEST(FontTest, AnythingButSuchAFontIsAnErrorThatSaysWhy) {
     hugeHeader[8] = hugeHeader[9] = hugeHeader[10] = hugeHeader[11] = 0xFF;
     Bytes wrongVersion = Psf2();
     wrongVersion[4] = 1;
+    const auto glyphBytes = [](std::uint8_t n) {
+        Bytes b = Psf2();
+        b[20] = n;
+        return b;
+    };
     const struct {
         const char* what;
         Bytes bytes;
@@ -126,6 +131,9 @@ TEST(FontTest, AnythingButSuchAFontIsAnErrorThatSaysWhy) {
         {"PSF2 of 8x8", Psf2(256, 8, 8), "8x8, not 8x16"},
         {"PSF2 of 16x16", Psf2(256, 16, 16), "16x16, not 8x16"},
         {"PSF2 of 9x16", Psf2(256, 9, 16), "9x16, not 8x16"},
+        {"PSF2 of 8x16 in 32 bytes a glyph", glyphBytes(32), "glyphs of 8x16 take 16 bytes each, not the 32 its header says"},
+        {"PSF2 of 8x16 in 15 bytes a glyph", glyphBytes(15), "not the 15 its header says"},
+        {"PSF2 of 8x16 in no bytes", glyphBytes(0), "not the 0 its header says"},
         {"PSF2 of 128 glyphs", Psf2(128), "only 128 glyphs"},
         {"PSF2 cut in its glyphs", Cut(Psf2(), 1), "truncated"},
         {"PSF2 cut in its unicode table", Cut(Psf2(256, 8, 16, true), 1), "truncated"},

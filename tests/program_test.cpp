@@ -55,7 +55,7 @@ TEST(ProgramTest, NineEndsWithTheWholeScreenBlankInGreyOnBlack) {
 }
 
 TEST(ProgramTest, RejectedKeysClickOnceEachAndTheMenuWaitsOn) {
-    HeadlessBackend backend;
+    HeadlessBackend backend({.audible = true});
     Console con(backend);
     GameState gs;
     backend.When(test::kMainMenu, "3", 10)
@@ -71,8 +71,8 @@ TEST(ProgramTest, RejectedKeysClickOnceEachAndTheMenuWaitsOn) {
     for (std::size_t i = 0; i < tones.size(); ++i) {
         EXPECT_EQ(tones[i], (ToneAt{10.0 + 10.0 * static_cast<double>(i), 200, 64})) << i;
     }
-    // The last click is played out before the program ends.
-    EXPECT_GE(backend.NowTick(), 72);
+    // The click sounding at the end is played out before the program ends.
+    EXPECT_EQ(backend.NowTick(), 72);
 }
 
 // A choice given up in a menu, and a game left through the abort prompt,

@@ -214,14 +214,15 @@ TEST_F(SoundCaptureTest, ShortTonesLastTheirDurationInThirtySecondsOfATick) {
 
 struct Outcome {
     std::vector<ToneEvent> tones;
-    std::int64_t endTick = 0;
+    std::int64_t playedTick = 0;  // when the game was done
+    std::int64_t endTick = 0;     // when the tones had played out
     bool finished = false;
     friend bool operator==(const Outcome&, const Outcome&) = default;
 };
 
 // A stretch of game: a flood of tones that fills the queue (the caller must
 // wait), a pause, a click, the beeps, and the end of the program.
-void PlaySome(Console& con) {
+std::int64_t PlaySome(Console& con) {
     for (int i = 0; i < 40; ++i) con.Tone(300 + 10 * i, 0.5);
     con.Pause(0.5);
     KeyClick(con);
@@ -230,7 +231,9 @@ void PlaySome(Console& con) {
         con.Tone(1000, 1);
         con.Tone(30000, 1);
     }
+    const std::int64_t played = con.Tick();
     con.PlayOutTones();
+    return played;
 }
 
 Outcome PlayThrough(std::unique_ptr<HeadlessBackend> headless, std::optional<SoundOptions> sound, bool expectDevice) {
@@ -242,21 +245,27 @@ Outcome PlayThrough(std::unique_ptr<HeadlessBackend> headless, std::optional<Sou
         backend = std::move(decorated);
     }
     Console con(*backend);
-    PlaySome(con);
-    return {inner.Tones(), inner.NowTick(), inner.Finished()};
+    const std::int64_t played = PlaySome(con);
+    return {inner.Tones(), played, inner.NowTick(), inner.Finished()};
 }
 
+// The game's timing is the same whatever the sound; only its end waits
+// for the last beeps, and only where a device plays them.
 TEST_F(SoundCaptureTest, TheGameRunsTheSameWithADeviceWithoutOneAndWithOneThatFails) {
     const Outcome plain = PlayThrough(std::make_unique<HeadlessBackend>(), std::nullopt, false);
     ASSERT_EQ(plain.tones.size(), 47u);
     ASSERT_TRUE(plain.finished);
+    EXPECT_EQ(plain.endTick, plain.playedTick) << "nobody hears the tones: nothing to wait for";
+    Outcome heard = plain;
+    heard.endTick = TickOf(plain.tones.back().start + plain.tones.back().length);
+    ASSERT_GT(heard.endTick, plain.playedTick);
 
-    EXPECT_EQ(PlayThrough(std::make_unique<HeadlessBackend>(), SoundOptions{}, true), plain) << "disk device";
+    EXPECT_EQ(PlayThrough(std::make_unique<HeadlessBackend>(), SoundOptions{}, true), heard) << "disk device";
     EXPECT_EQ(PlayThrough(std::make_unique<HeadlessBackend>(), SoundOptions{.mute = true}, false), plain) << "muted";
     EXPECT_EQ(PlayThrough(std::make_unique<HeadlessBackend>(), SoundOptions{.volume = 0}, false), plain) << "volume 0";
     {
         ScopedEnv full("SDL_DISKAUDIOFILE", "/dev/full");  // every write fails
-        EXPECT_EQ(PlayThrough(std::make_unique<HeadlessBackend>(), SoundOptions{}, true), plain) << "failing device";
+        EXPECT_EQ(PlayThrough(std::make_unique<HeadlessBackend>(), SoundOptions{}, true), heard) << "failing device";
     }
     {
         ScopedEnv none("SDL_AUDIODRIVER", "no-such-driver");

@@ -445,23 +445,54 @@ TEST(TerminalKeysHostile, StringsEndAtAPauseAndTheirIntroducersAloneAreKeys) {
     decoder.Flush(out);
     decoder.Feed("9", out);
     EXPECT_EQ(Printable(out), Printable({"9"}));
-    // An endless string ends at its bound; what follows is read again.
-    out.clear();
-    decoder.Feed("\x1b]" + std::string(5000, 'a'), out);
-    decoder.Flush(out);
-    EXPECT_EQ(out.size(), 5000u - 4096u);
-    // ... also when the bound falls at the end of a read.
-    out.clear();
-    decoder.Feed("\x1b]" + std::string(4096, 'a'), out);
-    decoder.Feed("bc", out);
-    EXPECT_EQ(Printable(out), Printable({"b", "c"}));
-    EXPECT_FALSE(decoder.Pending());
     // A mouse report cut off by the pause takes nothing after it.
     out.clear();
     decoder.Feed("\x1b[M ", out);
     decoder.Flush(out);
     decoder.Feed("9", out);
     EXPECT_EQ(Printable(out), Printable({"9"}));
+}
+
+// A string or sequence of any length (a clipboard's contents in an OSC 52
+// reply, say) is dropped whole: none of its bytes is typed, however many
+// reads it comes in. It ends with its terminator, a new Esc or the pause of
+// the Esc delay, and the keys after it count.
+TEST(TerminalKeysHostile, LongStringsAreDroppedToTheirEnd) {
+    const std::string nines(20000, '9');
+    struct Start {
+        const char* name;
+        std::string bytes;
+        std::string terminator;
+    };
+    const Start starts[] = {
+        {"CSI", "\x1b[", "m"},      {"SS3", "\x1bO", "P"},      {"OSC", "\x1b]52;c;", "\x07"},
+        {"DCS", "\x1bP", "\x1b\\"}, {"APC", "\x1b_", "\x1b\\"},
+    };
+    for (const Start& start : starts) {
+        for (const std::size_t length : {4095u, 4096u, 4097u, 4200u, 20000u}) {
+            SCOPED_TRACE(std::string(start.name) + " of " + std::to_string(length));
+            const std::string body = start.bytes + nines.substr(0, length);
+            for (const std::size_t piece : {std::size_t{1}, std::size_t{1000}, body.size()}) {
+                KeyDecoder decoder;
+                std::vector<std::string> out;
+                const auto feed = [&](const std::string& bytes) {
+                    for (std::size_t at = 0; at < bytes.size(); at += piece)
+                        decoder.Feed(std::string_view(bytes).substr(at, piece), out);
+                };
+                feed(body + start.terminator + "x");
+                EXPECT_EQ(Printable(out), Printable({"x"})) << "ended by its terminator, in reads of " << piece;
+                out.clear();
+                feed(body + "\x1b[A");
+                EXPECT_EQ(Printable(out), Printable({key::Up})) << "ended by a new sequence, in reads of " << piece;
+                out.clear();
+                feed(body);
+                EXPECT_TRUE(decoder.Pending());
+                decoder.Flush(out);
+                feed("x");
+                EXPECT_EQ(Printable(out), Printable({"x"})) << "ended by the pause, in reads of " << piece;
+            }
+        }
+    }
 }
 
 // Each Esc byte is one Esc key unless it begins a sequence or is the one

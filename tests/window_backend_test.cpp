@@ -342,7 +342,8 @@ TEST_F(WindowTest, ClosingAsksForTheEndCtrlCInterrupts) {
 }
 
 // The whole program in the window: closing it in the menu ends it with
-// status 0 after the tone of the key typed just before has played out.
+// status 0 after the tone of the key typed just before has played out
+// (with sound: the recorder stands for a device).
 TEST_F(WindowTest, ClosingEndsTheProgramAsChoiceNine) {
     class Recorder final : public Backend {
     public:
@@ -377,6 +378,7 @@ TEST_F(WindowTest, ClosingEndsTheProgramAsChoiceNine) {
             }
         }
         void ToneScheduled(const ToneEvent& t) override { tones.push_back(t); }
+        bool Audible() override { return true; }
         void Finish() override { finishedAt = Now(); }
 
         ScreenImage last;

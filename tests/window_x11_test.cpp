@@ -3,7 +3,9 @@
 // The window on a real X server (Xvfb) with a window manager (openbox) that
 // puts a frame and a title bar around it: the first size fits the desktop
 // with them, and full screen fills the display, a laptop's or a 4K one's,
-// with the title screen's picture as the scaling rule shows it.
+// with the title screen's picture as the scaling rule shows it. Without a
+// manager: full screen asked for without waiting on one that never
+// answers, and a display that goes away ending the game as a hang-up.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -25,12 +27,18 @@
 #include "backends/headless/headless.h"
 #include "backends/window/window.h"
 #include "console/console.h"
+#include "console/program_end.h"
 #include "game/program.h"
 #include "picture_check.h"
+#include "pty_session.h"
 #include "render/scaling.h"
 #include "screens_shown.h"
 #include "state/game_state.h"
 #include "support.h"
+
+// Last: its macros (None, Bool, Status ...) would clash with the headers above.
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
 
 extern char** environ;
 
@@ -113,12 +121,13 @@ private:
     std::optional<std::string> old_;
 };
 
-// An X server of the given size with openbox managing it, DISPLAY set to
-// it for the length of a test. `error` says why not.
+// An X server of the given size with openbox managing it (or nothing),
+// DISPLAY set to it for the length of a test. `error` says why not.
 class Desktop {
 public:
-    Desktop(int width, int height) {
+    Desktop(int width, int height, bool managed = true) {
         for (const char* tool : {"Xvfb", "openbox"}) {
+            if (std::string(tool) == "openbox" && !managed) continue;
             if (!OnPath(tool)) {
                 missing = std::string(tool) + " is not installed (scripts/ensure-deps test installs it)";
                 return;
@@ -139,19 +148,29 @@ public:
             return;
         }
         display_.emplace("DISPLAY", ":" + display);
+        if (!managed) {
+            error = "";
+            return;
+        }
         // openbox runs its start-up command once it manages the screen.
         const auto fifo = std::filesystem::temp_directory_path() / ("lj_openbox_" + std::to_string(getpid()) + "_" + display);
         if (mkfifo(fifo.c_str(), 0600) != 0) return;
         const int ready = open(fifo.c_str(), O_RDWR | O_NONBLOCK);
         wm_ = std::make_unique<Child>(std::vector<std::string>{"openbox", "--startup", "sh -c 'echo >" + fifo.string() + "'"});
-        const bool managed = ready >= 0 && wm_->Started() && poll(std::array{pollfd{ready, POLLIN, 0}}.data(), 1, 10000) == 1;
+        const bool running = ready >= 0 && wm_->Started() && poll(std::array{pollfd{ready, POLLIN, 0}}.data(), 1, 10000) == 1;
         if (ready >= 0) close(ready);
         std::filesystem::remove(fifo);
-        error = managed ? "" : "openbox did not start";
+        error = running ? "" : "openbox did not start";
     }
 
     Desktop(const Desktop&) = delete;
     Desktop& operator=(const Desktop&) = delete;
+
+    // The X server goes away, as if it had crashed.
+    void EndServer() {
+        wm_.reset();
+        xvfb_.reset();
+    }
 
     std::string missing;
     std::string error = "cannot start a desktop";
@@ -261,6 +280,149 @@ TEST(WindowOnX11, FirstSizeInTheFrameAndFullScreenAtEveryDisplaySize) {
         EXPECT_EQ(f.fault, "");
         EXPECT_EQ(f.blended > 0, c.blended) << f.blended << " pixels blended";
     }
+}
+
+// The top-level window called `name`.
+Window WindowNamed(Display* display, const std::string& name) {
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    Window found = 0;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0) return 0;
+    for (unsigned i = 0; i < count && found == 0; ++i) {
+        char* title = nullptr;
+        if (XFetchName(display, children[i], &title) != 0 && title != nullptr) {
+            if (name == title) found = children[i];
+            XFree(title);
+        }
+    }
+    XFree(children);
+    return found;
+}
+
+// A key pressed and let go in `window`, as the server hands it on, at
+// `time` (ms): a release and a press within 2 ms would be a held key.
+void Press(Display* display, Window window, KeySym key, Time& time) {
+    XEvent e{};
+    e.xkey.time = time += 10;
+    e.xkey.type = KeyPress;
+    e.xkey.display = display;
+    e.xkey.window = window;
+    e.xkey.root = DefaultRootWindow(display);
+    e.xkey.same_screen = True;
+    e.xkey.keycode = XKeysymToKeycode(display, key);
+    XSendEvent(display, window, True, KeyPressMask, &e);
+    e.xkey.type = KeyRelease;
+    e.xkey.time = time += 10;
+    XSendEvent(display, window, True, KeyReleaseMask, &e);
+}
+
+// F11 in a burst (Alt+Enter alike): the key after them is read at once (SDL's
+// own request waits 100 ms for a window manager each time), and the window
+// manager is asked once for the state the burst ends in, or not at all.
+TEST(WindowOnX11, AFullScreenBurstHoldsNothingUpAndAsksOnce) {
+    const Desktop desktop(1024, 768, false);
+    if (!desktop.missing.empty()) GTEST_SKIP() << desktop.missing;
+    ASSERT_EQ(desktop.error, "");
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
+    std::string error;
+    auto backend = WindowBackend::Open(WindowOptions{}, error);
+    ASSERT_NE(backend, nullptr) << error;
+
+    // Standing in for the window manager (the window is mapped by now):
+    // requests to it come to us.
+    Display* manager = XOpenDisplay(nullptr);
+    ASSERT_NE(manager, nullptr);
+    XSelectInput(manager, DefaultRootWindow(manager), SubstructureRedirectMask);
+    XSync(manager, False);
+    const Window game = WindowNamed(manager, "LETTERJAGT");
+    ASSERT_NE(game, 0u);
+    const Atom state = XInternAtom(manager, "_NET_WM_STATE", False);
+    const Atom fullscreen = XInternAtom(manager, "_NET_WM_STATE_FULLSCREEN", False);
+    // The full-screen requests that have come: +1 to fill the screen, -1
+    // to leave it.
+    const auto requests = [&] {
+        std::vector<int> out;
+        // Two round trips: the server has dealt with what the game sent
+        // before, whichever of the two clients it served first.
+        XSync(manager, False);
+        XSync(manager, False);
+        while (XPending(manager) > 0) {
+            XEvent e;
+            XNextEvent(manager, &e);
+            if (e.type == ClientMessage && e.xclient.message_type == state &&
+                static_cast<Atom>(e.xclient.data.l[1]) == fullscreen)
+                out.push_back(e.xclient.data.l[0] == 1 ? 1 : -1);
+        }
+        return out;
+    };
+
+    struct Case {
+        int presses;
+        std::vector<int> asked;
+        bool fullscreen;
+    };
+    Time time = 0;
+    const Case cases[] = {{41, {1}, true}, {40, {}, true}, {1, {-1}, false}, {200, {}, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.presses) + " presses");
+        for (int i = 0; i < c.presses; ++i) Press(manager, game, XK_F11, time);
+        Press(manager, game, XK_2, time);
+        XSync(manager, False);
+        // Everything sent has come once the 2 has.
+        const std::int64_t start = e2e::NowNs();
+        std::vector<std::string> keys;
+        while (keys.empty() && e2e::NowNs() - start < 30'000'000'000) {
+            backend->WaitUntil(kNoDeadline);
+            backend->ReadKeys(keys);
+        }
+        const std::int64_t took = e2e::NowNs() - start;
+        EXPECT_EQ(keys, std::vector<std::string>{"2"});
+        EXPECT_LT(took, 1'000'000'000) << "the key after the burst waited " << took / 1'000'000 << " ms";
+        EXPECT_EQ(backend->Fullscreen(), c.fullscreen);
+        EXPECT_EQ(requests(), c.asked);
+    }
+    XCloseDisplay(manager);
+}
+
+// The X server goes away under the running game: it ends as a hang-up
+// does (129), with one line that says why, and neither then nor while the
+// window is given back through Xlib's exit(1). In a child: that exit
+// would end the test.
+TEST(WindowOnX11, ALostDisplayEndsTheGameAsAHangUp) {
+    Desktop desktop(1024, 768, false);
+    if (!desktop.missing.empty()) GTEST_SKIP() << desktop.missing;
+    ASSERT_EQ(desktop.error, "");
+    int ready[2];
+    ASSERT_EQ(pipe2(ready, O_CLOEXEC), 0);
+    const pid_t game = fork();
+    ASSERT_GE(game, 0);
+    if (game == 0) {
+        alarm(10);
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
+        std::string error;
+        auto backend = WindowBackend::Open(WindowOptions{}, error);
+        if (!backend) _exit(2);
+        if (write(ready[1], "r", 1) != 1) _exit(2);
+        bool hungUp = false;
+        try {
+            for (;;) backend->WaitUntil(kNoDeadline);
+        } catch (const ProgramEnd& end) {
+            hungUp = end.status() == 128 + SIGHUP && std::string(end.what()) == "the connection to the display was lost";
+        }
+        backend.reset();
+        _exit(hungUp ? 0 : 3);
+    }
+    close(ready[1]);
+    char c = 0;
+    ASSERT_EQ(read(ready[0], &c, 1), 1) << "no window";
+    close(ready[0]);
+    desktop.EndServer();
+    int status = 0;
+    ASSERT_EQ(waitpid(game, &status, 0), game);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: Xlib's exit; 3: not as a hang-up";
 }
 
 }  // namespace

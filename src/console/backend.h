@@ -58,8 +58,13 @@ public:
     // starts at or after the end of the one before.
     virtual void ToneScheduled(const ToneEvent& tone) { (void)tone; }
 
-    // The program is about to end: the logical tone queue has played out.
-    // A sound backend may let its device drain here (briefly).
+    // Someone can hear the tones: a sound device plays them (on a page, one
+    // that is shown). Only then does the end of the program wait for them.
+    virtual bool Audible() { return false; }
+
+    // The program is about to end: the logical tone queue has played out
+    // as far as the console chose to wait for it. A sound backend may let
+    // its device drain here (briefly), and plays nothing after this moment.
     virtual void Finish() {}
 };
 

@@ -309,7 +309,11 @@ std::size_t Console::WaitingTones(SubTicks now) {
         std::count_if(tones_.begin(), tones_.end(), [now](const ToneEvent& t) { return t.start > now; }));
 }
 
-void Console::Tone(int hz, double ticks, Where where) {
+void Console::Tone(int hz, double ticks, Where where) { QueueTone(hz, ticks, false, where); }
+
+void Console::Click(int hz, double ticks, Where where) { QueueTone(hz, ticks, true, where); }
+
+void Console::QueueTone(int hz, double ticks, bool click, const Where& where) {
     Step();
     Busy();
     if (!Check(hz >= 37 && hz <= 32767 && std::isfinite(ticks) && ticks >= 0 && ticks <= 65535, where)) return;
@@ -323,13 +327,22 @@ void Console::Tone(int hz, double ticks, Where where) {
     }
     const ToneEvent tone{std::max(now, tonesEnd_), length, hz};
     tonesEnd_ = tone.start + tone.length;
+    if (!click) ownTonesEnd_ = tonesEnd_;
     tones_.push_back(tone);
     backend_.ToneScheduled(tone);
 }
 
 void Console::PlayOutTones() {
-    const SubTicks limit = backend_.Now() + kMaxPlayOut;
-    const SubTicks end = std::min(tonesEnd_, limit);
+    const SubTicks now = backend_.Now();
+    SubTicks end = now;
+    if (tonesEnd_ > now && backend_.Audible()) {
+        // The game's own tones play out, and the clicks before them; of a
+        // run of clicks behind them only the one sounding now.
+        WaitingTones(now);
+        const bool sounding = !tones_.empty() && tones_.front().start <= now;
+        end = std::max(ownTonesEnd_, sounding ? tones_.front().start + tones_.front().length : now);
+        end = std::min(end, now + kMaxPlayOut);
+    }
     while (backend_.Now() < end) WaitFor(end);
     if (dirty_) {
         backend_.Present(screen_);

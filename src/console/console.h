@@ -73,6 +73,9 @@ public:
     double ClockSeconds(Where where = Where::current());
     void Pause(double seconds, Where where = Where::current());
     void Tone(int hz, double ticks, Where where = Where::current());
+    // A tone that answers a key: queued and timed as any other, but the end
+    // of the program does not wait for clicks that have yet to sound.
+    void Click(int hz, double ticks, Where where = Where::current());
 
     // ---- random numbers ----
     double Random(Where where = Where::current());
@@ -93,8 +96,10 @@ public:
     // First byte of the monochrome adapter's text memory: the character of
     // row 1, column 1 when the display is a monochrome one, 0 otherwise.
     int MonochromeTextByte();
-    // Wait until every queued tone has sounded (bounded), then let the
-    // backend finish. The last step of the program.
+    // Wait until the queued tones have sounded (bounded), then let the
+    // backend finish. The last step of the program. Where nobody can hear
+    // them (no device, muted, a hidden page) it waits for nothing; else for
+    // every tone but the clicks queued behind the one sounding now.
     void PlayOutTones();
 
     // The cell store, cursor included; for backends and tests.
@@ -115,6 +120,7 @@ private:
     SubTicks NextDue() const;
     void WriteChar(std::uint8_t ch);
     std::size_t WaitingTones(SubTicks now);
+    void QueueTone(int hz, double ticks, bool click, const Where& where);
 
     Backend& backend_;
     ScreenImage screen_;
@@ -129,6 +135,7 @@ private:
 
     std::deque<ToneEvent> tones_;  // the sounding tone and those waiting
     SubTicks tonesEnd_ = 0;
+    SubTicks ownTonesEnd_ = 0;  // the end of the last tone that is no click
 
     std::uint64_t rng_[4]{};
 

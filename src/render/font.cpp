@@ -79,8 +79,12 @@ std::optional<Font> Psf2(std::span<const std::uint8_t> bytes, std::string& error
         error = "unknown PSF2 version " + std::to_string(version);
         return std::nullopt;
     }
-    if (width != 8 || height != kGlyphBytes || glyphBytes != kGlyphBytes) {
+    if (width != 8 || height != kGlyphBytes) {
         error = "glyphs are " + std::to_string(width) + "x" + std::to_string(height) + ", not 8x16";
+        return std::nullopt;
+    }
+    if (glyphBytes != kGlyphBytes) {
+        error = "glyphs of 8x16 take 16 bytes each, not the " + std::to_string(glyphBytes) + " its header says";
         return std::nullopt;
     }
     if (glyphs < kGlyphs) {

@@ -4,12 +4,11 @@
 // it). Apart from the parser because the browser build has no zlib.
 #include <zlib.h>
 
-#include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <utility>
+#include <span>
 #include <vector>
 
+#include "files/ordinary_file.h"
 #include "render/font.h"
 
 namespace lj::vga {
@@ -19,7 +18,7 @@ namespace {
 // beyond it is no such font, whatever it holds.
 constexpr std::size_t kMaxBytes = 1 << 20;
 
-bool Gunzip(const std::vector<std::uint8_t>& in, std::vector<std::uint8_t>& out, std::string& error) {
+bool Gunzip(std::span<const std::uint8_t> in, std::vector<std::uint8_t>& out, std::string& error) {
     z_stream z{};
     if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK) {
         error = "cannot start gzip decompression";
@@ -49,29 +48,24 @@ bool Gunzip(const std::vector<std::uint8_t>& in, std::vector<std::uint8_t>& out,
 }  // namespace
 
 std::optional<Font> LoadFont(const std::string& path, std::string& error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = path + ": cannot open: " + std::strerror(errno);
+    const files::FileRead read = files::ReadOrdinaryFile(path, kMaxBytes);
+    const auto fail = [&](const std::string& reason) {
+        error = path + ": " + reason;
         return std::nullopt;
+    };
+    switch (read.fault) {
+        case files::Fault::None: break;
+        case files::Fault::Unreachable: return fail(std::string("cannot open: ") + std::strerror(read.error));
+        case files::Fault::Directory: return fail("is a directory, not a console font");
+        case files::Fault::NotOrdinary: return fail("is not an ordinary file (a pipe or a device cannot be a console font)");
+        case files::Fault::TooLarge: return fail("more than " + std::to_string(kMaxBytes) + " bytes, no console font");
+        case files::Fault::Unreadable: return fail(std::string("cannot read: ") + std::strerror(read.error));
     }
-    std::vector<std::uint8_t> bytes(kMaxBytes + 1);
-    file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (file.bad()) {
-        error = path + ": cannot read: " + std::strerror(errno);
-        return std::nullopt;
-    }
-    bytes.resize(static_cast<std::size_t>(file.gcount()));
-    if (bytes.size() > kMaxBytes) {
-        error = path + ": more than " + std::to_string(kMaxBytes) + " bytes, no console font";
-        return std::nullopt;
-    }
+    std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(read.bytes.data()), read.bytes.size());
+    std::vector<std::uint8_t> plain;
     if (bytes.size() >= 2 && bytes[0] == 0x1F && bytes[1] == 0x8B) {
-        std::vector<std::uint8_t> plain;
-        if (!Gunzip(bytes, plain, error)) {
-            error = path + ": " + error;
-            return std::nullopt;
-        }
-        bytes = std::move(plain);
+        if (!Gunzip(bytes, plain, error)) return fail(error);
+        bytes = plain;
     }
     std::string why;
     auto font = ParsePsf(bytes, why);

@@ -7,6 +7,6 @@
 
 namespace lj {
 
-inline void KeyClick(Console& con) { con.Tone(200, 2); }
+inline void KeyClick(Console& con) { con.Click(200, 2); }
 
 }  // namespace lj

@@ -74,7 +74,7 @@ void EditLine(Console& con, GameState& gs, std::string& text, int width, const s
             k = key::Capitals(con.PollKey());
             if (gs.AnswerTimedOut) k = key::Enter;
         }
-        con.Tone(100, 0.1);
+        con.Click(100, 0.1);
 
         if (fullInitial && firstKey == 0) {
             if (IsTypable(k)) {

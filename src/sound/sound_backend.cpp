@@ -84,6 +84,8 @@ void SoundBackend::ToneScheduled(const ToneEvent& tone) {
     if (inBackground_) StartOpening();
 }
 
+bool SoundBackend::Audible() { return Audio() != nullptr; }
+
 void SoundBackend::Finish() {
     // The console has waited for the queue by the clock; what the device
     // still holds is its own lead, a few milliseconds. Anything the console

@@ -47,6 +47,8 @@ public:
     void ReadKeys(std::vector<std::string>& out) override { inner_->ReadKeys(out); }
     void WaitUntil(SubTicks deadline) override { inner_->WaitUntil(deadline); }
     void ToneScheduled(const ToneEvent& tone) override;
+    // A device plays the tones (once it has been looked for).
+    bool Audible() override;
     void Finish() override;
 
 private:

@@ -19,8 +19,13 @@ export function loadFont(path) {
         if (bytes[3] !== 16) throw new Error(`${path}: not a font of 8x16 glyphs`);
         offset = 4;
     } else if (bytes.readUInt32LE(0) === 0x864ab572) {
+        // The header: size at 8, glyph count at 16, bytes a glyph at 20,
+        // height at 24, width at 28.
         offset = bytes.readUInt32LE(8);
-        if (bytes.readUInt32LE(20) !== 16 || bytes.readUInt32LE(24) !== 8) throw new Error(`${path}: not a font of 8x16 glyphs`);
+        if (bytes.readUInt32LE(20) !== 16 || bytes.readUInt32LE(24) !== 16 || bytes.readUInt32LE(28) !== 8) {
+            throw new Error(`${path}: not a font of 8x16 glyphs`);
+        }
+        if (bytes.readUInt32LE(16) < 256) throw new Error(`${path}: fewer than 256 glyphs`);
     } else {
         throw new Error(`${path}: not a PSF font`);
     }

@@ -45,6 +45,8 @@ public:
         bool monochrome = false;
         BlinkBit blinkBit = BlinkBit::Blinks;
         std::int64_t idleLimitTicks = 20000;  // about 18 minutes of virtual time
+        // As if a sound device played the tones: the end waits for them.
+        bool audible = false;
     };
     using KeySource = std::function<std::string()>;
     using ScreenTest = std::function<bool(const ScreenImage&)>;
@@ -88,6 +90,7 @@ public:
     void WaitUntil(SubTicks deadline) override;
     void Awaiting(Awaited keys) override { awaited_.push_back({NowTick(), keys}); }
     void ToneScheduled(const ToneEvent& tone) override { tones_.push_back(tone); }
+    bool Audible() override { return options_.audible; }
     void Finish() override { finished_ = true; }
 
 private:

@@ -204,13 +204,12 @@ Parsed Take(std::size_t used, std::optional<std::string> key, bool sequence = tr
 }
 Parsed Begin(std::size_t used, Then then) { return Parsed{false, used, std::nullopt, true, then}; }
 
-// The longest sequence kept while it is read; a longer one is consumed to
-// its end without being kept.
+// The longest sequence kept while it is read; a longer one, and every
+// string, is dropped byte by byte to its end without being kept, however
+// long it is (a reply of the clipboard's contents, say): its end, a new
+// Esc, a control code or the pause of the Esc delay, never a count, so
+// that none of its bytes is ever typed.
 constexpr std::size_t kMaxSequence = 40;
-// The most bytes of one string, mouse report or overlong sequence that
-// are dropped; the bytes after it are keys again. A terminal's replies are
-// far shorter.
-constexpr std::size_t kMaxDropped = 4096;
 
 Parsed ParseCsi(std::string_view buf, bool final) {
     const std::size_t n = buf.size();
@@ -374,7 +373,7 @@ void KeyDecoder::Flush(std::vector<std::string>& out) {
     Run(true, out);
     // A string or report cut off by the pause ends with it.
     mode_ = Mode::kNormal;
-    dropped_ = 0;
+    mouseBytes_ = 0;
     buffer_.clear();
 }
 
@@ -384,7 +383,14 @@ void KeyDecoder::Flush(std::vector<std::string>& out) {
 void KeyDecoder::Run(bool final, std::vector<std::string>& out) {
     std::size_t at = 0;
     while (at < buffer_.size()) {
-        const std::size_t used = mode_ == Mode::kNormal ? Step(std::string_view(buffer_).substr(at), final, out) : Drop(at);
+        if (mode_ != Mode::kNormal) {
+            // Dropped up to its end, which may be the first byte here (read
+            // afresh at once), or to the end of what has come.
+            at += Drop(at);
+            if (mode_ != Mode::kNormal) break;
+            continue;
+        }
+        const std::size_t used = Step(std::string_view(buffer_).substr(at), final, out);
         if (used == 0) break;
         at += used;
     }
@@ -396,7 +402,7 @@ std::size_t KeyDecoder::Drop(std::size_t at) {
     std::size_t i = 0;
     const auto end = [&](std::size_t used) {
         mode_ = Mode::kNormal;
-        dropped_ = 0;
+        mouseBytes_ = 0;
         return used;
     };
     while (i < rest.size()) {
@@ -404,7 +410,7 @@ std::size_t KeyDecoder::Drop(std::size_t at) {
         switch (mode_) {
             case Mode::kMouse:
                 ++i;
-                if (++dropped_ == 3) return end(i);
+                if (++mouseBytes_ == 3) return end(i);
                 continue;
             case Mode::kSkipCsi:
                 if (b >= 0x20 && b <= 0x3F) break;
@@ -422,7 +428,6 @@ std::size_t KeyDecoder::Drop(std::size_t at) {
             case Mode::kNormal: return end(i);
         }
         ++i;
-        if (++dropped_ == kMaxDropped) return end(i);
     }
     return i;
 }
@@ -458,7 +463,7 @@ std::size_t KeyDecoder::StepEscape(std::string_view buf, bool final, std::vector
         case Then::kSkipCsi: mode_ = Mode::kSkipCsi; break;
         case Then::kMouse: mode_ = Mode::kMouse; break;
     }
-    dropped_ = 0;
+    mouseBytes_ = 0;
     return std::max<std::size_t>(1, p.used);
 }
 

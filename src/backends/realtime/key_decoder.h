@@ -20,8 +20,9 @@
 //
 // What a terminal sends that is no key - mouse reports, focus events,
 // OSC, DCS, APC and PM strings, replies to queries - is read to its end and
-// dropped, never typed. Every input decodes in time proportional to its
-// length, and what waits for more bytes is bounded.
+// dropped, never typed, however long it is; a string whose end never comes
+// ends at the pause of the Esc delay. Every input decodes in time
+// proportional to its length, and what waits for more bytes is bounded.
 //
 // The decoder is a pure function of the bytes fed to it: it never reads a
 // terminal or a clock itself, which is what makes it testable.
@@ -100,7 +101,7 @@ private:
     Options options_;
     std::string buffer_;
     Mode mode_ = Mode::kNormal;
-    std::size_t dropped_ = 0;  // bytes dropped in this mode so far
+    std::size_t mouseBytes_ = 0;  // of the mouse report being dropped
 };
 
 }  // namespace lj::realtime

@@ -23,9 +23,11 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "backends/realtime/realtime_clock.h"
 #include "backends/realtime/realtime_signals.h"
+#include "backends/terminal/size_notice.h"
 #include "backends/terminal/terminal_keys.h"
 #include "backends/terminal/terminal_render.h"
 #include "console/program_end.h"
@@ -427,17 +429,13 @@ void TerminalBackend::Repaint() {
 
 void TerminalBackend::DrawNotice() {
     werase(stdscr);
-    const std::string lines[] = {
-        "Het venster is te klein voor LETTERJAGT.",
-        "Nodig: 80 x 25, nu: " + std::to_string(columns_) + " x " + std::to_string(rows_) + ".",
-        "Het spel staat stil tot het venster groot genoeg is.",
-    };
     // Centred in the part of the terminal that curses knows.
-    const int count = std::min(3, LINES);
+    const std::vector<std::string> lines = term::SizeNotice(columns_, rows_, COLS, LINES);
+    const int count = static_cast<int>(lines.size());
     const int first = std::max(0, (LINES - count) / 2);
     for (int k = 0; k < count; ++k) {
-        const std::string& text = lines[k];
-        const int length = std::min(static_cast<int>(text.size()), COLS);
+        const std::string& text = lines[static_cast<std::size_t>(k)];
+        const int length = static_cast<int>(text.size());
         mvwaddnstr(stdscr, first + k, std::max(0, (COLS - length) / 2), text.c_str(), length);
     }
     if (cursorState_ != 0) {

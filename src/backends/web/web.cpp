@@ -223,6 +223,14 @@ public:
         if (const auto placed = timeline_.Place(tone, Now(), audioNow)) lj_page_tone(placed->start, placed->stop, tone.hz);
     }
 
+    // Sound is wanted, the first key has let it start, and the page is
+    // shown: a hidden page's clock stands still, so its end would wait
+    // until somebody came back to it.
+    bool Audible() override {
+        TakeVisibility();
+        return !options_.mute && options_.volume > 0 && lj_page_audio_now() >= 0 && !clock_.Held();
+    }
+
     void Finish() override {
         // What the console chose not to wait for is not played either.
         const double audioNow = lj_page_audio_now();

@@ -102,9 +102,17 @@ public:
             throw std::runtime_error("cannot open a window: no display can be reached (is DISPLAY or WAYLAND_DISPLAY set?)");
         }
     }
-    ~SdlVideo() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+    ~SdlVideo() {
+        if (!abandoned_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
     SdlVideo(const SdlVideo&) = delete;
     SdlVideo& operator=(const SdlVideo&) = delete;
+
+    // The display has gone: SDL stays as it is (see ~Impl).
+    void Abandon() { abandoned_ = true; }
+
+private:
+    bool abandoned_ = false;
 };
 
 struct WindowDeleter {
@@ -144,6 +152,7 @@ bool IsFullscreenKey(const SDL_Keysym& key) {
 
 struct WindowBackend::Impl {
     explicit Impl(const WindowOptions& options);
+    ~Impl();
 
     std::int64_t ClockNs() const { return clockNs ? clockNs() : MonoNs(); }
 
@@ -154,6 +163,8 @@ struct WindowBackend::Impl {
     void Handle(const SDL_Event& event);
     void Close();
     void ToggleFullscreen();
+    void ApplyFullscreen();
+    void CheckConnection() const;
     void Draw(std::int64_t now);
     SDL_Texture* Scaled(std::unique_ptr<SDL_Texture, TextureDeleter>& kept, vga::Size size, SDL_TextureAccess access,
                         SDL_ScaleMode mode);
@@ -181,6 +192,7 @@ struct WindowBackend::Impl {
     std::unique_ptr<SDL_Texture, TextureDeleter> whole;
     std::unique_ptr<SDL_Texture, TextureDeleter> small;
     bool wholeShowsPicture = false;
+    std::unique_ptr<win::ConnectionWatch> watch;
     int displayFd = -1;
     // SDL may have read events from the display into its queue since the
     // last look (drawing waits for the display's answer, and so do some
@@ -198,7 +210,9 @@ struct WindowBackend::Impl {
     std::int64_t startNs = 0;
     RealtimeClock clock{0};
     std::int64_t tickOfDayAtStart = 0;
-    bool closed = false;  // the player closed the window
+    bool closed = false;            // the player closed the window
+    bool fullscreen = false;        // as the window manager was asked last
+    bool fullscreenWanted = false;  // as the player's keys have it
 
     ScreenImage image;
     bool anyBlinking = false;
@@ -226,6 +240,7 @@ WindowBackend::Impl::Impl(const WindowOptions& options)
         window.reset(SDL_CreateWindow("LETTERJAGT", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN));
         if (!window) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+        watch = std::make_unique<win::ConnectionWatch>(window.get());
         FitFirstSizeInFrame(usable);
         renderer.reset(SDL_CreateRenderer(window.get(), -1, 0));
         if (!renderer) throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
@@ -248,6 +263,20 @@ WindowBackend::Impl::Impl(const WindowOptions& options)
     tickOfDayAtStart = TickOfDayNow();
     Draw(startNs);
     pads.emplace();
+}
+
+// Without its display nothing of the window can be given back: SDL would
+// wait for ever on the dead connection to hear that the window has gone,
+// and closing it would end the program in Xlib's exit(1). It all stays as
+// it is until the program ends, a moment later.
+WindowBackend::Impl::~Impl() {
+    if (!watch || !watch->Lost()) return;
+    (void)small.release();
+    (void)whole.release();
+    (void)texture.release();
+    (void)renderer.release();
+    (void)window.release();
+    video.Abandon();
 }
 
 // The frame and title bar are known once the window is on the desktop
@@ -367,20 +396,31 @@ void WindowBackend::Impl::Close() {
     throw CloseRequested();
 }
 
-void WindowBackend::Impl::ToggleFullscreen() {
-    const bool full = (SDL_GetWindowFlags(window.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
-    if (full) {
-        SDL_SetWindowFullscreen(window.get(), 0);
+// Only noted: the state asked for last is applied once the events at hand
+// are handled, so that a burst of presses costs one request at most (none
+// when they cancel out), and no request waits for the window manager.
+void WindowBackend::Impl::ToggleFullscreen() { fullscreenWanted = !fullscreenWanted; }
+
+void WindowBackend::Impl::ApplyFullscreen() {
+    if (fullscreenWanted == fullscreen) return;
+    fullscreen = fullscreenWanted;
+    // Full screen fills even a display smaller than 1x, the picture
+    // averaged down: the smallest size holds for a window only.
+    if (fullscreen) SDL_SetWindowMinimumSize(window.get(), 1, 1);
+    if (!win::AskFullscreen(window.get(), fullscreen))
+        SDL_SetWindowFullscreen(window.get(), fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (!fullscreen) {
         const vga::Size smallest = vga::SmallestSize(aspect);
         SDL_SetWindowMinimumSize(window.get(), smallest.w, smallest.h);
-    } else {
-        // Full screen fills even a display smaller than 1x, the picture
-        // averaged down: the smallest size holds for a window only.
-        SDL_SetWindowMinimumSize(window.get(), 1, 1);
-        SDL_SetWindowFullscreen(window.get(), SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
     reshow = true;
     mustPump = true;
+}
+
+// The display has gone (its server ended, the connection broke): the game
+// ends as the terminal's does when its line drops.
+void WindowBackend::Impl::CheckConnection() const {
+    if (watch->Lost()) throw ProgramEnd(128 + SIGHUP, "the connection to the display was lost");
 }
 
 void WindowBackend::Impl::Handle(const SDL_Event& event) {
@@ -429,6 +469,8 @@ void WindowBackend::Impl::PumpEvents() {
     SDL_PumpEvents();
     SDL_Event event;
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) Handle(event);
+    CheckConnection();
+    ApplyFullscreen();
 }
 
 // One poll of the display's connection, the signal pipe and the pads'
@@ -561,9 +603,7 @@ vga::Box WindowBackend::FramedBox() const {
 
 int WindowBackend::Redraws() const { return impl_->redraws; }
 
-bool WindowBackend::Fullscreen() const {
-    return (SDL_GetWindowFlags(impl_->window.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
-}
+bool WindowBackend::Fullscreen() const { return impl_->fullscreen; }
 
 void WindowBackend::SetWindowSize(int w, int h) {
     SDL_SetWindowSize(impl_->window.get(), w, h);

@@ -62,9 +62,10 @@ public:
 
     // For tests: where the picture lies in the window, what the window
     // shows (pixels as in vga::Picture, row by row), how often the picture
-    // was drawn, whether the window fills the desktop, and a new window
-    // size (taken in at the next key read or wait); where the window lies
-    // on the desktop with its frame and title bar.
+    // was drawn, whether the window has asked to fill the desktop (its
+    // manager decides), and a new window size (taken in at the next key
+    // read or wait); where the window lies on the desktop with its frame
+    // and title bar.
     vga::Box PictureBox() const;
     vga::Box FramedBox() const;
     vga::Picture Shown(int& width, int& height) const;
