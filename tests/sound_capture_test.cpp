@@ -328,6 +328,20 @@ TEST_F(SoundCaptureTest, WithoutABackgroundThreadTheDeviceOpensRightAfterTheFirs
     EXPECT_TRUE(std::any_of(bytes.begin(), bytes.end(), [](char b) { return b != 0; })) << "the early tone was never heard";
 }
 
+// Sound wraps every backend of the program: what the game tells the
+// backend must reach the one it wraps (a window's gamepads need the hint).
+TEST(SoundBackendTest, PassesTheGamesHintsOnToTheBackendItWraps) {
+    auto headless = std::make_unique<HeadlessBackend>();
+    HeadlessBackend& inner = *headless;
+    SoundBackend sound(std::move(headless), SoundOptions{.mute = true});
+    Console con(sound);
+    con.AwaitKeys(Awaited::PlayerKeys);
+    con.AwaitKeys(Awaited::MenuKeys);
+    ASSERT_EQ(inner.AwaitedLog().size(), 2u);
+    EXPECT_EQ(inner.AwaitedLog()[0].keys, Awaited::PlayerKeys);
+    EXPECT_EQ(inner.AwaitedLog()[1].keys, Awaited::MenuKeys);
+}
+
 // ---------------------------------------------------------------- messages
 
 // Sends file descriptor 2 to a file while it lives.

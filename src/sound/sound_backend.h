@@ -46,6 +46,7 @@ public:
     void Present(const ScreenImage& screen) override;
     void ReadKeys(std::vector<std::string>& out) override { inner_->ReadKeys(out); }
     void WaitUntil(SubTicks deadline) override { inner_->WaitUntil(deadline); }
+    void Awaiting(Awaited keys) override { inner_->Awaiting(keys); }
     void ToneScheduled(const ToneEvent& tone) override;
     // A device plays the tones (once it has been looked for).
     bool Audible() override;

@@ -39,7 +39,7 @@ bool AskFullscreen(SDL_Window* window, bool full) {
     Display* display = nullptr;
     Window xwindow = 0;
     if (!X11Of(window, display, xwindow)) return false;
-    // The request of the window manager specification, as SDL sends it;
+    // The request the window managers agree on (EWMH), as SDL sends it;
     // the manager's answer arrives as events like any other change.
     XEvent e{};
     e.xclient.type = ClientMessage;
