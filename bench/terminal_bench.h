@@ -32,44 +32,57 @@ inline std::string Binary() {
     return b != nullptr && *b != '\0' ? b : LJ_BINARY;
 }
 
-// CPU seconds (user + system) the process has used so far.
-inline double CpuSeconds(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const auto close = all.rfind(')');
-    if (close == std::string::npos) return 0;
-    std::istringstream fields(all.substr(close + 2));
-    std::string f;
-    long long utime = 0;
-    long long stime = 0;
-    for (int i = 0; fields >> f; ++i) {
-        if (i == 11) utime = std::stoll(f);
-        if (i == 12) {
-            stime = std::stoll(f);
-            break;
-        }
-    }
-    return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
-
-// Wake-ups so far: every time one of the process's threads went to sleep
-// and was woken again (or was preempted), summed over its threads.
-inline long long ContextSwitches(pid_t pid) {
+// `count` of each thread's /proc/PID/task/TID directory, summed over the
+// process's threads.
+template <typename Count>
+long long SumOverThreads(pid_t pid, Count count) {
     const std::string dir = "/proc/" + std::to_string(pid) + "/task";
     long long total = 0;
     DIR* d = opendir(dir.c_str());
     if (d == nullptr) return 0;
     while (const dirent* e = readdir(d)) {
-        if (e->d_name[0] == '.') continue;
-        std::ifstream in(dir + "/" + e->d_name + "/status");
-        std::string line;
-        while (std::getline(in, line)) {
-            if (line.rfind("voluntary_ctxt_switches:", 0) == 0 || line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
-                total += std::stoll(line.substr(line.find(':') + 1));
-        }
+        if (e->d_name[0] != '.') total += count(dir + "/" + e->d_name);
     }
     closedir(d);
     return total;
+}
+
+// CPU nanoseconds all threads of the process have run so far: the
+// scheduler's own count, not the 10 ms clock ticks of /proc/PID/stat, which
+// a waiting program hardly ever uses up.
+inline long long CpuNs(pid_t pid) {
+    return SumOverThreads(pid, [](const std::string& task) {
+        std::ifstream in(task + "/schedstat");
+        long long ns = 0;
+        return in >> ns ? ns : 0;
+    });
+}
+
+// A figure beside its floor, measured in the same run: "figure (floor F,
+// ratio R)". A floor below `least` counts as `least`, so that the ratio
+// says something when the floor costs next to nothing.
+inline std::string AgainstFloor(double figure, double floor, double least, const char* format = "%.3f") {
+    char a[32];
+    char b[32];
+    std::snprintf(a, sizeof a, format, figure);
+    std::snprintf(b, sizeof b, format, floor);
+    char out[128];
+    std::snprintf(out, sizeof out, "%s (floor %s, ratio %.2f)", a, b, figure / std::max(floor, least));
+    return out;
+}
+
+// Wake-ups so far: every time one of the process's threads went to sleep
+// and was woken again (or was preempted), summed over its threads.
+inline long long ContextSwitches(pid_t pid) {
+    return SumOverThreads(pid, [](const std::string& task) {
+        std::ifstream in(task + "/status");
+        long long switches = 0;
+        for (std::string line; std::getline(in, line);) {
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0 || line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
+                switches += std::stoll(line.substr(line.find(':') + 1));
+        }
+        return switches;
+    });
 }
 
 // A field of /proc/PID/status in kB (VmRSS, VmHWM ...), or -1.
@@ -97,30 +110,41 @@ inline int SharedLibraries(pid_t pid) {
     return static_cast<int>(seen.size());
 }
 
-// The real binary on a pty, read through the emulator.
+// The real binary on a pty, read through the emulator; or, given a path,
+// another program measured the same way (a floor).
 struct Game : e2e::Session {
     explicit Game(const e2e::Spawn& spawn = {}) : Session(Binary(), spawn) {}
+    Game(const std::string& path, const e2e::Spawn& spawn) : Session(path, spawn) {}
 
     // What the process costs while it waits for `ms`: wake-ups, CPU and
     // the bytes it sends, then (under strace, which costs wake-ups of its
     // own and so gets a window of its own) the system calls.
+    // The same for `floor`, another process measured over the same time.
     struct Cost {
         double wakesPerSecond = 0;
         double cpuPercent = 0;
         double bytesPerSecond = 0;
         double syscallsPerSecond = -1;  // -1: strace could not attach
+        double floorWakesPerSecond = 0;
+        double floorCpuPercent = 0;
     };
-    Cost Measure(int ms) {
+    Cost Measure(int ms, pid_t floor = 0) {
         Cost cost;
         const pid_t p = pty.pid();
         const long long w0 = ContextSwitches(p);
-        const double c0 = CpuSeconds(p);
+        const long long c0 = CpuNs(p);
+        const long long fw0 = floor != 0 ? ContextSwitches(floor) : 0;
+        const long long fc0 = floor != 0 ? CpuNs(floor) : 0;
         std::size_t bytes = 0;
         const std::int64_t t0 = NowNs();
         Idle(ms, [&](const std::string& out, std::int64_t) { bytes += out.size(); });
         const double seconds = static_cast<double>(NowNs() - t0) / 1e9;
         cost.wakesPerSecond = static_cast<double>(ContextSwitches(p) - w0) / seconds;
-        cost.cpuPercent = 100.0 * (CpuSeconds(p) - c0) / seconds;
+        cost.cpuPercent = 100.0 * static_cast<double>(CpuNs(p) - c0) / 1e9 / seconds;
+        if (floor != 0) {
+            cost.floorWakesPerSecond = static_cast<double>(ContextSwitches(floor) - fw0) / seconds;
+            cost.floorCpuPercent = 100.0 * static_cast<double>(CpuNs(floor) - fc0) / 1e9 / seconds;
+        }
         cost.bytesPerSecond = static_cast<double>(bytes) / seconds;
         cost.syscallsPerSecond = SyscallsPerSecond(ms);
         return cost;
@@ -165,6 +189,15 @@ struct Game : e2e::Session {
         return calls / (seconds + 0.3);
     }
 };
+
+// The floor program in a terminal: drawn once, then waiting for a key;
+// with "ticks", waking once per tick.
+inline e2e::Spawn FloorSpawn(bool ticks) {
+    e2e::Spawn spawn;
+    if (ticks) spawn.args = {"ticks"};
+    return spawn;
+}
+inline bool FloorDrawn(const e2e::Screen& screen) { return screen.Text(24, 79, 1) == std::string(1, 'A' + (24 + 79) % 26); }
 
 // The text rows of a golden screen (its first 25 lines).
 inline std::string GoldenRows(const std::string& name) {

@@ -2,7 +2,10 @@
 // Copyright (C) 2026 the Letterjagt team
 // The real game in a real terminal, driven through its menus: the search
 // clock (CPU, bytes per step, its 1200 ticks against the wall clock), the
-// answer field and the abort prompt (CPU while they wait).
+// answer field and the abort prompt (CPU and wake-ups while they wait).
+// Beside each, over the same seconds, a bare ncurses program: for the
+// search one that wakes 18.2 times a second, else one that waits for a key.
+// CPU is the scheduler's count in nanoseconds.
 #include <cstdio>
 
 #ifdef LJ_HAVE_VTERM
@@ -12,16 +15,38 @@ namespace {
 
 using namespace lj::bench;
 
-void Report(const char* what, double cpu, double seconds, std::size_t bytes) {
-    std::printf("%s: %.3f s CPU in %.1f s = %.3f%% of a core; %zu bytes sent\n", what, cpu, seconds, 100.0 * cpu / seconds,
-                bytes);
-}
+// The game's and the floor's CPU and wake-ups from now until Report.
+struct Window {
+    pid_t game;
+    pid_t floor;
+    long long gameNs = CpuNs(game);
+    long long floorNs = CpuNs(floor);
+    long long gameWakes = ContextSwitches(game);
+    long long floorWakes = ContextSwitches(floor);
+    std::int64_t start = NowNs();
+
+    void Report(const char* what, std::size_t bytes) const {
+        const double seconds = static_cast<double>(NowNs() - start) / 1e9;
+        const auto share = [&](long long ns) { return 100.0 * static_cast<double>(ns) / 1e9 / seconds; };
+        const auto rate = [&](long long n) { return static_cast<double>(n) / seconds; };
+        std::printf(
+            "%s, %.1f s: CPU %% of a core %s; wake-ups/s %s; %zu bytes sent\n", what, seconds,
+            AgainstFloor(share(CpuNs(game) - gameNs), share(CpuNs(floor) - floorNs), 1e-4, "%.4f").c_str(),
+            AgainstFloor(rate(ContextSwitches(game) - gameWakes), rate(ContextSwitches(floor) - floorWakes), 0.1, "%.1f").c_str(),
+            bytes);
+    }
+};
 
 }  // namespace
 
 int main() {
     const double tick = 65536.0 / 1193182.0;
     Game game;
+    Game waiting(LJ_FLOOR_TERMINAL, FloorSpawn(false));
+    Game ticking(LJ_FLOOR_TERMINAL, FloorSpawn(true));
+    for (Game* floor : {&waiting, &ticking}) {
+        if (!floor->Until([&] { return FloorDrawn(floor->screen); })) return std::puts("the floor did not draw"), 1;
+    }
     if (!game.UntilText("Kies een mogelijkheid")) return std::puts("no main menu"), 1;
     game.pty.Write("1");
     if (!game.UntilText("Kies het aantal spelers")) return std::puts("no player-count menu"), 1;
@@ -37,17 +62,15 @@ int main() {
         std::size_t bytes;
     };
     std::vector<Step> steps{{30, NowNs(), 0}};
-    const double cpu0 = CpuSeconds(game.pty.pid());
+    const Window search{game.pty.pid(), ticking.pty.pid()};
     std::size_t bytes = 0;
-    const std::int64_t start = NowNs();
     game.Until([&] { return steps.back().value == 0; }, 80'000,
                [&](const std::string& out, std::int64_t at) {
                    bytes += out.size();
                    const int v = Value(game.screen);
                    if (v >= 0 && v != steps.back().value) steps.push_back({v, at, out.size()});
                });
-    const double searchSeconds = static_cast<double>(NowNs() - start) / 1e9;
-    Report("search clock (30 to 0)", CpuSeconds(game.pty.pid()) - cpu0, searchSeconds, bytes);
+    search.Report("search clock (30 to 0)", bytes);
     std::vector<double> stepBytes;
     std::vector<double> stepTicks;
     for (std::size_t i = 1; i < steps.size(); ++i) {
@@ -71,10 +94,10 @@ int main() {
     game.pty.Write("1");
     game.Idle(500);
     {
-        const double c0 = CpuSeconds(game.pty.pid());
+        const Window answer{game.pty.pid(), waiting.pty.pid()};
         std::size_t b = 0;
         game.Idle(20'000, [&](const std::string& out, std::int64_t) { b += out.size(); });
-        Report("answer field (20 s of its 25)", CpuSeconds(game.pty.pid()) - c0, 20.0, b);
+        answer.Report("answer field (20 s of its 25)", b);
     }
 
     // The abort prompt: Esc in the round after.
@@ -83,15 +106,19 @@ int main() {
     game.pty.Write("\x1b");
     if (!game.UntilText("Spel afbreken")) return std::puts("no abort prompt"), 1;
     {
-        const double c0 = CpuSeconds(game.pty.pid());
+        const Window prompt{game.pty.pid(), waiting.pty.pid()};
         std::size_t b = 0;
         game.Idle(30'000, [&](const std::string& out, std::int64_t) { b += out.size(); });
-        Report("abort prompt", CpuSeconds(game.pty.pid()) - c0, 30.0, b);
+        prompt.Report("abort prompt", b);
     }
     game.pty.Write("j");
     if (!game.UntilText("Kies een mogelijkheid")) return std::puts("the game did not end"), 1;
     game.pty.Write("9");
     game.pty.WaitExit(5000);
+    for (Game* floor : {&waiting, &ticking}) {
+        floor->Write("q");
+        floor->Exit();
+    }
     return 0;
 }
 #else

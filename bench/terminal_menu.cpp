@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Copyright (C) 2026 the Letterjagt team
-// The waiting main menu in a real terminal: CPU used over 30 s, and the time
-// from a key to the screen's answer (the first byte, and the whole screen).
+// The waiting main menu in a real terminal: CPU used over 30 s (beside a
+// bare ncurses program that waits for a key, over the same seconds), and
+// the time from a key to the screen's answer (the first byte, and the
+// whole screen).
 #include <sys/resource.h>
 
 #include <cstdio>
@@ -14,6 +16,8 @@ int main() {
     const std::string prompt = "Kies een mogelijkheid";
     const std::string menu = GoldenRows("main_menu_colour");
     Game game;
+    Game floor(LJ_FLOOR_TERMINAL, FloorSpawn(false));
+    if (!floor.Until([&] { return FloorDrawn(floor.screen); })) return std::puts("the floor did not draw"), 1;
     // The whole title screen, not just its prompt: the rows after it are
     // the screen being drawn, not output of an idle menu.
     if (!game.Until([&] { return ScreenRows(game.screen) == menu; }, 10'000)) {
@@ -23,12 +27,13 @@ int main() {
 
     // Idle CPU: the menu waits for a key for 30 s.
     constexpr int kIdleMs = 30'000;
-    const double cpu0 = CpuSeconds(game.pty.pid());
+    const long long cpu0 = CpuNs(game.pty.pid());
+    const long long floor0 = CpuNs(floor.pty.pid());
     std::size_t bytes = 0;
     game.Idle(kIdleMs, [&](const std::string& out, std::int64_t) { bytes += out.size(); });
-    const double idleCpu = CpuSeconds(game.pty.pid()) - cpu0;
-    std::printf("main menu idle: %.3f s CPU in %d s = %.3f%% of a core; %zu bytes sent\n", idleCpu, kIdleMs / 1000,
-                100.0 * idleCpu / (kIdleMs / 1000.0), bytes);
+    const auto ms = [](long long ns) { return static_cast<double>(ns) / 1e6; };
+    std::printf("main menu idle for %d s: ms CPU %s; %zu bytes sent\n", kIdleMs / 1000,
+                AgainstFloor(ms(CpuNs(game.pty.pid()) - cpu0), ms(CpuNs(floor.pty.pid()) - floor0), 0.03).c_str(), bytes);
 
     // Key to screen: "1" opens the player-count menu, Esc goes back.
     std::vector<double> first;
@@ -65,6 +70,8 @@ int main() {
     const double total = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                          static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     std::printf("whole run: %.3f s CPU (getrusage of the child), exit status %d\n", total, WEXITSTATUS(status));
+    floor.Write("q");
+    floor.Exit();
     return 0;
 }
 #else

@@ -4,7 +4,9 @@
 // calls, CPU and bytes per second in the main menu, the instructions, the
 // search, the abort prompt, the answer box and the results, with an audio
 // device (SDL's dummy driver) and without one. The two runs go side by
-// side, each in a process of its own.
+// side, each in a process of its own. Beside each state, measured over the
+// same seconds, a bare ncurses program: one that waits for a key, and for
+// the search one that wakes 18.2 times a second.
 #include <cstdio>
 
 #ifdef LJ_HAVE_VTERM
@@ -25,9 +27,11 @@ constexpr int kWindowMs = 3000;
 struct Report {
     std::string text;
     void Line(const char* state, const Game::Cost& c) {
-        char line[256];
-        std::snprintf(line, sizeof line, "  %-13s %7.1f wake-ups/s %7.1f syscalls/s %6.2f%% CPU %8.1f bytes/s\n", state,
-                      c.wakesPerSecond, c.syscallsPerSecond, c.cpuPercent, c.bytesPerSecond);
+        // A floor of no wake-ups counts as one in 10 s, of no CPU as 1 us/s.
+        char line[512];
+        std::snprintf(line, sizeof line, "  %-13s wake-ups/s %s; CPU %% %s; %7.1f syscalls/s %8.1f bytes/s\n", state,
+                      AgainstFloor(c.wakesPerSecond, c.floorWakesPerSecond, 0.1, "%.1f").c_str(),
+                      AgainstFloor(c.cpuPercent, c.floorCpuPercent, 1e-4, "%.4f").c_str(), c.syscallsPerSecond, c.bytesPerSecond);
         text += line;
     }
 };
@@ -41,16 +45,22 @@ bool Run(const std::string& audioDriver, Report& r) {
     lj::e2e::Spawn spawn;
     spawn.env = {"SDL_AUDIODRIVER=" + audioDriver};
     Game game(spawn);
+    Game waiting(LJ_FLOOR_TERMINAL, FloorSpawn(false));
+    Game ticking(LJ_FLOOR_TERMINAL, FloorSpawn(true));
+    const pid_t idle = waiting.pty.pid();
+    for (Game* floor : {&waiting, &ticking}) {
+        if (!floor->Until([&] { return FloorDrawn(floor->screen); })) return Fail(r, "the floor did not draw", *floor);
+    }
     const std::string menu = GoldenRows("main_menu_colour");
     const auto atMenu = [&] { return game.Until([&] { return ScreenRows(game.screen) == menu; }, 10'000); };
     // The whole title screen first: its last rows are not idle output.
     if (!atMenu()) return Fail(r, "no main menu", game);
-    r.Line("main menu", game.Measure(kWindowMs));
+    r.Line("main menu", game.Measure(kWindowMs, idle));
 
     game.Write("2");
     if (!game.Until([&] { return ScreenRows(game.screen) == GoldenRows("instructions_page1_colour"); }, 5000))
         return Fail(r, "no instructions", game);
-    r.Line("instructions", game.Measure(kWindowMs));
+    r.Line("instructions", game.Measure(kWindowMs, idle));
     game.Write("\x1b");
     if (!atMenu()) return Fail(r, "no way back from the instructions", game);
 
@@ -60,12 +70,12 @@ bool Run(const std::string& audioDriver, Report& r) {
     if (!game.UntilText("Kies het spelniveau")) return Fail(r, "no level menu", game);
     game.Write("1");
     if (!game.Until([&] { return Value(game.screen) == 30; }, 10'000)) return Fail(r, "no search", game);
-    r.Line("search", game.Measure(kWindowMs));
+    r.Line("search", game.Measure(kWindowMs, ticking.pty.pid()));
 
     game.Write("\x1b");
     if (!game.UntilText("Spel afbreken")) return Fail(r, "no abort prompt", game);
     game.Idle(50);
-    r.Line("abort prompt", game.Measure(kWindowMs));
+    r.Line("abort prompt", game.Measure(kWindowMs, idle));
     game.Write("n");
     if (!game.Until([&] { return !game.screen.Contains("Spel afbreken"); }, 5000)) return Fail(r, "the prompt stays", game);
 
@@ -79,16 +89,20 @@ bool Run(const std::string& audioDriver, Report& r) {
         game.Write("1");
         if (!game.UntilText("Woord:", 5000)) return Fail(r, "no answer box", game);
         game.Idle(50);
-        if (round == 1) r.Line("answer box", game.Measure(kWindowMs));
+        if (round == 1) r.Line("answer box", game.Measure(kWindowMs, idle));
         game.Write("\r");
     }
     if (!game.UntilText("Druk op een toets", 60'000)) return Fail(r, "no results", game);
     game.Idle(50);
-    r.Line("results", game.Measure(kWindowMs));
+    r.Line("results", game.Measure(kWindowMs, idle));
     game.Write(" ");
     if (!atMenu()) return Fail(r, "no way back from the results", game);
     game.Write("9");
     if (game.Exit() != 0) return Fail(r, "no clean exit", game);
+    for (Game* floor : {&waiting, &ticking}) {
+        floor->Write("q");
+        floor->Exit();
+    }
     return true;
 }
 

@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Copyright (C) 2026 the Letterjagt team
-// The page's figures in headless Chromium: its size, the time from
-// navigation start to the title screen, and what it costs while the player
-// thinks - in the menus and in the search phase - as the CPU time of the
-// page's renderer process and of its main thread over 10 s (Chrome's
-// Performance.getMetrics), with the pictures drawn meanwhile. The first
-// seconds after loading are left out: the browser compiles the wasm's hot
-// code again in the background then.
+// The page's figures in headless Chromium, each beside a floor measured in
+// the same run and their ratio: its size, the time to the title screen,
+// the menu in several windows after loading (against an empty page loaded
+// the same way, which costs what about:blank does once it is there), and a
+// whole round of the search at level 6 (against the empty page and
+// against a bare page that wakes 18.2 times a second, as the search does).
+// CPU is the scheduler's count in nanoseconds (/proc/PID/task/TID/schedstat)
+// of the pages' renderer processes and of all the browser's processes, not
+// Chrome's metrics, which count in 10 ms ticks.
 //   node bench/web_page.mjs [BUILD_DIR]     (make bench-web)
-import { readFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { gzipSync } from 'node:zlib';
@@ -20,6 +23,90 @@ const file = join(buildDir, 'letterjagt.html');
 const url = pathToFileURL(file).href;
 const html = readFileSync(file);
 console.log(`page size: ${html.length} bytes (${gzipSync(html, { level: 9 }).length} gzipped)`);
+
+// The floors, opened from file:// as the page is (a page from disk gets a
+// renderer process of its own, about:blank does not): an empty page, and
+// one that does nothing but wake once per tick of 65536/1193182 s, its
+// deadlines counted from the start so that it does not drift, as the
+// game's clock does.
+const floorDir = mkdtempSync(join(tmpdir(), 'letterjagt-bench-'));
+const emptyUrl = pathToFileURL(join(floorDir, 'empty.html')).href;
+writeFileSync(join(floorDir, 'empty.html'), '<!doctype html><title>empty</title>');
+const tickLoopUrl = pathToFileURL(join(floorDir, 'ticks.html')).href;
+writeFileSync(join(floorDir, 'ticks.html'), `<!doctype html><title>ticks</title><script>
+const start = performance.now();
+const tick = 65536 / 1193182 * 1000;
+let n = 0;
+(function wait() {
+    ++n;
+    setTimeout(wait, Math.max(1, Math.ceil(start + n * tick - performance.now())));
+})();
+</script>`);
+
+// The browser's processes: every descendant of this one.
+function browserProcesses() {
+    const parent = new Map();
+    const type = new Map();
+    for (const d of readdirSync('/proc')) {
+        if (!/^\d+$/.test(d)) continue;
+        try {
+            const stat = readFileSync(`/proc/${d}/stat`, 'utf8');
+            parent.set(Number(d), Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]));
+            // Chrome rewrites its command line: the arguments may come as one.
+            // The renderer of the browser's own user interface is not a page's.
+            const cmdline = readFileSync(`/proc/${d}/cmdline`, 'utf8');
+            const m = cmdline.match(/--type=([a-z-]+)/);
+            type.set(Number(d), cmdline.includes('--top-chrome-webui') ? 'browser-ui' : m ? m[1] : 'browser');
+        } catch {
+            // it has ended meanwhile
+        }
+    }
+    const mine = [];
+    for (const pid of parent.keys()) {
+        for (let p = parent.get(pid); p !== undefined && p > 1; p = parent.get(p)) {
+            if (p === process.pid) {
+                mine.push({ pid, type: type.get(pid) });
+                break;
+            }
+        }
+    }
+    return mine;
+}
+
+// CPU nanoseconds so far, summed over the threads of the renderer
+// processes and of all processes, keyed by thread so that threads that
+// ended between two readings do not count against the second.
+function cpuNow() {
+    const threads = new Map();
+    for (const { pid, type } of browserProcesses()) {
+        let tasks = [];
+        try {
+            tasks = readdirSync(`/proc/${pid}/task`);
+        } catch {
+            continue;
+        }
+        for (const tid of tasks) {
+            try {
+                const ns = Number(readFileSync(`/proc/${pid}/task/${tid}/schedstat`, 'utf8').split(' ')[0]);
+                threads.set(tid, { ns, renderer: type === 'renderer' });
+            } catch {
+                // the thread has ended
+            }
+        }
+    }
+    return threads;
+}
+function cpuSince(before) {
+    const sum = { renderer: 0, all: 0 };
+    for (const [tid, { ns, renderer }] of cpuNow()) {
+        const d = ns - (before.get(tid)?.ns ?? 0);
+        sum.all += d;
+        if (renderer) sum.renderer += d;
+    }
+    return sum;
+}
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 const browser = await launch();
 try {
@@ -34,51 +121,83 @@ try {
             return set.apply(this, args);
         };
     });
-    const page = await context.newPage();
+    const first = await context.newPage();
 
     // The title screen is the first picture the page draws.
     const times = [];
     for (let i = 0; i < 5; ++i) {
-        await page.goto(url);
-        await page.waitForFunction(() => window.__draws.length > 0);
-        times.push(await page.evaluate(() => window.__draws[0]));
+        await first.goto(url);
+        await first.waitForFunction(() => window.__draws.length > 0);
+        times.push(await first.evaluate(() => window.__draws[0]));
     }
     times.sort((a, b) => a - b);
     console.log(`time to the title screen: ${times[2].toFixed(0)} ms median of 5 (${times[0].toFixed(0)}..${times[4].toFixed(0)})`);
 
-    const cdp = await context.newCDPSession(page);
-    await cdp.send('Performance.enable');
-    const metric = async (name) => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === name).value;
-    async function idle(what, seconds = 10) {
-        await page.waitForTimeout(500);
-        const process0 = await metric('ProcessTime');
-        const thread0 = await metric('ThreadTime');
-        const script0 = await metric('ScriptDuration');
-        const draws0 = await page.evaluate(() => window.__draws.length);
-        const timers0 = await page.evaluate(() => window.__timers ?? 0);
-        await page.waitForTimeout(seconds * 1000);
-        const cpu = (await metric('ProcessTime')) - process0;
-        const thread = (await metric('ThreadTime')) - thread0;
-        const script = (await metric('ScriptDuration')) - script0;
-        const draws = (await page.evaluate(() => window.__draws.length)) - draws0;
-        const timers = (await page.evaluate(() => window.__timers ?? 0)) - timers0;
-        const share = (s) => `${(s * 1000).toFixed(0)} ms = ${(s / seconds * 100).toFixed(2)}%`;
-        console.log(`${what}: renderer process CPU ${share(cpu)} of a core in ${seconds} s; main thread ${share(thread)} ` +
-            `(script ${(script * 1000).toFixed(1)} ms); ${(timers / seconds).toFixed(1)} timers/s; ${draws} pictures drawn`);
+    // What a page costs over windows of time: [from, to) seconds after
+    // `start` (the moment it was loaded). The page's own counters are read
+    // only between windows, so that reading them costs nothing inside one.
+    const counters = () => page.evaluate(() => ({ timers: window.__timers ?? 0, draws: window.__draws?.length ?? 0 }));
+    async function windows(start, spans) {
+        const out = [];
+        for (const [from, to] of spans) {
+            await sleep(Math.max(0, start + from * 1000 - Date.now()));
+            const c0 = await counters();
+            const before = cpuNow();
+            const t0 = Date.now();
+            await sleep(Math.max(0, start + to * 1000 - Date.now()));
+            const cpu = cpuSince(before);
+            const seconds = (Date.now() - t0) / 1000;
+            const c1 = await counters();
+            out.push({ from, to, seconds, ...cpu, timers: c1.timers - c0.timers, draws: c1.draws - c0.draws });
+        }
+        return out;
     }
-    await page.waitForTimeout(10000);
-    await idle('main menu');
-    await page.keyboard.press('1');  // the sound starts with the first key
-    await idle('player-count menu, with an AudioContext');
-    await page.keyboard.press('Escape');
-    for (const k of ['1', '1', '1']) {
+    // Each page in a tab of its own, after the last one has gone and the
+    // browser has settled, so that no window counts another page's end.
+    let page = first;
+    const load = async (address) => {
+        await page.close();
+        await sleep(3000);
+        page = await context.newPage();
+        await page.goto(address);
+        return Date.now();
+    };
+    const pct = (ns, seconds) => `${(ns / 1e7 / seconds).toFixed(3)}%`;
+    // A ratio against a floor that is never zero: the scheduler counts in
+    // nanoseconds, and a floor below a microsecond a second is taken as one.
+    const ratio = (ns, floorNs, seconds) => (ns / Math.max(floorNs, seconds * 1e3)).toFixed(2);
+    function row(what, m, floor, floorName) {
+        const s = m.seconds;
+        console.log(`  ${what}: renderer ${pct(m.renderer, s)} of a core, ${floorName} ${pct(floor.renderer, floor.seconds)}, ` +
+            `ratio ${ratio(m.renderer / s, floor.renderer / floor.seconds, 1)}; all processes ${pct(m.all, s)}, ` +
+            `${floorName} ${pct(floor.all, floor.seconds)}, ratio ${ratio(m.all / s, floor.all / floor.seconds, 1)}; ` +
+            `${(m.timers / s).toFixed(1)} timers/s, ${m.draws} pictures`);
+    }
+
+    // The menu from its first second on, against an empty page in the same
+    // windows after its load.
+    const spans = [[0, 1], [1, 3], [3, 8], [8, 18], [18, 28]];
+    const menu = await windows(await load(url), spans);
+    const empty = await windows(await load(emptyUrl), spans);
+    console.log('main menu after loading, against an empty page:');
+    menu.forEach((m, i) => row(`${m.from}-${m.to} s`, m, empty[i], 'empty page'));
+
+    // A whole round of the search at level 6, from its first tick to its
+    // last (1200 ticks, 65.9 s), the sound on.
+    await load(url);
+    await page.waitForFunction(() => window.__draws.length > 0);
+    for (const k of ['1', '1', '6']) {
         await page.keyboard.press(k);
-        await page.waitForTimeout(300);
+        await sleep(300);
     }
-    await page.waitForTimeout(1500);  // the letter field is drawn
-    await idle('search phase', 8);  // the search clock runs out after about 16 s
-    await page.goto('about:blank');
-    await idle('for comparison, an empty page');
+    const round = 1200 * 65536 / 1193182;
+    const [search] = await windows(Date.now(), [[1, 1 + round - 1]]);
+    const [tickFloor] = await windows(await load(tickLoopUrl), [[1, 21]]);
+    const [emptyFloor] = await windows(await load(emptyUrl), [[1, 21]]);
+    console.log('search at level 6, a whole round:');
+    row('against an empty page', search, emptyFloor, 'empty page');
+    row('against a bare 18.2 Hz timer page', search, tickFloor, 'timer page');
 } finally {
     await browser.close();
+    rmSync(floorDir, { recursive: true, force: true });
 }

@@ -2,14 +2,14 @@
 // Copyright (C) 2026 the Letterjagt team
 // The command line, the choice of backend and the exit status.
 //
-// Exit status: 0 after choice 9; 2 for a bad command line or word file, when standard
-// input or output is not a terminal, or (--window) when no window can be
-// opened or its font cannot be read; 128 + the signal for Ctrl+C (130),
-// SIGTERM (143) and SIGHUP (129), which a lost terminal or display also
-// gives; 0 too when the player closes the window
-// (the program ends as after choice 9); 1 or 3 when the program had to
-// end at once (damaged storage, a fault before or inside the error trap),
-// with a message on standard error once the terminal is given back.
+// Exit status: 0 after choice 9, or for a good word file with --check; 2 for
+// a bad command line or word file, when standard input or output is not a
+// terminal, or (--window) when no window can be opened or its font cannot be
+// read; 128 + the signal for Ctrl+C (130), SIGTERM (143) and SIGHUP (129),
+// which a lost terminal or display also gives; 0 too when the player closes
+// the window (the program ends as after choice 9); 1 or 3 when the program
+// had to end at once (damaged storage, a fault before or inside the error
+// trap), with a message on standard error once the terminal is given back.
 #include <getopt.h>
 #include <unistd.h>
 
@@ -24,6 +24,7 @@
 
 #include "backends/terminal/terminal.h"
 #include "backends/window/module_loader.h"
+#include "console/safe_text.h"
 #include "game/program.h"
 #include "sound/sound_backend.h"
 #include "sound/volume.h"
@@ -44,6 +45,8 @@ constexpr const char* kUsage =
     "               play with the words of FILE instead of the built-in ones:\n"
     "               one word a line, 9 to 12 letters, UTF-8; '-' (standard input)\n"
     "               is not offered, as standard input is the keyboard\n"
+    "  --check      with --woorden: check FILE and end, without a terminal or window;\n"
+    "               prints 'FILE: N words' (status 0) or what is wrong (status 2)\n"
     "  --help       show this help\n"
     "  --version    show the version\n";
 
@@ -53,9 +56,10 @@ struct Options {
     bool inWindow = false;
     lj::SoundOptions sound;
     std::string wordFile;
+    bool checkOnly = false;
 };
 
-enum Option : int { kHelp = 'h', kWindow = 256, kAspect, kMono, kSteady, kMute, kVolume, kWords, kVersion };
+enum Option : int { kHelp = 'h', kWindow = 256, kAspect, kMono, kSteady, kMute, kVolume, kWords, kCheck, kVersion };
 
 // Reads the command line into `options`; returns false (after printing
 // why) when the program should stop with `status`. Long options as every
@@ -63,12 +67,19 @@ enum Option : int { kHelp = 'h', kWindow = 256, kAspect, kMono, kSteady, kMute, 
 // unambiguous abbreviation.
 bool ParseArguments(int argc, char** argv, Options& options, int& status) {
     static const option kOptions[] = {
-        {"help", no_argument, nullptr, kHelp},           {"version", no_argument, nullptr, kVersion},
-        {"window", no_argument, nullptr, kWindow},       {"aspect", no_argument, nullptr, kAspect},
-        {"mono", no_argument, nullptr, kMono},           {"mute", no_argument, nullptr, kMute},
-        {"volume", required_argument, nullptr, kVolume}, {"woorden", required_argument, nullptr, kWords},
-        {"words", required_argument, nullptr, kWords},   {"geen-knipperen", no_argument, nullptr, kSteady},
-        {"no-blink", no_argument, nullptr, kSteady},     {nullptr, 0, nullptr, 0},
+        {"help", no_argument, nullptr, kHelp},
+        {"version", no_argument, nullptr, kVersion},
+        {"window", no_argument, nullptr, kWindow},
+        {"aspect", no_argument, nullptr, kAspect},
+        {"mono", no_argument, nullptr, kMono},
+        {"mute", no_argument, nullptr, kMute},
+        {"volume", required_argument, nullptr, kVolume},
+        {"woorden", required_argument, nullptr, kWords},
+        {"words", required_argument, nullptr, kWords},
+        {"geen-knipperen", no_argument, nullptr, kSteady},
+        {"no-blink", no_argument, nullptr, kSteady},
+        {"check", no_argument, nullptr, kCheck},
+        {nullptr, 0, nullptr, 0},
     };
     status = 2;
     opterr = 0;  // the messages are ours
@@ -103,6 +114,7 @@ bool ParseArguments(int argc, char** argv, Options& options, int& status) {
             case kWindow: options.inWindow = true; break;
             case kAspect: options.window.aspect = lj::vga::Aspect::FourThirds; break;
             case kMute: options.sound.mute = true; break;
+            case kCheck: options.checkOnly = true; break;
             case kVolume:
                 if (const std::optional<int> volume = lj::ParseVolume(value)) {
                     options.sound.volume = *volume;
@@ -140,6 +152,10 @@ bool ParseArguments(int argc, char** argv, Options& options, int& status) {
         std::fprintf(stderr, "letterjagt: unknown option '%s'\n%s", argv[optind], kUsage);
         return false;
     }
+    if (options.checkOnly && options.wordFile.empty()) {
+        std::fprintf(stderr, "letterjagt: --check checks a file of words: give it with --woorden FILE\n%s", kUsage);
+        return false;
+    }
     status = 0;
     return true;
 }
@@ -155,6 +171,14 @@ int main(int argc, char** argv) {
     std::vector<std::string> ownWords;
     if (std::string report; !options.wordFile.empty() && !lj::LoadWordFile(options.wordFile, ownWords, report)) {
         std::fputs(report.c_str(), stderr);
+        return 2;
+    }
+    if (options.checkOnly) {
+        const std::size_t n = ownWords.size();
+        std::printf("%s: %zu %s\n", lj::ShownSafely(options.wordFile).c_str(), n, n == 1 ? "word" : "words");
+        // A script must not take an answer it never got for a good one.
+        if (std::fflush(stdout) == 0) return 0;
+        std::fputs("letterjagt: the answer could not be written to standard output\n", stderr);
         return 2;
     }
 
@@ -176,7 +200,7 @@ int main(int argc, char** argv) {
         // the screen; without a device the game is simply silent.
         options.sound.openInBackground = !options.inWindow;  // SDL is not for two threads at once
         backend = lj::WithSound(std::move(backend), options.sound);
-        const lj::ProgramOutcome outcome = lj::RunProgramOn(*backend, ownWords);
+        const lj::ProgramOutcome outcome = lj::RunProgramOn(*backend, [&ownWords] { return ownWords; });
         status = outcome.status;
         message = outcome.message;
         // The backend is destroyed here: the terminal is given back before

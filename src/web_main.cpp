@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Copyright (C) 2026 the Letterjagt team
 // The program in a browser page: the settings from the page's address, the
-// font packed in at build time, the web backend, and the end of the program
-// shown on the page.
+// font packed in at build time, the web backend, the words the page chose,
+// and the end of the program shown on the page.
 #include <emscripten.h>
 
 #include <cstdint>
@@ -16,6 +16,7 @@
 #include "render/font.h"
 #include "screens/abort_prompt.h"
 #include "screens/game_screen.h"
+#include "web_words.h"
 
 // The PSF font of console-data, unpacked at build time (font_data.cpp).
 extern const std::uint8_t kLetterjagtFont[];
@@ -63,7 +64,7 @@ int main() {
             .reader = {.field = lj::kFieldFrame, .prompt = lj::kAbortPromptBox, .points = lj::kValueBox},
         };
         std::unique_ptr<lj::Backend> backend = lj::OpenWeb(options, *font);
-        outcome = lj::RunProgramOn(*backend);
+        outcome = lj::RunProgramOn(*backend, lj::PageWordList);
     }
     lj::ShowProgramEnd(outcome.status, outcome.message);
     return outcome.status;

@@ -189,6 +189,103 @@ TEST(E2eWordFile, OptionsTakeTheirValuesAsEveryProgramDoes) {
     }
 }
 
+// The binary with `args` as a script runs it: standard input from
+// /dev/null, standard output and error into pipes of their own.
+struct Piped {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+Piped RunPiped(const std::vector<std::string>& args) {
+    Piped result;
+    int out[2];
+    int err[2];
+    if (pipe(out) != 0 || pipe(err) != 0) return result;
+    std::vector<std::string> argv = {LJ_BINARY};
+    argv.insert(argv.end(), args.begin(), args.end());
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int null = open("/dev/null", O_RDONLY);
+        dup2(null, 0);
+        dup2(out[1], 1);
+        dup2(err[1], 2);
+        unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
+        std::vector<char*> cargv;
+        for (auto& a : argv) cargv.push_back(a.data());
+        cargv.push_back(nullptr);
+        execv(cargv[0], cargv.data());
+        _exit(127);
+    }
+    close(out[1]);
+    close(err[1]);
+    pollfd p[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+    std::string* into[2] = {&result.out, &result.err};
+    for (int open = 2; open > 0 && poll(p, 2, kTimeoutMs) > 0;) {
+        for (int i = 0; i < 2; ++i) {
+            if (p[i].revents == 0) continue;
+            char buffer[4096];
+            const ssize_t n = read(p[i].fd, buffer, sizeof buffer);
+            if (n > 0) {
+                into[i]->append(buffer, static_cast<std::size_t>(n));
+            } else {
+                p[i].fd = -1;  // poll passes it over from now on
+                --open;
+            }
+        }
+    }
+    close(out[0]);
+    close(err[0]);
+    int status = 0;
+    if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) result.status = WEXITSTATUS(status);
+    return result;
+}
+
+// --check answers a script: no terminal, no window, the answer on standard
+// output or the problems on standard error, and the status to act on.
+TEST(E2eWordFile, CheckAnswersWithoutATerminal) {
+    const test::TempDir dir("e2e_words");
+    const std::string good = dir.Write("goed.txt", "# week 12\nkerstboom\nVijfhonderd\nkerstboom\n");
+    const std::string one = dir.Write("een\x1b[2J.txt", "sneeuwbal\n");
+    const std::string bad = dir.Write("fout.txt", "kerstboom\nkat\nvolley-bal\n");
+    const std::string badReport = bad + ":2: too short: \"kat\" has 3 letters; a word has 9 to 12\n" + bad +
+                                  ":3: not a letter: '-' in \"volley-bal\"\nletterjagt: " + bad +
+                                  ": 2 lines cannot be words; the game did not start\n";
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        std::string out;
+        std::string err;  // the start of it
+    } cases[] = {
+        {{"--woorden", good, "--check"}, 0, good + ": 2 words\n", ""},
+        {{"--check", "--window", "--words=" + good}, 0, good + ": 2 words\n", ""},
+        // The name as safely as in every other message.
+        {{"--check", "--woorden", one}, 0, (dir.path / "een\\x1B[2J.txt").string() + ": 1 word\n", ""},
+        {{"--woorden", bad, "--check"}, 2, "", badReport},
+        {{"--check", "--woorden", (dir.path / "weg.txt").string()}, 2, "", "letterjagt: " + (dir.path / "weg.txt").string()},
+        {{"--check"}, 2, "", "letterjagt: --check checks a file of words: give it with --woorden FILE\nusage:"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.front() + " " + c.args.back());
+        const Piped run = RunPiped(c.args);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_TRUE(run.err.starts_with(c.err)) << run.err;
+        if (c.err.empty()) {
+            EXPECT_EQ(run.err, "");
+        }
+        EXPECT_TRUE(test::SafeOnATerminal(run.out + run.err));
+    }
+    // The problems are the very lines the game prints when it will not start.
+    Program game({"--woorden", bad});
+    ASSERT_GT(game.pid, 0);
+    const int status = game.Exit();
+    ASSERT_TRUE(WIFEXITED(status));
+    std::string lines = badReport;
+    for (std::size_t at = 0; (at = lines.find('\n', at)) != std::string::npos; at += 2) lines.insert(at, "\r");
+    EXPECT_EQ(game.output, lines);
+}
+
 // The check above would see the game start: with a good file it does.
 TEST(E2eWordFile, AGoodFileStartsTheGame) {
     const test::TempDir dir("e2e_words");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -16,30 +17,40 @@
 namespace lj {
 namespace {
 
-// Plays one game of ten rounds from the main menu, every word found, and
-// returns the word of each round.
-std::vector<std::string> PlayAGame(const std::vector<std::string>& words, int level, GameState& gs) {
+// Plays `games` games of ten rounds from the main menu, every word found,
+// and returns the words of each game's rounds. `atSearch`, when given, is
+// called as each round's search starts (game and round from 1).
+std::vector<std::vector<std::string>> PlayGames(const WordSource& words, int games, int level, GameState& gs,
+                                                const std::function<void(int, int)>& atSearch = {}) {
     HeadlessBackend backend;
     Console con(backend);
-    std::vector<std::string> hidden;
-    backend.When(test::kMainMenu, "1").When(test::kCountMenu, "1").When(test::kLevelMenu, std::to_string(level));
-    for (int round = 1; round <= 10; ++round) {
-        backend
-            .When(
-                test::kSearching,
-                [&] {
-                    hidden.push_back(gs.HiddenWord);
-                    return std::string("1");
-                },
-                1)
-            .When(
-                test::kAnswerBox, [&] { return test::SmallLetters(gs.HiddenWord) + key::Enter; }, 3);
+    std::vector<std::vector<std::string>> hidden(static_cast<std::size_t>(games));
+    for (int game = 1; game <= games; ++game) {
+        backend.When(test::kMainMenu, "1").When(test::kCountMenu, "1").When(test::kLevelMenu, std::to_string(level));
+        for (int round = 1; round <= 10; ++round) {
+            backend
+                .When(
+                    test::kSearching,
+                    [&, game, round] {
+                        hidden[static_cast<std::size_t>(game - 1)].push_back(gs.HiddenWord);
+                        if (atSearch) atSearch(game, round);
+                        return std::string("1");
+                    },
+                    1)
+                .When(
+                    test::kAnswerBox, [&] { return test::SmallLetters(gs.HiddenWord) + key::Enter; }, 3);
+        }
+        backend.When(test::kResults, "x", 2);
     }
-    backend.When(test::kResults, "x", 2).When(test::kMainMenu, "9");
+    backend.When(test::kMainMenu, "9");
     EXPECT_EQ(RunProgram(con, gs, words), 0);
     EXPECT_EQ(backend.Pending(), 0u);
-    EXPECT_EQ(gs.Score[1], 300);  // every round could be played and won
+    EXPECT_EQ(gs.Score[1], 300);  // every round of the last game could be played and won
     return hidden;
+}
+
+std::vector<std::string> PlayAGame(const std::vector<std::string>& words, int level, GameState& gs) {
+    return PlayGames([&] { return words; }, 1, level, gs).front();
 }
 
 TEST(OwnWordsTest, EveryRoundHidesAWordOfTheList) {
@@ -64,6 +75,30 @@ TEST(OwnWordsTest, AListOfOneWordRepeats) {
     const auto hidden = PlayAGame({"KERSTBOOM"}, 2, gs);
     EXPECT_EQ(gs.WordCount, 1);
     EXPECT_EQ(hidden, std::vector<std::string>(10, "KERSTBOOM"));
+}
+
+// The page lets the player choose another list at any time: a game plays
+// to its end with the list it started with, and the next one takes the
+// list chosen meanwhile, the built-in words included.
+TEST(OwnWordsTest, AListChosenDuringAGamePlaysFromTheNextGameOn) {
+    const std::vector<std::vector<std::string>> lists = {{"KERSTBOOM"}, {"SNEEUWBAL", "VYFHONDERD"}, {}};
+    std::size_t chosen = 0;
+    int asked = 0;
+    const WordSource source = [&] {
+        ++asked;
+        return lists[chosen];
+    };
+    GameState gs;
+    const auto hidden = PlayGames(source, 3, 1, gs, [&](int game, int round) {
+        if (round == 3) chosen = static_cast<std::size_t>(game);  // the next list, in the middle of a game
+    });
+    EXPECT_EQ(asked, 4);  // at the start, and as each game starts
+    EXPECT_EQ(hidden[0], std::vector<std::string>(10, "KERSTBOOM"));
+    for (const std::string& w : hidden[1]) EXPECT_TRUE(w == "SNEEUWBAL" || w == "VYFHONDERD") << w;
+    std::set<std::string> third(hidden[2].begin(), hidden[2].end());
+    EXPECT_GT(third.size(), 5u);
+    for (const std::string& w : third) EXPECT_FALSE(w == "KERSTBOOM" || w == "SNEEUWBAL" || w == "VYFHONDERD") << w;
+    EXPECT_EQ(gs.WordCount, 775);
 }
 
 TEST(OwnWordsTest, WithoutAListTheBuiltInWordsArePlayed) {

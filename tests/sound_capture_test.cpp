@@ -12,6 +12,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -290,6 +291,41 @@ TEST_F(SoundCaptureTest, ADeviceThatStopsTakingTonesNeverHoldsTheGameUp) {
     EXPECT_TRUE(inner.Finished());
     EXPECT_EQ(inner.Tones().size(), 3000u);
     EXPECT_EQ(inner.Tones().back().start + inner.Tones().back().length, 3000);
+}
+
+// The window's way: no device, and no SDL audio at all, until the first
+// picture has been shown; then at once, on the program's own thread, and
+// the tones queued meanwhile sound.
+TEST_F(SoundCaptureTest, WithoutABackgroundThreadTheDeviceOpensRightAfterTheFirstPicture) {
+    struct Watched : HeadlessBackend {
+        std::vector<bool> audioAtPresent;
+        void Present(const ScreenImage& screen) override {
+            audioAtPresent.push_back(SDL_WasInit(SDL_INIT_AUDIO) != 0);
+            HeadlessBackend::Present(screen);
+        }
+    };
+    const auto threads = [] { return std::distance(fs::directory_iterator("/proc/self/task"), fs::directory_iterator{}); };
+    auto watched = std::make_unique<Watched>();
+    Watched& inner = *watched;
+    Captured c;
+    {
+        SoundBackend sound(std::move(watched), SoundOptions{.openInBackground = false});
+        Console con(sound);
+        const auto before = threads();
+        con.PutText("LETTERJAGT");
+        con.Tone(1000, 2);  // before the picture
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "the device was opened before the first picture";
+        EXPECT_EQ(threads(), before) << "a thread was started to open the device";
+        con.Pause(0.1);  // shows the screen
+        ASSERT_EQ(inner.audioAtPresent, std::vector<bool>{false});
+        EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "the device was not opened after the first picture";
+        ASSERT_NE(sound.Audio(), nullptr);
+        c.rate = sound.Audio()->SampleRate();
+        con.PlayOutTones();
+    }
+    std::ifstream in(file_, std::ios::binary);
+    const std::vector<char> bytes{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_TRUE(std::any_of(bytes.begin(), bytes.end(), [](char b) { return b != 0; })) << "the early tone was never heard";
 }
 
 // Sound wraps every backend of the program: what the game tells the

@@ -30,7 +30,7 @@ TEST(WebOptionsTest, SettingsFromTheAddress) {
         {"?volume=100", false, 100, false},
         {"volume=7&mono", false, 7, true},
         {"?mono=0&volume=%35%30", false, 50, false},
-        {"?utm_source=mail&fbclid=x%zz&mute", true, 40, false},  // others are left alone
+        {"?mute&&volume=3&", true, 3, false},
         {"?volume=10&volume=20", false, 20, false},
         {"?geenknipperen", false, 40, false, true},
         {"?mono&geenknipperen=1", false, 40, true, true},
@@ -63,6 +63,12 @@ TEST(WebOptionsTest, ValuesItDoesNotUnderstandAreAClearMessage) {
         {"?geenknipperen=nee", "De instelling geenknipperen in het adres kan alleen leeg, 1 of 0 zijn, niet 'nee'"},
         // Nothing of the address reaches the page but printable characters.
         {"?mono=%3Cb%3E%0A%1B", "niet '<b>\\x0A\\x1B'"},
+        // A setting it does not know, as plainly as a value it does not know.
+        {"?mute&utm_source=mail",
+         "De instelling 'utm_source' in het adres bestaat niet: er zijn alleen mute, mono, volume en geenknipperen."},
+        {"?Mute", "De instelling 'Mute' in het adres"},
+        {"?=1", "De instelling '' in het adres"},
+        {"?%3Cscript%3E%1B=1", "De instelling '<script>\\x1B' in het adres"},
     };
     for (const Case& c : cases) {
         PageOptions o;

@@ -162,6 +162,25 @@ TEST(WordFileTest, BlankLinesAndCommentsAreSkippedAndEveryWordCountsOnce) {
     EXPECT_EQ(file.words, (std::vector<std::string>{"KERSTBOOM", "VYFHONDERD", "SNEEUWBAL"}));
 }
 
+// A list as long as a file may be: every word is kept once, in its first
+// place, however many words there are and however alike (a word and the
+// same word one letter longer are two).
+TEST(WordFileTest, ALongListKeepsEachWordOnceInItsFirstPlace) {
+    std::vector<std::string> distinct{"KERSTBOOM", "KERSTBOOMA", "KERSTBOOMAA"};
+    for (std::size_t i = 0; distinct.size() < kWordFileMaxLines / 2; ++i) {
+        std::string word = "WOORD";
+        for (std::size_t x = i; word.size() < 9; x /= 26) word += static_cast<char>('A' + x % 26);
+        if (word.find("IJ") == std::string::npos) distinct.push_back(word);
+    }
+    std::string bytes;
+    for (const std::string& w : distinct) bytes += w + "\n";
+    for (auto w = distinct.rbegin(); w != distinct.rend(); ++w) bytes += *w + "\n";
+    const WordFile file = ParseWordFile("lijst.txt", bytes);
+    EXPECT_EQ(file.badLines, 0u);
+    EXPECT_EQ(file.fault, "");
+    EXPECT_TRUE(file.words == distinct);
+}
+
 TEST(WordFileTest, EveryBadLineIsToldWithItsNumberAndNoWordIsKept) {
     const WordFile file = ParseWordFile("lijst.txt", "# kop\nkerstboom\nkat\n\nvolley-bal\nsneeuwbal\r\nhond\n");
     EXPECT_EQ(file.problems, (std::vector<std::string>{

@@ -35,7 +35,7 @@ void PrepareConsole(Console& con, GameState& gs) {
 
 void SetDefaults(Console& con, GameState& gs) {
     con.InstallErrorTrap([&con, &gs](int code, std::uint32_t place) { ErrorTrap(con, gs, code, place); });
-    gs.WordCount = 775;
+    gs.WordCount = kBuiltInWordCount;
     gs.RoundsPerGame = 10;
     gs.QuitRequested = false;
     gs.AbortRequested = false;
@@ -54,6 +54,17 @@ void ErrorTrap(Console& con, GameState& gs, int code, std::uint32_t place) {
 
 namespace {
 
+// The words of the next game, from `words` or built in.
+void LoadWords(GameState& gs, const WordSource& words) {
+    const std::vector<std::string> own = words ? words() : std::vector<std::string>{};
+    if (own.empty()) {
+        gs.WordCount = kBuiltInWordCount;
+        LoadWordList(gs);
+    } else {
+        LoadOwnWordList(gs, own);
+    }
+}
+
 // The last step: the screen cleared in 7 on 0, the tones played out.
 void EndProgram(Console& con) {
     con.SetColours(7, 0);
@@ -63,14 +74,10 @@ void EndProgram(Console& con) {
 
 }  // namespace
 
-int RunProgram(Console& con, GameState& gs, std::span<const std::string> ownWords) try {
+int RunProgram(Console& con, GameState& gs, const WordSource& words) try {
     PrepareConsole(con, gs);
     SetDefaults(con, gs);
-    if (ownWords.empty()) {
-        LoadWordList(gs);
-    } else {
-        LoadOwnWordList(gs, ownWords);
-    }
+    LoadWords(gs, words);
     ShowTitleScreen(con, gs);
     while (!gs.QuitRequested) {
         gs.AbortRequested = false;
@@ -79,7 +86,10 @@ int RunProgram(Console& con, GameState& gs, std::span<const std::string> ownWord
             case 1:
                 AskPlayerCount(con, gs);
                 if (!gs.AbortRequested) AskLevel(con, gs);
-                if (!gs.AbortRequested) PlayGame(con, gs);
+                if (!gs.AbortRequested) {
+                    LoadWords(gs, words);
+                    PlayGame(con, gs);
+                }
                 ShowTitleScreen(con, gs);
                 break;
             case 2:
@@ -100,11 +110,11 @@ int RunProgram(Console& con, GameState& gs, std::span<const std::string> ownWord
     return 0;
 }
 
-ProgramOutcome RunProgramOn(Backend& backend, std::span<const std::string> ownWords) {
+ProgramOutcome RunProgramOn(Backend& backend, const WordSource& words) {
     try {
         Console console(backend);
         GameState state;
-        return {RunProgram(console, state, ownWords), {}};
+        return {RunProgram(console, state, words), {}};
     } catch (const ProgramEnd& end) {
         return {end.status(), end.what()};
     } catch (const std::bad_alloc&) {

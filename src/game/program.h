@@ -4,8 +4,9 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "console/console.h"
 #include "state/game_state.h"
@@ -16,10 +17,15 @@ void PrepareConsole(Console& con, GameState& gs);
 void SetDefaults(Console& con, GameState& gs);
 // Run in place of the rest of a failing step.
 void ErrorTrap(Console& con, GameState& gs, int code, std::uint32_t place);
+// Where the words come from: the list to play (checked already, 9 to 12
+// capitals A-Z each), or none for the built-in words. It is asked again at
+// the start of every game, so a list chosen meanwhile (the page lets the
+// player choose one at any time) plays from the next game on.
+using WordSource = std::function<std::vector<std::string>()>;
+
 // The whole program, from the first step to the last; returns the exit
-// status. With `ownWords` (checked already) they are played instead of the
-// built-in words.
-int RunProgram(Console& con, GameState& gs, std::span<const std::string> ownWords = {});
+// status. Without a source the built-in words are played.
+int RunProgram(Console& con, GameState& gs, const WordSource& words = {});
 
 // How the program ended: its exit status, and what to tell the player when
 // it had to end at once (empty otherwise).
@@ -29,6 +35,6 @@ struct ProgramOutcome {
 };
 // RunProgram on a console and a state of its own over `backend`; an end at
 // once (a fault the trap cannot take, damaged storage) becomes the outcome.
-ProgramOutcome RunProgramOn(Backend& backend, std::span<const std::string> ownWords = {});
+ProgramOutcome RunProgramOn(Backend& backend, const WordSource& words = {});
 
 }  // namespace lj

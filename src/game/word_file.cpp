@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
-#include <unordered_set>
+#include <vector>
 
 #include "console/safe_text.h"
 #include "console/utf8.h"
@@ -138,6 +138,44 @@ WordLine ReadWordLine(std::string_view line) {
     return {WordLine::Kind::Word, std::move(word), {}};
 }
 
+// The words taken so far, each by its letters packed into one number (at
+// most 12 capitals A-Z, base 27, never 0), in one flat table sized for the
+// whole file at once. A set of strings would chase a pointer for every
+// word and outgrow the caches: 100000 words took twenty times as long as
+// 10000.
+class SeenWords {
+public:
+    explicit SeenWords(std::size_t most) {
+        std::size_t size = 16;
+        while (size < 2 * most) size *= 2;
+        slots_.assign(size, 0);
+    }
+
+    // False when the word was there already.
+    bool Insert(std::string_view word) {
+        std::uint64_t key = 0;
+        for (const char c : word) key = key * 27 + static_cast<std::uint64_t>(c - 'A' + 1);
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = Spread(key) & mask;; i = (i + 1) & mask) {
+            if (slots_[i] == key) return false;
+            if (slots_[i] == 0) {
+                slots_[i] = key;
+                return true;
+            }
+        }
+    }
+
+private:
+    // Neighbouring words end up far apart (splitmix64's finaliser).
+    static std::size_t Spread(std::uint64_t x) {
+        x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9u;
+        x = (x ^ (x >> 27)) * 0x94D049BB133111EBu;
+        return static_cast<std::size_t>(x ^ (x >> 31));
+    }
+
+    std::vector<std::uint64_t> slots_;
+};
+
 }  // namespace
 
 WordFile ParseWordFile(std::string_view name, std::string_view bytes) {
@@ -157,7 +195,8 @@ WordFile ParseWordFile(std::string_view name, std::string_view bytes) {
         return file;
     }
 
-    std::unordered_set<std::string> seen;
+    SeenWords seen(lines);
+    file.words.reserve(lines);
     std::size_t number = 0;
     while (!bytes.empty()) {
         const std::size_t end = bytes.find('\n');
@@ -170,7 +209,7 @@ WordFile ParseWordFile(std::string_view name, std::string_view bytes) {
             if (++file.badLines <= kWordFileShownProblems) {
                 file.problems.push_back(shownName + ":" + std::to_string(number) + ": " + read.reason);
             }
-        } else if (read.kind == WordLine::Kind::Word && seen.insert(read.word).second) {
+        } else if (read.kind == WordLine::Kind::Word && seen.Insert(read.word)) {
             file.words.push_back(std::move(read.word));
         }
     }

@@ -12,7 +12,7 @@
 namespace lj {
 namespace {
 
-constexpr std::array<std::string_view, 775> kBuiltInWords = {
+constexpr std::array<std::string_view, kBuiltInWordCount> kBuiltInWords = {
     // 9 letters, 183 words
     "AANGENAAM",
     "AARDAPPEL",

@@ -10,6 +10,8 @@
 
 namespace lj {
 
+constexpr int kBuiltInWordCount = 775;
+
 // Fills WordList(1..WordCount) with the built-in words in their fixed order.
 void LoadWordList(GameState& gs);
 // Plays with `words` (9 to 12 capitals A-Z each, at least one) instead:

@@ -13,7 +13,8 @@ namespace lj {
 
 int AmplitudeOf(int volume) { return static_cast<int>(LoudnessOf(volume) * 32768); }
 
-SoundBackend::SoundBackend(std::unique_ptr<Backend> inner, const SoundOptions& options) : inner_(std::move(inner)) {
+SoundBackend::SoundBackend(std::unique_ptr<Backend> inner, const SoundOptions& options)
+    : inner_(std::move(inner)), inBackground_(options.openInBackground) {
     if (options.mute || AmplitudeOf(options.volume) == 0) {
         started_ = true;
         return;
@@ -26,7 +27,12 @@ SoundBackend::SoundBackend(std::unique_ptr<Backend> inner, const SoundOptions& o
         .onBuffer = nullptr,
         .sleepWhenSilent = true,
     });
-    if (!options.openInBackground) Opened();
+}
+
+void SoundBackend::Present(const ScreenImage& screen) {
+    inner_->Present(screen);
+    // The first picture is out: the device may take its time now.
+    if (!inBackground_) Opened();
 }
 
 void SoundBackend::StartOpening() {
@@ -73,8 +79,9 @@ void SoundBackend::ToneScheduled(const ToneEvent& tone) {
     if (!audio_) return;
     audio_->Schedule(tone);
     // The device is looked for with the first tone, on a thread of its own:
-    // until then a game in the terminal has no SDL in it at all.
-    StartOpening();
+    // until then a game in the terminal has no SDL in it at all. Tones
+    // before the window's first picture wait in the queue.
+    if (inBackground_) StartOpening();
 }
 
 bool SoundBackend::Audible() { return Audio() != nullptr; }

@@ -23,7 +23,8 @@ struct SoundOptions {
     // Opens the device with the first tone, on a thread of its own, so that
     // the program never waits for it (SDL's ALSA driver can take 100 ms
     // when there is no sound card), nor loads SDL before it needs it. Off:
-    // at once, on this thread (next to another SDL user, the window).
+    // on this thread (next to another SDL user, the window), right after
+    // the first picture, which so never waits for the sound either.
     bool openInBackground = true;
 };
 
@@ -42,7 +43,7 @@ public:
     SubTicks Now() override { return inner_->Now(); }
     std::int64_t TickOfDayAtStart() override { return inner_->TickOfDayAtStart(); }
     bool Monochrome() override { return inner_->Monochrome(); }
-    void Present(const ScreenImage& screen) override { inner_->Present(screen); }
+    void Present(const ScreenImage& screen) override;
     void ReadKeys(std::vector<std::string>& out) override { inner_->ReadKeys(out); }
     void WaitUntil(SubTicks deadline) override { inner_->WaitUntil(deadline); }
     void Awaiting(Awaited keys) override { inner_->Awaiting(keys); }
@@ -59,6 +60,7 @@ private:
     std::unique_ptr<Backend> inner_;
     std::unique_ptr<AudioOut> audio_;
     std::thread opener_;
+    bool inBackground_ = true;
     bool started_ = false;
 };
 

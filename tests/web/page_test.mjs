@@ -110,6 +110,10 @@ try {
     await page.goto(pageUrl + '?volume=loud');
     await page.waitForSelector('#ending:not([hidden])', { timeout: 10000 });
     check(/volume.*0 tot 100.*'loud'/.test(await page.textContent('#ending-text')), 'a bad volume in the address is a clear message');
+    await page.goto(pageUrl + '?mute&foo=1');
+    await page.waitForSelector('#ending:not([hidden])', { timeout: 10000 });
+    check(/De instelling 'foo' in het adres bestaat niet/.test(await page.textContent('#ending-text')) &&
+        await page.textContent('#again') === 'Zonder instellingen beginnen', 'so is a setting the page does not know');
     await page.goto(pageUrl + '?mute&volume=100');
     await waitForTitle(page, 'good settings in the address: the game starts');
     await page.goto(pageUrl + '?mono');

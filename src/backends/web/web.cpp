@@ -26,20 +26,23 @@
 // clang-format off
 
 // Waits until a key, a change of visibility or `ms` milliseconds (never
-// when negative); whichever comes first resolves the Promise.
-EM_ASYNC_JS(void, lj_page_wait, (double ms), {
-    await new Promise(resolve => {
+// when negative), whichever comes first. Asyncify's own sleep, not an
+// async function: a wait is one timer and one closure, no Promise.
+EM_JS(void, lj_page_wait, (double ms), {
+    Asyncify.handleSleep(wakeUp => {
         const lj = Module.lj;
-        if (lj.keys.length > 0 || lj.visibility.length > 0) return resolve();
+        if (lj.keys.length > 0 || lj.visibility.length > 0) return wakeUp();
         let timer = 0;
         lj.wake = () => {
             if (timer) clearTimeout(timer);
             lj.wake = null;
-            resolve();
+            wakeUp();
         };
         if (ms >= 0) timer = setTimeout(lj.wake, ms);
     });
 });
+
+EM_JS(int, lj_page_keys_waiting, (), { return Module.lj.keys.length; });
 
 // Copies whole runs of keys (as PollKey gives them, back to back) into
 // out[0..cap); returns the bytes copied.
@@ -147,7 +150,6 @@ public:
     WebBackend(const WebOptions& options, const vga::Font& font)
         : options_(options),
           font_(font),
-          picture_(vga::kPixels),
           startNs_(PageNs()),
           clock_(startNs_),
           tickOfDayAtStart_(realtime::TickOfDayNow()),
@@ -166,6 +168,7 @@ public:
 
     void Present(const ScreenImage& screen) override {
         image_ = screen;
+        imageChanged_ = true;
         anyBlinking_ = std::any_of(screen.cells.begin(), screen.cells.end(), [](const Cell& c) { return Blinking(c.attr); });
         Draw(PageNs());
         TellReaders();
@@ -235,9 +238,7 @@ public:
     }
 
 private:
-    // clang-format off
-    static bool KeysWaiting() { return EM_ASM_INT({ return Module.lj.keys.length; }) > 0; }
-    // clang-format on
+    static bool KeysWaiting() { return lj_page_keys_waiting() != 0; }
 
     void TakeVisibility() {
         double at = 0;
@@ -295,7 +296,11 @@ private:
     void Draw(std::int64_t now) {
         const BlinkBit bit = CurrentBlinkBit();
         const auto [blinkShown, cursorShown] = realtime::ShownPhase(startNs_, now, CharactersBlink(bit), image_.cursorVisible);
-        if (drawn_ && image_ == shown_ && blinkShown == shownBlink_ && cursorShown == shownCursor_ && bit == shownBit_) return;
+        // Most waits of the search change nothing: they cost no comparison.
+        const bool newImage = !drawn_ || bit != shownBit_ || (imageChanged_ && !(image_ == shown_));
+        imageChanged_ = false;
+        if (!newImage && blinkShown == shownBlink_ && cursorShown == shownCursor_) return;
+        if (newImage) rendered_.fill(false);
 
         // The rows that look different now.
         int y0 = vga::kHeight;
@@ -313,9 +318,7 @@ private:
             y0 = std::min(y0, (row - 1) * vga::kCellHeight);
             y1 = std::max(y1, row * vga::kCellHeight);
         }
-        vga::Render(image_, font_, vga::Phase{blinkShown, cursorShown},
-                    options_.forceMonochrome ? vga::Display::Monochrome : vga::Display::Colour, bit, picture_);
-        if (y1 > y0) lj_page_draw(picture_.data(), vga::kWidth, y0, y1);
+        if (y1 > y0) lj_page_draw(PictureFor(bit, blinkShown, cursorShown).data(), vga::kWidth, y0, y1);
         shown_ = image_;
         shownBlink_ = blinkShown;
         shownCursor_ = cursorShown;
@@ -323,9 +326,24 @@ private:
         drawn_ = true;
     }
 
+    // The picture of what is shown in this phase of the blinking, drawn
+    // once for each picture: a blinking letter or cursor then costs no
+    // drawing, only a copy of its rows.
+    const vga::Picture& PictureFor(BlinkBit bit, bool blinkShown, bool cursorShown) {
+        const std::size_t i = (blinkShown ? 2U : 0U) + (cursorShown ? 1U : 0U);
+        if (!rendered_[i]) {
+            pictures_[i].resize(vga::kPixels);
+            vga::Render(image_, font_, vga::Phase{blinkShown, cursorShown},
+                        options_.forceMonochrome ? vga::Display::Monochrome : vga::Display::Colour, bit, pictures_[i]);
+            rendered_[i] = true;
+        }
+        return pictures_[i];
+    }
+
     WebOptions options_;
     vga::Font font_;
-    vga::Picture picture_;
+    std::array<vga::Picture, 4> pictures_;  // by phase: blink shown, cursor shown
+    std::array<bool, 4> rendered_{};        // for the picture shown now, in its blink bit
     std::int64_t startNs_;
     realtime::RealtimeClock clock_;
     std::int64_t tickOfDayAtStart_;
@@ -336,6 +354,7 @@ private:
     std::int64_t lookedAtFrame_ = -1;
 
     ScreenImage image_;
+    bool imageChanged_ = false;  // presented since it was last drawn
     bool anyBlinking_ = false;
     ScreenImage shown_;
     bool shownBlink_ = true;

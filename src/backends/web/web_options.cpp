@@ -60,6 +60,7 @@ bool ParsePageOptions(std::string_view query, PageOptions& options, std::string&
         const std::size_t amp = query.find('&');
         const std::string_view pair = query.substr(0, amp);
         query = amp == std::string_view::npos ? std::string_view{} : query.substr(amp + 1);
+        if (pair.empty()) continue;  // "?a&&b", or a '&' at the end
         const std::size_t eq = pair.find('=');
         const std::string name = Decoded(pair.substr(0, eq));
         const std::string value = eq == std::string_view::npos ? std::string{} : Decoded(pair.substr(eq + 1));
@@ -76,6 +77,10 @@ bool ParsePageOptions(std::string_view query, PageOptions& options, std::string&
                 return false;
             }
             options.volume = *volume;
+        } else {
+            error = "De instelling '" + Shown(name) +
+                    "' in het adres bestaat niet: er zijn alleen mute, mono, volume en geenknipperen.";
+            return false;
         }
     }
     return true;

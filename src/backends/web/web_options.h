@@ -7,7 +7,8 @@
 //   ?geenknipperen blinking letters steady, on a bright background
 //                  (geenknipperen=0: they blink, unless the system asks
 //                  for reduced motion)
-// Other parameters are left alone: a shared link may carry some of its own.
+// Any other parameter is a mistake in the address, told as a bad value is:
+// left alone, it would only seem to have been taken.
 #pragma once
 
 #include <string>
@@ -26,7 +27,7 @@ struct PageOptions {
 
 // Reads `query` (the address's search part, with or without the leading
 // '?', percent-encoded) into `options`; false with `error` set to a message
-// for the player when a value is not one the page understands.
+// for the player when a setting or its value is not one the page understands.
 bool ParsePageOptions(std::string_view query, PageOptions& options, std::string& error);
 
 }  // namespace lj::web
