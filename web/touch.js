@@ -273,10 +273,7 @@
             // The first of the largest: upright before beside.
             a = candidates(w, h, bar, need).reduce((best, c) => (c.pw > best.pw + 0.5 ? c : best));
         }
-        // The picture's place is decided here alone, whatever margins a
-        // style gives it.
         stage.style.position = 'fixed';
-        stage.style.margin = '0';
         place(stage, a.stage);
         // The toggle: at the top left, left of the word lists' button, or
         // under it.
