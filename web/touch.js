@@ -181,10 +181,13 @@
         return rect(r.x + (r.w - w) / 2, r.y + r.h - h, w, h);
     }
     // The board over the player buttons, in `r`: the board at its height
-    // as far as the buttons keep 30% of r, the buttons the rest.
+    // as far as the buttons keep 30% of r, the buttons the rest, up to a
+    // button's shape; both at the bottom, near the hands.
     function stacked(r) {
         const b = boardIn(rect(r.x, r.y, r.w, r.h - Math.max(kRowH, r.h * 0.3)));
-        return { board: rect(b.x, r.y, b.w, b.h), players: rect(r.x, r.y + b.h, r.w, r.h - b.h), column: false };
+        const ph = Math.min(r.h - b.h, Math.max(kRowH, r.w / 3 * 1.6));
+        const top = r.y + r.h - ph - b.h;
+        return { board: rect(b.x, top, b.w, b.h), players: rect(r.x, top + b.h, r.w, ph), column: false };
     }
 
     // Every way of sharing a w x h screen with the keys shown; `bar` is the
