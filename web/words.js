@@ -133,9 +133,9 @@
         take(file.name, bytes);
     }
 
-    // ---- the button's place: a corner beside the largest picture the
-    // window can hold, shown shorter where only that fits, else a strip of
-    // its own (60 px, on the side with more room) that the picture leaves.
+    // ---- the button: shown shorter where a corner beside the largest
+    // picture the window can hold has no room for its name. The page's
+    // layout (web/touch.js) keeps its place free of the picture.
     const kGap = 8;
     function place() {
         const w = document.documentElement.clientWidth;
@@ -144,10 +144,8 @@
         const spareX = w - pictureWidth;
         const spareY = h - pictureWidth * 3 / 4;
         const fits = () => spareX / 2 >= opener.offsetWidth + 2 * kGap || spareY / 2 >= opener.offsetHeight + 2 * kGap;
-        root.classList.remove('words-compact', 'words-aside', 'words-above');
-        if (fits()) return;
-        root.classList.add('words-compact');
-        if (!fits()) root.classList.add(spareX >= spareY ? 'words-aside' : 'words-above');
+        root.classList.remove('words-compact');
+        if (!fits()) root.classList.add('words-compact');
     }
     window.addEventListener('resize', place);
     place();

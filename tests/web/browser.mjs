@@ -55,3 +55,20 @@ export function instrument() {
         return stop.call(this, when);
     };
 }
+
+// Counts the page's timers and animation frames (window.__timers,
+// window.__frames); runs before the page's own script.
+export function countWaits() {
+    window.__timers = 0;
+    window.__frames = 0;
+    const setTimer = window.setTimeout;
+    window.setTimeout = function (...args) {
+        window.__timers++;
+        return setTimer.apply(this, args);
+    };
+    const frame = window.requestAnimationFrame;
+    window.requestAnimationFrame = function (...args) {
+        window.__frames++;
+        return frame.apply(this, args);
+    };
+}

@@ -9,16 +9,14 @@
 // press, a fourth handset clicks, the first to press answers); a pad
 // unplugged and plugged in again is its player again.
 //   node gamepads_test.mjs BUILD_DIR
-import { instrument, launch } from './browser.mjs';
+import { countWaits, instrument, launch } from './browser.mjs';
 import { anywhere, check, finish, pageUrl, screenText, waitForScreen } from './harness.mjs';
 
-// Runs before the page's scripts: pads of the test's making, and counts of
-// the page's looks at them, its timers and its animation frames.
+// Runs before the page's scripts: pads of the test's making, and a count of
+// the page's looks at them.
 function stubPads() {
     window.__pads = [];
     window.__looks = 0;
-    window.__timers = 0;
-    window.__frames = 0;
     Object.defineProperty(Navigator.prototype, 'getGamepads', {
         configurable: true,
         value() {
@@ -26,16 +24,6 @@ function stubPads() {
             return window.__pads.slice();
         },
     });
-    const setTimer = window.setTimeout;
-    window.setTimeout = function (...args) {
-        window.__timers++;
-        return setTimer.apply(this, args);
-    };
-    const frame = window.requestAnimationFrame;
-    window.requestAnimationFrame = function (...args) {
-        window.__frames++;
-        return frame.apply(this, args);
-    };
     const announce = (type, pad) => {
         const e = new Event(type);
         e.gamepad = pad;
@@ -62,6 +50,7 @@ const browser = await launch();
 try {
     const context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
     await context.addInitScript(instrument);
+    await context.addInitScript(countWaits);
     await context.addInitScript(stubPads);
     const page = await context.newPage();
     page.on('pageerror', (e) => check(false, `no error on the page: ${e.message}`));

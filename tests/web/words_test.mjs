@@ -305,7 +305,8 @@ try {
     await phone.tap('#words-close');
     check(!(await panelOpen(phone)), 'and closes again');
     await phone.setViewportSize({ width: 844, height: 390 });
-    await phone.waitForFunction(() => document.getElementById('screen').getBoundingClientRect().height === 390);
+    // The picture beside the keys on the screen, as tall as they leave it.
+    await phone.waitForFunction(() => document.getElementById('screen').getBoundingClientRect().height > 380);
     const turned = await phone.evaluate(() => [document.getElementById('screen'), document.getElementById('words-open')]
         .map((e) => e.getBoundingClientRect().toJSON()));
     check(apart(turned[0], turned[1]), 'the phone turned on its side: the button still beside the picture');
