@@ -61,6 +61,7 @@ int main() {
             .steady = page.steady,
             .mute = page.mute,
             .volume = page.volume,
+            .gamepads = page.gamepads,
             .reader = {.field = lj::kFieldFrame, .prompt = lj::kAbortPromptBox, .points = lj::kValueBox},
         };
         std::unique_ptr<lj::Backend> backend = lj::OpenWeb(options, *font);

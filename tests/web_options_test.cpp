@@ -19,6 +19,7 @@ TEST(WebOptionsTest, SettingsFromTheAddress) {
         int volume;
         bool mono;
         bool steady = false;
+        bool gamepads = false;
     };
     const std::vector<Case> cases = {
         {"", false, 40, false},
@@ -35,6 +36,8 @@ TEST(WebOptionsTest, SettingsFromTheAddress) {
         {"?geenknipperen", false, 40, false, true},
         {"?mono&geenknipperen=1", false, 40, true, true},
         {"?geenknipperen=0", false, 40, false, false},
+        {"?gamepads", false, 40, false, false, true},
+        {"?gamepads=0&mute", true, 40, false, false, false},
     };
     for (const Case& c : cases) {
         PageOptions o;
@@ -44,6 +47,7 @@ TEST(WebOptionsTest, SettingsFromTheAddress) {
         EXPECT_EQ(o.volume, c.volume) << c.query;
         EXPECT_EQ(o.monochrome, c.mono) << c.query;
         EXPECT_EQ(o.steady, c.steady) << c.query;
+        EXPECT_EQ(o.gamepads, c.gamepads) << c.query;
     }
 }
 
@@ -65,7 +69,7 @@ TEST(WebOptionsTest, ValuesItDoesNotUnderstandAreAClearMessage) {
         {"?mono=%3Cb%3E%0A%1B", "niet '<b>\\x0A\\x1B'"},
         // A setting it does not know, as plainly as a value it does not know.
         {"?mute&utm_source=mail",
-         "De instelling 'utm_source' in het adres bestaat niet: er zijn alleen mute, mono, volume en geenknipperen."},
+         "De instelling 'utm_source' in het adres bestaat niet: er zijn alleen mute, mono, volume, geenknipperen en gamepads."},
         {"?Mute", "De instelling 'Mute' in het adres"},
         {"?=1", "De instelling '' in het adres"},
         {"?%3Cscript%3E%1B=1", "De instelling '<script>\\x1B' in het adres"},

@@ -18,8 +18,13 @@
         lj.padChanges.push({ index: pad.index, connected, id: String(pad.id) });
         if (lj.wake) lj.wake();
     }
-    window.addEventListener('gamepadconnected', (e) => changed(e.gamepad, true));
-    window.addEventListener('gamepaddisconnected', (e) => changed(e.gamepad, false));
+    // Only when the address asks for pads (?gamepads): a page that listens
+    // for them has the browser look at the machine's devices sixty times a
+    // second, which costs about 2 % of a core with no pad plugged in.
+    lj.listenForPads = () => {
+        window.addEventListener('gamepadconnected', (e) => changed(e.gamepad, true));
+        window.addEventListener('gamepaddisconnected', (e) => changed(e.gamepad, false));
+    };
 
     // The buttons pressed since the last look, as [pad, button, standard
     // layout (1 or 0), ...]. A button already down when its pad is first

@@ -15,6 +15,14 @@ import { anywhere, check, finish, pageUrl, screenText, waitForScreen } from './h
 // Runs before the page's scripts: pads of the test's making, and a count of
 // the page's looks at them.
 function stubPads() {
+    // Which gamepad events the page listens for: a page that listens has
+    // the browser poll the machine's devices.
+    window.__listened = [];
+    const listen = window.addEventListener;
+    window.addEventListener = function (type, ...rest) {
+        if (/^gamepad/.test(type)) window.__listened.push(type);
+        return listen.call(this, type, ...rest);
+    };
     window.__pads = [];
     window.__looks = 0;
     Object.defineProperty(Navigator.prototype, 'getGamepads', {
@@ -54,8 +62,13 @@ try {
     await context.addInitScript(stubPads);
     const page = await context.newPage();
     page.on('pageerror', (e) => check(false, `no error on the page: ${e.message}`));
+    // Pads only when the address asks for them.
     await page.goto(pageUrl);
+    await waitForScreen(page, 'without ?gamepads: the main menu', anywhere('Kies een mogelijkheid'));
+    check((await page.evaluate(() => window.__listened)).length === 0, 'without ?gamepads the page listens for no gamepad');
+    await page.goto(pageUrl + '?gamepads');
     await waitForScreen(page, 'the main menu', anywhere('Kies een mogelijkheid'));
+    check((await page.evaluate(() => window.__listened)).includes('gamepadconnected'), 'with ?gamepads it listens for pads');
 
     const counts = () => page.evaluate(() => ({ looks: window.__looks, timers: window.__timers, frames: window.__frames }));
     // What the page did in a second of waiting.

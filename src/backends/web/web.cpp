@@ -92,6 +92,9 @@ EM_JS(int, lj_page_pad_presses, (int* out, int cap), {
     return n;
 });
 
+// From now on the page hears gamepads come and go (web/gamepads.js).
+EM_JS(void, lj_page_listen_for_pads, (), { Module.lj.listenForPads(); });
+
 // A key, by its KeyboardEvent.key, as the keyboard gives it.
 EM_JS(void, lj_page_press_key, (const char* key), { Module.lj.pressKey(UTF8ToString(key)); });
 
@@ -156,6 +159,7 @@ public:
           announcer_(options.reader) {
         const bool sound = !options_.mute && options_.volume > 0;
         lj_page_set_sound(sound ? 1 : 0, LoudnessOf(options_.volume));
+        if (options_.gamepads) lj_page_listen_for_pads();
         TakeVisibility();
     }
 

@@ -36,6 +36,8 @@ struct WebOptions {
     bool steady = false;
     bool mute = false;
     int volume = kDefaultVolume;  // 0 .. 100
+    // Listen for gamepads (see web_options.h for why only when asked).
+    bool gamepads = false;
     // Where the game screen's parts are, for what the page announces.
     web::ReaderLayout reader{};
 };

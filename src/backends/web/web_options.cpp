@@ -70,6 +70,8 @@ bool ParsePageOptions(std::string_view query, PageOptions& options, std::string&
             if (!Switch(name, value, options.monochrome, error)) return false;
         } else if (name == "geenknipperen") {
             if (!Switch(name, value, options.steady, error)) return false;
+        } else if (name == "gamepads") {
+            if (!Switch(name, value, options.gamepads, error)) return false;
         } else if (name == "volume") {
             const std::optional<int> volume = ParseVolume(value);
             if (!volume) {
@@ -79,7 +81,7 @@ bool ParsePageOptions(std::string_view query, PageOptions& options, std::string&
             options.volume = *volume;
         } else {
             error = "De instelling '" + Shown(name) +
-                    "' in het adres bestaat niet: er zijn alleen mute, mono, volume en geenknipperen.";
+                    "' in het adres bestaat niet: er zijn alleen mute, mono, volume, geenknipperen en gamepads.";
             return false;
         }
     }

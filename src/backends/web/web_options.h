@@ -7,6 +7,10 @@
 //   ?geenknipperen blinking letters steady, on a bright background
 //                  (geenknipperen=0: they blink, unless the system asks
 //                  for reduced motion)
+//   ?gamepads      players by gamepad and quiz buzzer (gamepads=0: none).
+//                  Off unless asked for: while a page listens for pads,
+//                  the browser looks at the machine's devices sixty times
+//                  a second, pad or no pad.
 // Any other parameter is a mistake in the address, told as a bad value is:
 // left alone, it would only seem to have been taken.
 #pragma once
@@ -23,6 +27,7 @@ struct PageOptions {
     int volume = kDefaultVolume;
     bool monochrome = false;
     bool steady = false;
+    bool gamepads = false;
 };
 
 // Reads `query` (the address's search part, with or without the leading
