@@ -104,7 +104,7 @@ try {
         }
         check(!texts.some((t) => /[\u2500-\u259f]/.test(t)), 'frames, shades and blocks are not read out');
         const game = nodes.find((n) => n.role?.value === 'application');
-        check(game?.name?.value === 'LETTERJAGT, speel met het toetsenbord', 'the game is an application with a name');
+        check(game?.name?.value === 'LETTERJAGT, speel met het toetsenbord of de toetsen op het scherm', 'the game is an application with a name');
         const live = nodes.find((n) => n.properties?.some((p) => p.name === 'live' && p.value.value === 'polite'));
         check(live !== undefined, 'a polite live region is in the tree');
         check(await page.evaluate(() => document.documentElement.lang) === 'nl', 'the page\'s language is nl');
