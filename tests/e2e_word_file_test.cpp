@@ -101,6 +101,19 @@ struct Program {
     std::string output;
 };
 
+// The program with `args` ends with status 2, having said `message` and
+// never having set up the game's screen (no escape sequence at all).
+void ExpectRefused(const std::vector<std::string>& args, const std::string& message) {
+    SCOPED_TRACE(args.empty() ? "" : args.front() + " ... " + args.back());
+    Program run(args);
+    ASSERT_GT(run.pid, 0);
+    const int status = run.Exit();
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_NE(run.output.find(message), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find('\x1b'), std::string::npos) << run.output;
+}
+
 TEST(E2eWordFile, ABadFileIsToldOnStandardErrorAndTheGameNeverStarts) {
     const test::TempDir dir("e2e_words");
     std::string bytes = "# week 12\nkerstboom\nkat\nkerst\x1b[?1049hboom\nvolley-bal\n";
@@ -142,16 +155,7 @@ TEST(E2eWordFile, AFileThatCannotBeReadIsToldAndTheGameNeverStarts) {
         {{"--woorden", "-"}, "--woorden takes the name of a file of words ('-', standard input, is the keyboard)"},
         {{"--mono", "--words"}, "--words takes the name of a file of words\r\n"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.args.back());
-        Program run(c.args);
-        ASSERT_GT(run.pid, 0);
-        const int status = run.Exit();
-        ASSERT_TRUE(WIFEXITED(status)) << status;
-        EXPECT_EQ(WEXITSTATUS(status), 2);
-        EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
-        EXPECT_EQ(run.output.find('\x1b'), std::string::npos) << run.output;
-    }
+    for (const auto& c : cases) ExpectRefused(c.args, c.message);
 }
 
 // Options are read as every other program reads them: a value after '='
@@ -178,15 +182,7 @@ TEST(E2eWordFile, OptionsTakeTheirValuesAsEveryProgramDoes) {
         {{"--w", file}, "letterjagt: unknown option '--w'\r\n"},  // --window, --woorden or --words
         {{"--mono", "los"}, "letterjagt: unknown option 'los'\r\n"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.args.front());
-        Program run(c.args);
-        ASSERT_GT(run.pid, 0);
-        const int status = run.Exit();
-        ASSERT_TRUE(WIFEXITED(status)) << status;
-        EXPECT_EQ(WEXITSTATUS(status), 2);
-        EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
-    }
+    for (const auto& c : cases) ExpectRefused(c.args, c.message);
 }
 
 // The binary with `args` as a script runs it: standard input from

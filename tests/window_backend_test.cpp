@@ -345,17 +345,13 @@ TEST_F(WindowTest, ClosingAsksForTheEndCtrlCInterrupts) {
 // status 0 after the tone of the key typed just before has played out
 // (with sound: the recorder stands for a device).
 TEST_F(WindowTest, ClosingEndsTheProgramAsChoiceNine) {
-    class Recorder final : public Backend {
+    class Recorder final : public ForwardingBackend {
     public:
-        explicit Recorder(Backend& inner) : inner_(inner) {}
-        SubTicks Now() override { return inner_.Now(); }
-        std::int64_t TickOfDayAtStart() override { return inner_.TickOfDayAtStart(); }
-        bool Monochrome() override { return inner_.Monochrome(); }
+        using ForwardingBackend::ForwardingBackend;
         void Present(const ScreenImage& s) override {
             last = s;
-            inner_.Present(s);
+            ForwardingBackend::Present(s);
         }
-        void ReadKeys(std::vector<std::string>& out) override { inner_.ReadKeys(out); }
         void WaitUntil(SubTicks deadline) override {
             ++waits;
             // The menu waits (for a key: nothing else can end its wait):
@@ -371,7 +367,7 @@ TEST_F(WindowTest, ClosingEndsTheProgramAsChoiceNine) {
                 SDL_PushEvent(&e);
             }
             try {
-                inner_.WaitUntil(deadline);
+                ForwardingBackend::WaitUntil(deadline);
             } catch (const CloseRequested&) {
                 closedAt = Now();
                 throw;
@@ -386,9 +382,6 @@ TEST_F(WindowTest, ClosingEndsTheProgramAsChoiceNine) {
         std::vector<ToneEvent> tones;
         std::optional<SubTicks> closedAt;
         std::optional<SubTicks> finishedAt;
-
-    private:
-        Backend& inner_;
     };
     step_ = 20 * kMs;
     Recorder recorder(*backend_);

@@ -250,18 +250,13 @@ TEST_F(WindowPadsTest, ThreePlayersPlayARoundWithPadsTypingOnlyTheWord) {
         HeadlessBackend::ScreenTest when;
         std::function<void()> act;
     };
-    class Table final : public Backend {
+    class Table final : public ForwardingBackend {
     public:
-        explicit Table(Backend& inner) : inner_(inner) {}
-        SubTicks Now() override { return inner_.Now(); }
-        std::int64_t TickOfDayAtStart() override { return inner_.TickOfDayAtStart(); }
-        bool Monochrome() override { return inner_.Monochrome(); }
+        using ForwardingBackend::ForwardingBackend;
         void Present(const ScreenImage& s) override {
             shown = s;
-            inner_.Present(s);
+            ForwardingBackend::Present(s);
         }
-        void ReadKeys(std::vector<std::string>& out) override { inner_.ReadKeys(out); }
-        void Awaiting(Awaited keys) override { inner_.Awaiting(keys); }
         void ToneScheduled(const ToneEvent& t) override { tones.push_back(t); }
         void WaitUntil(SubTicks deadline) override {
             // A button pressed at the wait before is let go; the next step
@@ -271,12 +266,12 @@ TEST_F(WindowPadsTest, ThreePlayersPlayARoundWithPadsTypingOnlyTheWord) {
             if (held) held();
             held = nullptr;
             // A step that never comes fails the test rather than hanging it.
-            if (inner_.Now() > StartOfTick(SecondsToTicks(600))) throw ProgramEnd(99, "steps not taken");
+            if (Now() > StartOfTick(SecondsToTicks(600))) throw ProgramEnd(99, "steps not taken");
             if (!steps.empty() && steps.front().when(shown)) {
                 steps.front().act();
                 steps.erase(steps.begin());
             }
-            inner_.WaitUntil(std::min(deadline, inner_.Now() + kSubTicksPerTick));
+            ForwardingBackend::WaitUntil(std::min(deadline, Now() + kSubTicksPerTick));
         }
         void Tap(VirtualPad& pad, int button) {
             pad.Set(button, true);
@@ -304,9 +299,6 @@ TEST_F(WindowPadsTest, ThreePlayersPlayARoundWithPadsTypingOnlyTheWord) {
         std::vector<ToneEvent> tones;
         std::optional<ScreenImage> answering;
         std::size_t clicksBeforeTheBuzz = 0;
-
-    private:
-        Backend& inner_;
     };
 
     step_ = 20 * kMs;

@@ -68,4 +68,29 @@ public:
     virtual void Finish() {}
 };
 
+// A backend that passes every call on to another: the base of those that
+// add something to a backend (sound, a test's recorder), so that each call
+// Backend gains is passed on by all of them unless one says otherwise.
+class ForwardingBackend : public Backend {
+public:
+    explicit ForwardingBackend(Backend& inner) : inner_(inner) {}
+
+    SubTicks Now() override { return inner_.Now(); }
+    std::int64_t TickOfDayAtStart() override { return inner_.TickOfDayAtStart(); }
+    bool Monochrome() override { return inner_.Monochrome(); }
+    void Present(const ScreenImage& screen) override { inner_.Present(screen); }
+    void ReadKeys(std::vector<std::string>& out) override { inner_.ReadKeys(out); }
+    void WaitUntil(SubTicks deadline) override { inner_.WaitUntil(deadline); }
+    void Awaiting(Awaited keys) override { inner_.Awaiting(keys); }
+    void ToneScheduled(const ToneEvent& tone) override { inner_.ToneScheduled(tone); }
+    bool Audible() override { return inner_.Audible(); }
+    void Finish() override { inner_.Finish(); }
+
+protected:
+    Backend& Inner() { return inner_; }
+
+private:
+    Backend& inner_;
+};
+
 }  // namespace lj

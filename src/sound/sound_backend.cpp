@@ -14,7 +14,7 @@ namespace lj {
 int AmplitudeOf(int volume) { return static_cast<int>(LoudnessOf(volume) * 32768); }
 
 SoundBackend::SoundBackend(std::unique_ptr<Backend> inner, const SoundOptions& options)
-    : inner_(std::move(inner)), inBackground_(options.openInBackground) {
+    : ForwardingBackend(*inner), owned_(std::move(inner)), inBackground_(options.openInBackground) {
     if (options.mute || AmplitudeOf(options.volume) == 0) {
         started_ = true;
         return;
@@ -30,7 +30,7 @@ SoundBackend::SoundBackend(std::unique_ptr<Backend> inner, const SoundOptions& o
 }
 
 void SoundBackend::Present(const ScreenImage& screen) {
-    inner_->Present(screen);
+    Inner().Present(screen);
     // The first picture is out: the device may take its time now.
     if (!inBackground_) Opened();
 }
@@ -75,7 +75,7 @@ SoundBackend::~SoundBackend() {
 }
 
 void SoundBackend::ToneScheduled(const ToneEvent& tone) {
-    inner_->ToneScheduled(tone);
+    Inner().ToneScheduled(tone);
     if (!audio_) return;
     audio_->Schedule(tone);
     // The device is looked for with the first tone, on a thread of its own:
@@ -91,8 +91,8 @@ void SoundBackend::Finish() {
     // still holds is its own lead, a few milliseconds. Anything the console
     // chose not to wait for is not played either.
     if (opener_.joinable()) Opened();
-    if (started_ && audio_) audio_->Drain(inner_->Now());
-    inner_->Finish();
+    if (started_ && audio_) audio_->Drain(Inner().Now());
+    Inner().Finish();
 }
 
 std::unique_ptr<Backend> WithSound(std::unique_ptr<Backend> inner, const SoundOptions& options) {

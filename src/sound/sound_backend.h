@@ -31,7 +31,7 @@ struct SoundOptions {
 // The square wave's amplitude (of 32767) at volume 0..100 (LoudnessOf).
 int AmplitudeOf(int volume);
 
-class SoundBackend final : public Backend {
+class SoundBackend final : public ForwardingBackend {
 public:
     // Opens the audio device unless muted; without one it stays silent.
     SoundBackend(std::unique_ptr<Backend> inner, const SoundOptions& options);
@@ -40,13 +40,7 @@ public:
     // The device, or nullptr when there is none (once it has been looked for).
     AudioOut* Audio();
 
-    SubTicks Now() override { return inner_->Now(); }
-    std::int64_t TickOfDayAtStart() override { return inner_->TickOfDayAtStart(); }
-    bool Monochrome() override { return inner_->Monochrome(); }
     void Present(const ScreenImage& screen) override;
-    void ReadKeys(std::vector<std::string>& out) override { inner_->ReadKeys(out); }
-    void WaitUntil(SubTicks deadline) override { inner_->WaitUntil(deadline); }
-    void Awaiting(Awaited keys) override { inner_->Awaiting(keys); }
     void ToneScheduled(const ToneEvent& tone) override;
     // A device plays the tones (once it has been looked for).
     bool Audible() override;
@@ -57,7 +51,7 @@ private:
     void Opened();
     void StartOpening();
 
-    std::unique_ptr<Backend> inner_;
+    std::unique_ptr<Backend> owned_;  // what ForwardingBackend passes the calls on to
     std::unique_ptr<AudioOut> audio_;
     std::thread opener_;
     bool inBackground_ = true;
