@@ -209,6 +209,8 @@ TEST(E2eTerminal, TooSmallShowsANoticeAndLargerCentresTheScreen) {
 // shows, tick by tick, how far its clock has fallen behind real time. Until
 // the terminal is too small, not at all; then by at least as long as the
 // notice was seen, and by no more than the time since the terminal shrank.
+// A busy machine (the sanitizer builds run side by side) may put a few
+// milliseconds between two readings: kSlackMs, far below the notice's time.
 TEST(E2eTerminal, TheClockStandsStillWhileTheTerminalIsTooSmall) {
     Session s({}, [] {
         setenv("TERM", "xterm-256color", 1);
@@ -236,21 +238,22 @@ TEST(E2eTerminal, TheClockStandsStillWhileTheTerminalIsTooSmall) {
         if (text.rfind("held ", 0) != 0) return std::nullopt;
         return std::stol(text.substr(5));
     };
+    constexpr long kSlackMs = 30;
     ASSERT_TRUE(s.Until([&] { return heldMs().has_value(); })) << ScreenRows(s.screen);
-    EXPECT_LE(*heldMs(), 1);
+    EXPECT_LE(*heldMs(), kSlackMs);
 
     const std::int64_t shrunk = NowNs();
     s.screen.Resize(20, 60);
     s.pty.Resize(20, 60);
     ASSERT_TRUE(s.UntilText("te klein"));
     const std::int64_t noticed = NowNs();
-    s.Idle(100);
+    s.Idle(4 * kSlackMs);
     s.screen.Resize(25, 80);
     s.pty.Resize(25, 80);
     const long least = static_cast<long>((NowNs() - noticed) / 1'000'000);
     ASSERT_TRUE(s.Until([&] { return heldMs().value_or(0) >= least; }, 2000))
         << "held less than the " << least << " ms of the notice: " << s.screen.Text(0, 0, 20);
-    EXPECT_LE(*heldMs(), (NowNs() - shrunk) / 1'000'000 + 1);
+    EXPECT_LE(*heldMs(), (NowNs() - shrunk) / 1'000'000 + kSlackMs);
     s.Write("q");
     EXPECT_EQ(s.Exit(), 0);
 }
