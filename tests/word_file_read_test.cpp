@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "app/word_file_read.h"
 #include "support.h"
-#include "word_file_read.h"
 
 namespace lj {
 namespace {

@@ -46,6 +46,15 @@ enum class BlinkBit : std::uint8_t { Blinks, BrightBackground };
 // The cell blinks on a display that takes bit 7 as `bit`.
 constexpr bool Blinks(std::uint8_t attr, BlinkBit bit) { return bit == BlinkBit::Blinks && Blinking(attr); }
 
+// Something on `screen` blinks on such a display: it must be shown anew at
+// each change of the blink phase.
+constexpr bool AnyBlinks(const ScreenImage& screen, BlinkBit bit) {
+    for (const Cell& c : screen.cells) {
+        if (Blinks(c.attr, bit)) return true;
+    }
+    return false;
+}
+
 // The colours a colour display shows for `attr` (0-15 each) and whether the
 // glyph shows at this moment of the blink cycle (`blinkShown`, see
 // BlinkPhase); when it does not, only the background shows.

@@ -24,7 +24,7 @@ struct WordFile {
     std::string fault;                  // "NAME: reason" when the file as a whole cannot be used
 };
 // The whole file's bytes (reading them is the program's: see
-// word_file_read.h); `name` is shown in the messages as it is given.
+// app/word_file_read.h); `name` is shown in the messages as it is given.
 WordFile ParseWordFile(std::string_view name, std::string_view bytes);
 
 // What to print on standard error for a file with problems: the first

@@ -30,6 +30,7 @@
 #include "backends/terminal/size_notice.h"
 #include "backends/terminal/terminal_keys.h"
 #include "backends/terminal/terminal_render.h"
+#include "console/attributes.h"
 #include "console/program_end.h"
 
 namespace lj {
@@ -479,8 +480,7 @@ void TerminalBackend::CheckSize() {
 
 void TerminalBackend::Present(const ScreenImage& screen) {
     image_ = screen;
-    anyBlinking_ =
-        std::any_of(image_.cells.begin(), image_.cells.end(), [this](const Cell& c) { return Blinks(c.attr, blinkBit_); });
+    anyBlinking_ = AnyBlinks(image_, blinkBit_);
     Render(false);
 }
 

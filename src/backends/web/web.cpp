@@ -15,6 +15,7 @@
 #include "backends/realtime/realtime_clock.h"
 #include "backends/web/web_keys.h"
 #include "backends/web/web_pads.h"
+#include "console/attributes.h"
 #include "console/keys.h"
 #include "render/vga.h"
 #include "sound/tone_timeline.h"
@@ -173,7 +174,9 @@ public:
     void Present(const ScreenImage& screen) override {
         image_ = screen;
         imageChanged_ = true;
-        anyBlinking_ = std::any_of(screen.cells.begin(), screen.cells.end(), [](const Cell& c) { return Blinking(c.attr); });
+        // Whether it blinks depends on the moment too (reduced motion): see
+        // CharactersBlink.
+        anyBlinking_ = AnyBlinks(screen, BlinkBit::Blinks);
         Draw(PageNs());
         TellReaders();
     }

@@ -23,6 +23,7 @@
 #include "backends/window/window_display.h"
 #include "backends/window/window_keys.h"
 #include "backends/window/window_pads.h"
+#include "console/attributes.h"
 #include "console/program_end.h"
 #include "render/icon.h"
 
@@ -559,8 +560,7 @@ void WindowBackend::Present(const ScreenImage& screen) {
     Impl& m = *impl_;
     if (screen == m.image) return;
     m.image = screen;
-    m.anyBlinking =
-        std::any_of(screen.cells.begin(), screen.cells.end(), [&m](const Cell& c) { return Blinks(c.attr, m.blinkBit); });
+    m.anyBlinking = AnyBlinks(screen, m.blinkBit);
     m.imageChanged = true;
     m.Draw(m.ClockNs());
 }

@@ -22,13 +22,13 @@
 #include <string_view>
 #include <vector>
 
+#include "app/word_file_read.h"
 #include "backends/terminal/terminal.h"
 #include "backends/window/module_loader.h"
 #include "console/safe_text.h"
 #include "game/program.h"
 #include "sound/sound_backend.h"
 #include "sound/volume.h"
-#include "word_file_read.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // The page's word lists. The page reads a file, a paste or a link; what the
 // words are, which limits hold and what is wrong with a line is the word
 // file parser's, exactly as in the terminal.
-#include "web_words.h"
+#include "app/web_words.h"
 
 #include <emscripten.h>
 

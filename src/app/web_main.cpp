@@ -10,13 +10,13 @@
 #include <span>
 #include <string>
 
+#include "app/web_words.h"
 #include "backends/web/web.h"
 #include "backends/web/web_options.h"
 #include "game/program.h"
 #include "render/font.h"
 #include "screens/abort_prompt.h"
 #include "screens/game_screen.h"
-#include "web_words.h"
 
 // The PSF font of console-data, unpacked at build time (font_data.cpp).
 extern const std::uint8_t kLetterjagtFont[];

@@ -2,7 +2,7 @@
 // Copyright (C) 2026 the Letterjagt team
 // The word file read from disk: only an ordinary file, never more than the
 // parser takes, and every failure as a message with the file's name.
-#include "word_file_read.h"
+#include "app/word_file_read.h"
 
 #include <cstring>
 #include <utility>
