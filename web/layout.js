@@ -77,14 +77,22 @@ function smallest(keyGap) {
 // as {name, stage, toggle: {x, y}, board, players, column, labels: {board,
 // players}, wordsShort}: the picture's area, the keys' blocks (when shown;
 // `column` when the player buttons stand above each other), their labels'
-// sizes in pixels, and whether the word lists' button shows its short
-// name. It shows that only where its whole name would cost the picture room.
+// sizes in pixels, and whether the word lists' button shows its short name.
 export function planLayout({ width, height, keysShown, words, sizes, pictureRoom }) {
-    const plan = (button) => planWith({ w: width, h: height, keysShown, button, sizes, pictureRoom });
-    if (!words) return { ...plan(null), wordsShort: false };
-    const long = plan(words.long);
-    const short = plan(words.short);
-    return short.pw > long.pw + kLargerBy ? { ...short, wordsShort: true } : { ...long, wordsShort: false };
+    const wordsShort = !!words && !roomBeside(width, height, words.long, sizes, pictureRoom);
+    const button = words ? (wordsShort ? words.short : words.long) : null;
+    return { ...planWith({ w: width, h: height, keysShown, button, sizes, pictureRoom }), wordsShort };
+}
+
+// Whether a margin beside the largest picture the screen holds (at the
+// sides, or above and below) has room for `button` and the edge round it:
+// else the word lists' button shows its short name, so that the picture
+// need not give way to it. The keys do not count here: with them shown,
+// the layout keeps a place for the button of its own.
+function roomBeside(w, h, button, sizes, pictureRoom) {
+    const p = pictureRoom(w, h);
+    // Whole pixels, as the button's box is laid out.
+    return (w - p.w) / 2 >= Math.round(button.w) + 2 * sizes.edge || (h - p.h) / 2 >= Math.round(button.h) + 2 * sizes.edge;
 }
 
 // The plan with the word lists' button at `button` ({w, h}, or null),

@@ -4,8 +4,7 @@
 // table of screens, the picture and the keys' blocks inside the screen and
 // on none of each other, the keys no smaller than a fingertip where the
 // screen has room for that, the page's buttons clear of the picture, and
-// the word lists' button short only where its name would cost the picture
-// room.
+// the word lists' button short only where no margin holds its name.
 //   node --test layout_test.mjs
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
@@ -82,21 +81,19 @@ test('the keys are no smaller than a fingertip, their labels in proportion', () 
     }
 });
 
-test('the word lists\' button is short only where its name costs the picture room', () => {
+test('the word lists\' button is short only where no margin beside the largest picture holds it', () => {
     const cases = [
-        // width, height, keys shown, short
-        [1366, 768, false, false],   // room beside the picture
-        [1024, 768, false, true],    // none: the name would narrow the picture
-        [390, 844, false, false],    // room above it
-        [390, 844, true, false],     // the bar above the picture holds it
-        [1920, 1080, true, false],
+        // width, height, short
+        [1366, 768, false],  // room at the sides
+        [1920, 1080, false],
+        [390, 844, false],   // room above
+        [1280, 800, true],   // 107 pixels at each side, the name needs 126
+        [1024, 768, true],   // no margin at all
+        [844, 390, false],
     ];
-    for (const [w, h, keysShown, short] of cases) {
-        const p = plan(w, h, keysShown);
-        assert.equal(p.wordsShort, short, `${w}x${h}, keys ${keysShown ? 'shown' : 'hidden'}`);
-        if (short) {
-            const long = planLayout({ width: w, height: h, keysShown, words: { long: words.long, short: words.long }, sizes, pictureRoom });
-            assert.ok(pictureIn(p.stage).w > pictureIn(long.stage).w, `${w}x${h}: the short name gives the picture more room`);
+    for (const [w, h, short] of cases) {
+        for (const keysShown of [false, true]) {
+            assert.equal(plan(w, h, keysShown).wordsShort, short, `${w}x${h}, keys ${keysShown ? 'shown' : 'hidden'}`);
         }
     }
 });
