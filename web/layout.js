@@ -36,8 +36,8 @@ const kKeyShape = 1.5;
 // The largest key that still looks like a key, not a tile.
 const kKeyMaxH = 96;
 const kKeyMaxW = 80;
-// Under the picture, the player buttons keep at least this share of the
-// height the board would otherwise take: they are what a race is pressed on.
+// The player buttons keep at least this share of the height the keys get
+// (the board takes the rest): they are what a race is pressed on.
 const kPlayersShare = 0.3;
 // A player button is at most this much taller than wide: beyond that it
 // is a column, not a button.
