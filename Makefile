@@ -123,13 +123,13 @@ screenshots: build
 # Debian's emscripten finds its JavaScript modules only through NODE_PATH.
 WEB_ENV := NODE_PATH=/usr/share/nodejs
 
-web: deps-web
+web: deps-web web/node_modules/.package-lock.json
 	@$(WEB_ENV) emcmake cmake -S web -B build-web -DLJ_TESTS=OFF >/dev/null
 	+@$(WEB_ENV) cmake --build build-web $(PARALLEL) --target letterjagt
 	@ls -l build-web/letterjagt.html
 
 # The platform-free tests under node, and the page in headless Chromium.
-test-web: deps-test tests/web/node_modules/.package-lock.json
+test-web: deps-test web/node_modules/.package-lock.json tests/web/node_modules/.package-lock.json
 	$(WEB_ENV) emcmake cmake -S web -B build-web -DLJ_TESTS=ON -DLJ_WERROR=ON
 	+$(WEB_ENV) cmake --build build-web $(PARALLEL)
 	ctest --test-dir build-web --output-on-failure -j $(JOBS)
@@ -140,6 +140,10 @@ bench-web: web deps-test tests/web/node_modules/.package-lock.json
 
 tests/web/node_modules/.package-lock.json: tests/web/package.json tests/web/package-lock.json
 	cd tests/web && npm ci --no-audit --no-fund
+
+# The page's bundler (esbuild), for its scripts.
+web/node_modules/.package-lock.json: web/package.json web/package-lock.json
+	cd web && npm ci --no-audit --no-fund
 
 deps-web:
 	@scripts/ensure-deps web

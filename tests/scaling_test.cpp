@@ -100,6 +100,28 @@ TEST(ScalingRule, FitsKeepsItsShapeAndIsItsOwnAnswer) {
     EXPECT_EQ(vga::PictureBox(1366, 768, Aspect::FourThirds), (vga::Box{171, 0, 1024, 768}));
 }
 
+// The room a layout in fractions gives the picture: the shape's largest
+// box, not rounded, and never larger than the area.
+TEST(ScalingRule, TheLargestBoxInFractions) {
+    struct Case {
+        double w, h;
+        Aspect aspect;
+        double boxW, boxH;
+    };
+    const Case cases[] = {
+        {1592, 896.4, Aspect::FourThirds, 896.4 * 4 / 3, 896.4},  // a whiteboard beside its keys
+        {390, 844, Aspect::FourThirds, 390, 292.5},
+        {1440, 800, Aspect::PixelExact, 1440, 800},
+        {0, 600, Aspect::FourThirds, 0, 0},
+        {-1, 600, Aspect::PixelExact, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const vga::Extent box = vga::LargestBox(c.w, c.h, c.aspect);
+        EXPECT_DOUBLE_EQ(box.w, c.boxW) << c.w << "x" << c.h;
+        EXPECT_DOUBLE_EQ(box.h, c.boxH) << c.w << "x" << c.h;
+    }
+}
+
 TEST(ScalingRule, DevicePixelsOfCssPixels) {
     struct Case {
         double w, h, ratio;

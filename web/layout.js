@@ -1,134 +1,234 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Copyright (C) 2026 the Letterjagt team
-// The picture on the page: as large as the area it is given allows, at 4:3,
-// in device pixels at any devicePixelRatio and zoom, by the game's own
-// scaling rule (render/scaling.h, through the wasm: the window's sizes and
-// filters). The game's rows go into a 720x400 canvas of their own
-// (lj.picture, the renderer's exact picture); the page's canvas, sized to
-// the device pixels it covers, shows it: nearest neighbour at whole
-// numbers, enlarged by the whole numbers above and filtered down otherwise,
-// averaged by the rule's area filter below 720x400. It is drawn again only
-// when the picture or the size changes.
-(function () {
-    'use strict';
-    const lj = Module.lj;
-    const kWidth = 720;
-    const kHeight = 400;
-    const kNearest = 0;
-    const kSharp = 1;
-    // The page shows the picture as the monitors of the time did.
-    const kFourThirds = 1;
+// The page's layout as a rule, in CSS pixels of the viewport: where the
+// picture, the on-screen keys and the page's two buttons (the keys'
+// toggle at the top left, the word lists' button at the top right) go on
+// a screen of a given size. The picture is as large as it can be beside
+// the keys at their smallest; the keys then take what is left. Nothing
+// here touches the page (page_layout.js applies it), so the rule can be
+// asked about any screen.
 
-    const canvas = lj.canvas;
-    const shown = canvas.getContext('2d', { alpha: false });
-    const picture = document.createElement('canvas');
-    picture.width = kWidth;
-    picture.height = kHeight;
-    const source = picture.getContext('2d', { alpha: false, willReadFrequently: true });
-    lj.picture = picture;
+// A rect: {x, y, w, h}.
+const rect = (x, y, w, h) => ({ x, y, w, h });
 
-    // The whole-number enlargement, for sharp scaling.
-    const whole = document.createElement('canvas');
-    const enlarged = whole.getContext('2d', { alpha: false });
-    let filter = kNearest;
-    let area = canvas.parentElement;  // what the picture fills
-    let covered = '';                 // the canvas's size in device pixels, as last set
-    // In the wasm's memory: the rule's answers, and the area filter's
-    // picture and result.
-    let heap = null;
+// Between the picture and the blocks of keys, and round the blocks: a
+// finger aimed at a key's edge still lands on that key.
+const kGap = 6;
+// The smallest key a fingertip still hits, and the smallest player
+// button (a thumb, pressed in a hurry).
+const kKeyW = 28;
+const kKeyH = 36;
+const kPlayerW = 88;
+const kPlayerH = 56;
+// A screen at least this large is a wall (a classroom's whiteboard): three
+// people stand at it, each at a third of the bottom. A laptop's screen is
+// smaller either way, a tablet's too.
+const kWallW = 1600;
+const kWallH = 800;
+// The wall's player buttons: this share of the height, but at least as
+// tall as a hand and no taller than a hand's reach over the bottom edge.
+const kWallRowShare = 0.17;
+const kWallRowMin = 120;
+const kWallRowMax = 240;
+// A key's height to its width on the board: a little taller than wide, as
+// a phone's keys are.
+const kKeyShape = 1.5;
+// The largest key that still looks like a key, not a tile.
+const kKeyMaxH = 96;
+const kKeyMaxW = 80;
+// The player buttons keep at least this share of the height the keys get
+// (the board takes the rest): they are what a race is pressed on.
+const kPlayersShare = 0.3;
+// A player button is at most this much taller than wide: beyond that it
+// is a column, not a button.
+const kPlayerMaxShape = 1.6;
+// A layout counts as giving the picture more room only from half a pixel
+// on: less than that is the rule's rounding, and the first layout stays.
+const kLargerBy = 0.5;
+// The labels in proportion to their keys: a share of the height and of
+// the width, within sizes that stay readable and do not crowd the key.
+const kLabel = { ofHeight: 0.42, ofWidth: 0.5, min: 12, max: 30 };
+const kPlayerLabel = { ofHeight: 0.22, ofWidth: 0.14, min: 13, max: 56 };
 
-    // Rows [y0, y1) of the picture changed: the canvas rows they reach.
-    function paint(y0, y1) {
-        const w = canvas.width;
-        const h = canvas.height;
-        if (!heap || w === 0 || h === 0) return;
-        if (filter === kNearest) {
-            const k = h / kHeight;
-            shown.imageSmoothingEnabled = false;
-            shown.drawImage(picture, 0, y0, kWidth, y1 - y0, 0, y0 * k, w, (y1 - y0) * k);
-        } else if (filter === kSharp) {
-            const k = whole.height / kHeight;
-            enlarged.imageSmoothingEnabled = false;
-            enlarged.drawImage(picture, 0, y0, kWidth, y1 - y0, 0, y0 * k, whole.width, (y1 - y0) * k);
-            // Linear filtering reaches a row further each way.
-            const top = Math.max(0, Math.floor(y0 * h / kHeight) - 1);
-            const bottom = Math.min(h, Math.ceil(y1 * h / kHeight) + 1);
-            shown.save();
-            shown.beginPath();
-            shown.rect(0, top, w, bottom - top);
-            shown.clip();
-            shown.imageSmoothingEnabled = true;
-            shown.imageSmoothingQuality = 'low';
-            shown.drawImage(whole, 0, 0, w, h);
-            shown.restore();
-        } else {
-            if (heap.toBytes < w * h * 4) {
-                Module._free(heap.to);
-                heap.toBytes = w * h * 4;
-                heap.to = Module._malloc(heap.toBytes);
-            }
-            HEAPU8.set(source.getImageData(0, 0, kWidth, kHeight).data, heap.from);
-            if (Module._lj_web_area_scaled(heap.from, w, h, heap.to)) {
-                shown.putImageData(new ImageData(new Uint8ClampedArray(HEAPU8.buffer, heap.to, w * h * 4), w, h), 0, 0);
-            }
-        }
-    }
-
-    lj.draw = (image, y) => {
-        source.putImageData(image, 0, y);
-        paint(y, y + image.height);
+// The sizes of the blocks of keys at their smallest, with the gaps round
+// them; `keyGap` is the style's gap between keys.
+function smallest(keyGap) {
+    return {
+        boardW: 10 * kKeyW + 9 * keyGap + 2 * kGap,
+        boardH: 5 * kKeyH + 4 * keyGap + 2 * kGap,
+        rowW: 3 * kPlayerW + 2 * keyGap + 2 * kGap,  // the player buttons side by side
+        rowH: kPlayerH + 2 * kGap,
+        columnW: kPlayerW + 2 * kGap,                 // above each other
+        columnH: 3 * kPlayerH + 2 * keyGap + 2 * kGap,
     };
+}
 
-    // The canvas covers `w` x `h` device pixels: it gets as many, and the
-    // way the rule reaches that size.
-    function cover(w, h) {
-        if (covered === w + 'x' + h) return;
-        covered = w + 'x' + h;
-        canvas.width = w;
-        canvas.height = h;
-        Module._lj_web_scaling(w, h, heap.answer);
-        const answer = HEAP32.subarray(heap.answer >> 2, (heap.answer >> 2) + 3);
-        filter = answer[0];
-        whole.width = filter === kSharp ? answer[1] : 1;
-        whole.height = filter === kSharp ? answer[2] : 1;
-        paint(0, kHeight);
-    }
+// The plan for a screen, from
+//   width, height    the viewport in CSS pixels (fractions at a zoom)
+//   keysShown        whether the on-screen keys show
+//   words            the word lists' button's sizes, {long: {w, h}, short:
+//                    {w, h}} for its name written out and shortened, or null
+//                    when it is not shown
+//   sizes            the style's {edge, button, keyGap}: the page's buttons'
+//                    distance from the edge, the toggle's size, the gap
+//                    between keys
+//   pictureRoom      the scaling rule's shape: (w, h) -> the {w, h} the
+//                    picture's shape takes there at the largest
+// as {name, stage, toggle: {x, y}, board, players, column, labels: {board,
+// players}, wordsShort}: the picture's area, the keys' blocks (when shown;
+// `column` when the player buttons stand above each other), their labels'
+// sizes in pixels, and whether the word lists' button shows its short name.
+export function planLayout({ width, height, keysShown, words, sizes, pictureRoom }) {
+    const wordsShort = !!words && !roomBeside(width, height, words.long, sizes, pictureRoom);
+    const button = words ? (wordsShort ? words.short : words.long) : null;
+    return { ...planWith({ w: width, h: height, keysShown, button, sizes, pictureRoom }), wordsShort };
+}
 
-    function layout() {
-        if (!heap) return;
-        const ratio = window.devicePixelRatio || 1;
-        const box = area.getBoundingClientRect();
-        Module._lj_web_picture_size(box.width, box.height, ratio, kFourThirds, heap.answer);
-        const w = HEAP32[heap.answer >> 2];
-        const h = HEAP32[(heap.answer >> 2) + 1];
-        canvas.style.width = w / ratio + 'px';
-        canvas.style.height = h / ratio + 'px';
-        cover(w, h);
-    }
-    const resized = new ResizeObserver(layout);
-    resized.observe(area);
-    // A new devicePixelRatio (another monitor, the browser's zoom) without
-    // any change of size in CSS pixels.
-    function watchRatio() {
-        matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`).addEventListener('change', () => {
-            layout();
-            watchRatio();
-        }, { once: true });
-    }
-    watchRatio();
+// Whether a margin beside the largest picture the screen holds (at the
+// sides, or above and below) has room for `button` and the edge round it:
+// else the word lists' button shows its short name, so that the picture
+// need not give way to it. The keys do not count here: with them shown,
+// the layout keeps a place for the button of its own.
+function roomBeside(w, h, button, sizes, pictureRoom) {
+    const p = pictureRoom(w, h);
+    // Whole pixels, as the button's box is laid out.
+    return (w - p.w) / 2 >= Math.round(button.w) + 2 * sizes.edge || (h - p.h) / 2 >= Math.round(button.h) + 2 * sizes.edge;
+}
 
-    // The picture fills `element`'s box, the canvas's parent unless told
-    // otherwise: on-screen keys, say, can take part of the page.
-    lj.layoutIn = (element) => {
-        resized.unobserve(area);
-        area = element;
-        resized.observe(area);
+// The plan with the word lists' button at `button` ({w, h}, or null),
+// which stands at the top right, `edge` from both edges.
+function planWith({ w, h, keysShown, button, sizes, pictureRoom }) {
+    const { edge, keyGap } = sizes;
+    const s = smallest(keyGap);
+    // The picture's width in an area.
+    const fit = (aw, ah) => pictureRoom(aw, ah).w;
+    // Its height at width pw, to the whole pixel above: the rule then has
+    // the whole width.
+    const tall = (pw) => Math.ceil(pictureRoom(pw, Infinity).h);
+    const c = {
+        w, h, keyGap, s, fit, tall, sizes,
+        // The width kept free at the right of the top, the height kept free
+        // at the top, the width the page's buttons take there, and the
+        // width of a strip of their own at the side.
+        right: button ? button.w + 2 * edge : 0,
+        bar: Math.max(edge + sizes.button, button ? edge + button.h : 0) + edge,
+        strip: Math.max(sizes.button, button ? button.w : 0) + 2 * edge,
     };
-
-    const started = Module.onRuntimeInitialized;
-    Module.onRuntimeInitialized = () => {
-        if (started) started();
-        heap = { answer: Module._malloc(16), from: Module._malloc(kWidth * kHeight * 4), to: 0, toBytes: 0 };
-        layout();
+    c.need = c.right + edge + sizes.button + edge;
+    let a;
+    if (!keysShown) {
+        a = alone(c);
+    } else if (w >= kWallW && h >= kWallH) {
+        a = wall(c);
+    } else {
+        // The first of the largest: upright before beside.
+        a = candidates(c).reduce((best, x) => (x.pw > best.pw + kLargerBy ? x : best));
+    }
+    // The toggle: at the top left, left of the word lists' button, or
+    // under it.
+    const at = {
+        left: [edge, edge],
+        right: [w - c.right - sizes.button - edge, edge],
+        below: [w - edge - sizes.button, button ? edge + button.h + edge : edge],
+    }[a.toggle];
+    const out = { name: a.name, pw: a.pw, stage: a.stage, toggle: { x: at[0], y: at[1] } };
+    if (!keysShown) return out;
+    const board = inset(a.board, kGap);
+    const players = inset(a.players, kGap);
+    const keyH = (board.h - 4 * keyGap) / 5;
+    const keyW = (board.w - 9 * keyGap) / 10;
+    const playerW = a.column ? players.w : (players.w - 2 * keyGap) / 3;
+    const playerH = a.column ? (players.h - 2 * keyGap) / 3 : players.h;
+    return {
+        ...out, board, players, column: a.column,
+        labels: { board: labelSize(kLabel, keyH, keyW), players: labelSize(kPlayerLabel, playerH, playerW) },
     };
-})();
+}
+
+const labelSize = (k, h, w) => Math.round(Math.max(k.min, Math.min(h * k.ofHeight, w * k.ofWidth, k.max)));
+const inset = (r, d) => rect(r.x + d, r.y + d, Math.max(0, r.w - 2 * d), Math.max(0, r.h - 2 * d));
+
+// The board's height at width w: keys a little taller than wide, up to a
+// size that still looks like keys.
+function boardHeight(c, w) {
+    const keyW = (w - 2 * kGap - 9 * c.keyGap) / 10;
+    const row = Math.min(Math.max(keyW * kKeyShape, kKeyH), kKeyMaxH);
+    return 5 * row + 4 * c.keyGap + 2 * kGap;
+}
+// The board at its height in `r`, at the side of r nearest the hands
+// (its bottom), no wider than the widest keys.
+function boardIn(c, r) {
+    const w = Math.min(r.w, 10 * kKeyMaxW + 9 * c.keyGap + 2 * kGap);
+    const h = Math.min(r.h, boardHeight(c, w));
+    return rect(r.x + (r.w - w) / 2, r.y + r.h - h, w, h);
+}
+// The board over the player buttons, in `r`: the board at its height as
+// far as the buttons keep their share of r, the buttons the rest, up to a
+// button's shape; both at the bottom, near the hands.
+function stacked(c, r) {
+    const b = boardIn(c, rect(r.x, r.y, r.w, r.h - Math.max(c.s.rowH, r.h * kPlayersShare)));
+    const ph = Math.min(r.h - b.h, Math.max(c.s.rowH, r.w / 3 * kPlayerMaxShape));
+    const top = r.y + r.h - ph - b.h;
+    return { board: rect(b.x, top, b.w, b.h), players: rect(r.x, top + b.h, r.w, ph), column: false };
+}
+
+// Every way of sharing the screen with the keys shown. The first two
+// always count: on a screen too small for any, the keys get smaller than
+// their smallest.
+function candidates(c) {
+    const { w, h, bar, need, s, fit, tall } = c;
+    const out = [];
+    // Upright: the bar, the picture the full width, the keys below.
+    const pw = fit(w, h - bar - s.boardH - s.rowH);
+    const top = bar + tall(pw);
+    out.push({ name: 'upright', pw, stage: rect(0, bar, w, top - bar), toggle: 'left', ...stacked(c, rect(0, top, w, h - top)) });
+    // A column at the right, under the bar: the keys in it, or the player
+    // buttons in it and the board under the picture, or the board in it
+    // and the player buttons under the picture.
+    const column = (min, under) => {
+        const cw = fit(w - Math.max(min, need), h - under);
+        return { pw: cw, ph: tall(cw), right: rect(cw, bar, w - cw, h - bar) };
+    };
+    const k = column(Math.max(s.boardW, s.rowW), 0);
+    out.push({ name: 'beside', pw: k.pw, stage: rect(0, 0, k.pw, h), toggle: 'right', ...stacked(c, k.right) });
+    const b = column(s.columnW, s.boardH);
+    if (h - bar >= s.columnH && b.pw >= s.boardW) {
+        out.push({ name: 'board under', pw: b.pw, stage: rect(0, 0, b.pw, b.ph),
+            board: boardIn(c, rect(0, b.ph, b.pw, h - b.ph)), players: b.right, column: true, toggle: 'right' });
+    }
+    const p = column(s.boardW, s.rowH);
+    if (h - bar >= s.boardH && p.pw >= s.rowW) {
+        out.push({ name: 'players under', pw: p.pw, stage: rect(0, 0, p.pw, p.ph),
+            board: boardIn(c, p.right), players: rect(0, p.ph, p.pw, h - p.ph), column: false, toggle: 'right' });
+    }
+    return out;
+}
+
+// A wall: the player buttons along the whole bottom, a third of the width
+// each, the picture and the board above them.
+function wall(c) {
+    const { w, h, bar, need, s, fit } = c;
+    const row = Math.min(Math.max(h * kWallRowShare, kWallRowMin), kWallRowMax);
+    const pw = fit(w - Math.max(s.boardW, need), h - row);
+    const above = h - row;
+    return { name: 'wall', pw, stage: rect(0, 0, pw, above), board: boardIn(c, rect(pw, bar, w - pw, above - bar)),
+        players: rect(0, above, w, row), column: false, toggle: 'right' };
+}
+
+// The keys hidden: the whole screen, with the page's buttons in the
+// margins beside or above the picture; where those are too narrow, in a
+// strip of their own at the side (the buttons one under the other) or at
+// the top, whichever leaves the picture larger.
+function alone(c) {
+    const { w, h, bar, right, strip, fit, tall, sizes } = c;
+    const pw = fit(w, h);
+    const ph = Math.min(h, tall(pw));
+    const side = (w - pw) / 2;
+    if ((side >= sizes.edge + sizes.button + sizes.edge && side >= right) || (h - ph) / 2 >= bar) {
+        return { name: 'alone', pw, stage: rect(side, (h - ph) / 2, pw, ph), toggle: 'left' };
+    }
+    const aside = fit(w - strip, h);
+    const under = fit(w, h - bar);
+    if (aside > under) return { name: 'alone beside the buttons', pw: aside, stage: rect(0, 0, w - strip, h), toggle: 'below' };
+    return { name: 'alone under the buttons', pw: under, stage: rect(0, bar, w, h - bar), toggle: 'left' };
+}

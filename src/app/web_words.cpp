@@ -7,6 +7,10 @@
 
 #include <emscripten.h>
 
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -17,30 +21,41 @@
 // ---------------------------------------------------------------- the page's side
 // clang-format off
 
-// The list the page has chosen (Module.lj.words), as text: one word a line,
-// or nothing for the built-in words.
-EM_JS(int, lj_page_words_length, (), { return lengthBytesUTF8(Module.lj.words || ""); });
-EM_JS(void, lj_page_words, (char* out, int cap), { stringToUTF8(Module.lj.words || "", out, cap); });
-
-// The answer to lj_web_check_words, for the page to take straight after.
-EM_JS(void, lj_page_words_checked, (const char* name, int count, const char* words, const char* report), {
-    Module.lj.checked = { name: UTF8ToString(name), count, words: UTF8ToString(words), report: UTF8ToString(report) };
-});
+// The list the page has chosen (web/word_lists.js), as text: one word a
+// line, or nothing for the built-in words.
+EM_JS(int, lj_page_words_length, (), { return lengthBytesUTF8(Module.page.words()); });
+EM_JS(void, lj_page_words, (char* out, int cap), { stringToUTF8(Module.page.words(), out, cap); });
 // clang-format on
 
 // Checks the `size` bytes at `bytes`, a list called `name`, as the terminal
-// checks a word file. The page gets the name as the messages show it, the
-// number of words with the words one a line (none when the list cannot be
-// played) and the messages as the terminal prints them.
-extern "C" EMSCRIPTEN_KEEPALIVE void lj_web_check_words(const char* name, const char* bytes, int size) {
+// checks a word file. The answer is one block, which the page frees: four
+// 32-bit numbers, then three texts, each ending in a zero byte. The
+// numbers are the count of words (0 when the list cannot be played) and
+// where in the block the texts begin: the name as messages show it, the
+// words one a line (none when the list cannot be played) and the messages
+// as the terminal prints them.
+extern "C" EMSCRIPTEN_KEEPALIVE std::uint32_t* lj_web_check_words(const char* name, const char* bytes, int size) {
     const lj::WordFile file = lj::ParseWordFile(name, std::string_view(bytes, static_cast<std::size_t>(size)));
     const std::string report = lj::WordFileReport(name, file);
     std::string words;
     if (report.empty()) {
         for (const std::string& word : file.words) words += word + "\n";
     }
-    lj_page_words_checked(lj::ShownSafely(name).c_str(), report.empty() ? static_cast<int>(file.words.size()) : 0, words.c_str(),
-                          report.c_str());
+    const std::array<std::string, 3> texts{lj::ShownSafely(name), words, report};
+    constexpr std::size_t kNumbers = 4;
+    std::size_t total = kNumbers * sizeof(std::uint32_t);
+    for (const std::string& t : texts) total += t.size() + 1;
+    auto* block = static_cast<std::uint32_t*>(std::malloc(total));
+    if (block == nullptr) std::abort();  // no memory: nothing can go on
+    block[0] = report.empty() ? static_cast<std::uint32_t>(file.words.size()) : 0;
+    auto* bytesOut = reinterpret_cast<char*>(block);
+    std::size_t at = kNumbers * sizeof(std::uint32_t);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        block[i + 1] = static_cast<std::uint32_t>(at);
+        std::memcpy(bytesOut + at, texts[i].c_str(), texts[i].size() + 1);
+        at += texts[i].size() + 1;
+    }
+    return block;
 }
 
 // The largest list in bytes. The page hands over at most one byte more

@@ -9,8 +9,8 @@
 
 namespace lj {
 
-// The words the page has chosen for the next game (web/words.js), checked
-// once more; none for the built-in words.
+// The words the page has chosen for the next game (web/word_lists.js),
+// checked once more; none for the built-in words.
 std::vector<std::string> PageWordList();
 
 }  // namespace lj

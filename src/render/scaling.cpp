@@ -78,6 +78,13 @@ Box PictureBox(int width, int height, Aspect aspect) {
     return {(std::max(width, 0) - s.w) / 2, (std::max(height, 0) - s.h) / 2, s.w, s.h};
 }
 
+Extent LargestBox(double width, double height, Aspect aspect) {
+    if (!(width > 0 && height > 0)) return {};
+    const Size ratio = Ratio(aspect);
+    const double w = std::min(width, height * ratio.w / ratio.h);
+    return {w, std::min(height, w * ratio.h / ratio.w)};
+}
+
 Size SmallestSize(Aspect aspect) { return aspect == Aspect::PixelExact ? Size{kWidth, kHeight} : Size{kWidth, kWidth * 3 / 4}; }
 
 Size FirstWindowSize(int usableW, int usableH, Frame frame, Aspect aspect) {

@@ -41,6 +41,15 @@ Size PictureSize(int width, int height, Aspect aspect);
 // The picture's place in such an area: its size, centred.
 Box PictureBox(int width, int height, Aspect aspect);
 
+// The largest box of the shape in an area of `width` x `height`, in
+// fractions of a pixel (0x0 for an empty area): the room a layout that
+// works in fractions (the page's, in CSS pixels) gives the picture, which
+// then takes its own size in it (PictureSize).
+struct Extent {
+    double w = 0, h = 0;
+};
+Extent LargestBox(double width, double height, Aspect aspect);
+
 // The smallest size at which no pixel row or column has to go: 1x (720x400,
 // or 720x540 at 4:3).
 Size SmallestSize(Aspect aspect);

@@ -12,15 +12,15 @@ import { anywhere, check, finish, pageUrl, waitForScreen } from './harness.mjs';
 // floods of 16 rejected keys (32 clicks queued, 1.8 s of them); null when
 // the end did not come within a few seconds.
 async function endAfterFlood(page, { hidden }) {
-    const takenAll = () => page.waitForFunction(() => Module.lj.keys.length === 0);
+    const takenAll = () => page.waitForFunction(() => Module.page.keysWaiting() === 0);
     for (let flood = 0; flood < 2; ++flood) {
         await page.evaluate(() => {
-            for (let i = 0; i < 16; ++i) Module.lj.pressKey('x');
+            for (let i = 0; i < 16; ++i) Module.page.pressKey('x');
         });
         await takenAll();
     }
     return page.evaluate(({ hidden }) => new Promise((resolve) => {
-        const lj = Module.lj;
+        const lj = Module.page;
         if (hidden) {
             Object.defineProperty(document, 'hidden', { value: true, configurable: true });
             document.dispatchEvent(new Event('visibilitychange'));

@@ -43,10 +43,10 @@ export function finish() {
 }
 
 // The 720x400 RGBA picture the game drew, exactly (the page shows it
-// scaled: web/layout.js).
+// scaled: web/picture.js).
 export async function canvasBytes(page) {
     const b64 = await page.evaluate(() => {
-        const data = Module.lj.picture.getContext('2d').getImageData(0, 0, 720, 400).data;
+        const data = document.getElementById('picture').getContext('2d').getImageData(0, 0, 720, 400).data;
         let s = '';
         for (let i = 0; i < data.length; i += 0x8000) s += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
         return btoa(s);

@@ -76,7 +76,7 @@ async function blinkPictures(page) {
 async function askReducedMotion(page, reduce) {
     await page.emulateMedia({ reducedMotion: reduce ? 'reduce' : 'no-preference' });
     const end = Date.now() + 5000;
-    while (await page.evaluate(() => Module.lj.reducedMotion) !== reduce && Date.now() < end) {
+    while (await page.evaluate(() => Module.page.reducedMotion()) !== reduce && Date.now() < end) {
         await new Promise((r) => setTimeout(r, 10));
     }
 }

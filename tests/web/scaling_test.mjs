@@ -22,7 +22,7 @@ function faithfulness() {
     const w = canvas.width;
     const h = canvas.height;
     const shown = canvas.getContext('2d').getImageData(0, 0, w, h).data;
-    const picture = Module.lj.picture.getContext('2d').getImageData(0, 0, 720, 400).data;
+    const picture = document.getElementById('picture').getContext('2d').getImageData(0, 0, 720, 400).data;
     let blended = 0;
     for (let y = 0; y < h; y++) {
         const y0 = Math.floor(y * 400 / h);

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Copyright (C) 2026 the Letterjagt team
-// The keys on the screen (web/touch.js), played with real touches (CDP
+// The keys on the screen (web/onscreen_keys.js), played with real touches (CDP
 // touch events, so every pointerdown is a finger's) on a phone both ways
 // round: the keys there without asking, the picture and every key inside
 // the screen with no scrolling, a whole round with taps alone, two player
@@ -184,10 +184,10 @@ for (const phone of phones) {
             `(${c1.timers - c0.timers}, ${c1.frames - c0.frames}, ${c1.draws - c0.draws})`);
 
         // ---- the first tap starts the sound.
-        check(await page.evaluate(() => Module.lj.audio === null), `${phone.name}: no sound before the first tap`);
+        check(await page.evaluate(() => Module.page.audioNow() < 0), `${phone.name}: no sound before the first tap`);
         await tap(page, '4');  // not a choice of the main menu: the game's click
         await page.waitForFunction(() => window.__oscillators.some((o) => o.frequency.value === 200), null, { timeout: 5000 }).catch(() => {});
-        check(await page.evaluate(() => Module.lj.audio !== null) && await oscillators(page, 200) === 1,
+        check(await page.evaluate(() => Module.page.audioNow() >= 0) && await oscillators(page, 200) === 1,
             `${phone.name}: the first tap starts the sound, and 4 in the main menu is the game's key click`);
 
         // ---- a finger on the page: no zoom, no scroll, no menu.
@@ -270,11 +270,12 @@ for (const phone of phones) {
             // (and kept from the game, which would play a click for each).
             await page.evaluate(() => {
                 window.__runs = null;
-                const keys = Module.lj.keys;
-                keys.push = function (...runs) {
-                    if (!window.__runs) return Array.prototype.push.apply(this, runs);
-                    for (const run of runs) window.__runs.push(Array.from(run));
-                    return this.length;
+                const given = Module._lj_web_key;
+                Module._lj_web_key = (key, flags, out, cap) => {
+                    const n = given(key, flags, out, cap);
+                    if (!window.__runs || n <= 0) return n;
+                    window.__runs.push(Array.from(Module.HEAPU8.subarray(out, out + n)));
+                    return 0;
                 };
             });
             const differ = [];

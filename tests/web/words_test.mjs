@@ -43,7 +43,7 @@ const shown = (page, id) => page.evaluate((i) => {
 }, id);
 const panelOpen = (page) => shown(page, 'words-panel');
 // The list the game takes at the start of the next game.
-const playedWords = (page) => page.evaluate(() => Module.lj.words);
+const playedWords = (page) => page.evaluate(() => Module.page.words());
 const builtIn = /^Je speelt met de ingebouwde woorden/;
 
 // The three ways in, each with a good list and a bad one. The bad one

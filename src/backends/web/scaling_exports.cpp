@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Copyright (C) 2026 the Letterjagt team
-// The scaling rule for the page's script (web/layout.js): the same sizes
+// The scaling rule for the page's script (web/picture.js): the same sizes
 // and filters as the window's, from the same code.
 #include <emscripten.h>
 
@@ -20,6 +20,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE void lj_web_picture_size(double cssW, double css
         lj::vga::PictureSize(area.w, area.h, fourThirds != 0 ? lj::vga::Aspect::FourThirds : lj::vga::Aspect::PixelExact);
     out[0] = size.w;
     out[1] = size.h;
+}
+
+// The room the picture's shape takes in an area of `cssW` x `cssH` CSS
+// pixels, in fractions, as out[0], out[1]: what the page's layout plans
+// with; at 4:3 unless `fourThirds` is 0.
+extern "C" EMSCRIPTEN_KEEPALIVE void lj_web_picture_room(double cssW, double cssH, int fourThirds, double* out) {
+    const lj::vga::Extent room =
+        lj::vga::LargestBox(cssW, cssH, fourThirds != 0 ? lj::vga::Aspect::FourThirds : lj::vga::Aspect::PixelExact);
+    out[0] = room.w;
+    out[1] = room.h;
 }
 
 // How the picture reaches `width` x `height`: out[0] the filter (0 nearest,

@@ -22,46 +22,30 @@
 #include "sound/volume.h"
 
 // ---------------------------------------------------------------- the page's side
-// Module.lj is set up by web/page.js. The bodies are JavaScript, which the
-// C++ formatter would take apart.
+// Module.page is the page's side (web/main.js hands it over; each call is
+// answered by the module of web/ that owns it). The bodies are JavaScript,
+// which the C++ formatter would take apart.
 // clang-format off
 
 // Waits until a key, a change of visibility or `ms` milliseconds (never
 // when negative), whichever comes first. Asyncify's own sleep, not an
 // async function: a wait is one timer and one closure, no Promise.
-EM_JS(void, lj_page_wait, (double ms), {
-    Asyncify.handleSleep(wakeUp => {
-        const lj = Module.lj;
-        if (lj.keys.length > 0 || lj.visibility.length > 0) return wakeUp();
-        let timer = 0;
-        lj.wake = () => {
-            if (timer) clearTimeout(timer);
-            lj.wake = null;
-            wakeUp();
-        };
-        if (ms >= 0) timer = setTimeout(lj.wake, ms);
-    });
-});
+EM_JS(void, lj_page_wait, (double ms), { Asyncify.handleSleep(wakeUp => Module.page.wait(ms, wakeUp)); });
 
-EM_JS(int, lj_page_keys_waiting, (), { return Module.lj.keys.length; });
+EM_JS(int, lj_page_keys_waiting, (), { return Module.page.keysWaiting(); });
 
 // Copies whole runs of keys (as PollKey gives them, back to back) into
 // out[0..cap); returns the bytes copied.
 EM_JS(int, lj_page_take_keys, (char* out, int cap), {
-    const keys = Module.lj.keys;
-    let n = 0;
-    while (keys.length > 0 && n + keys[0].length <= cap) {
-        const run = keys.shift();
-        HEAPU8.set(run, out + n);
-        n += run.length;
-    }
-    return n;
+    const keys = Module.page.takeKeys(cap);
+    HEAPU8.set(keys, out);
+    return keys.length;
 });
 
 // The oldest change of visibility not yet taken: 1 hidden, 2 shown (its
 // time in ms at *at), 0 none.
 EM_JS(int, lj_page_take_visibility, (double* at), {
-    const v = Module.lj.visibility.shift();
+    const v = Module.page.takeVisibility();
     if (!v) return 0;
     HEAPF64[at >> 3] = v.at;
     return v.hidden ? 1 : 2;
@@ -70,14 +54,14 @@ EM_JS(int, lj_page_take_visibility, (double* at), {
 // Rows [y0, y1) of the 720x400 RGBA picture at `pixels` into the canvas.
 EM_JS(void, lj_page_draw, (const std::uint32_t* pixels, int width, int y0, int y1), {
     const data = new Uint8ClampedArray(HEAPU8.buffer, pixels + y0 * width * 4, (y1 - y0) * width * 4);
-    Module.lj.draw(new ImageData(data, width, y1 - y0), y0);
+    Module.page.draw(new ImageData(data, width, y1 - y0), y0);
 });
 
-// The oldest change of the pads not yet taken (web/gamepads.js): 1 one
+// The oldest change of the pads not yet taken (web/pads.js): 1 one
 // connected, 2 one disconnected (its index at *index, its id into
 // id[0..cap)), 0 none.
 EM_JS(int, lj_page_take_pad_change, (int* index, char* id, int cap), {
-    const c = Module.lj.padChanges.shift();
+    const c = Module.page.takePadChange();
     if (!c) return 0;
     HEAP32[index >> 2] = c.index;
     stringToUTF8(c.id, id, cap);
@@ -87,33 +71,33 @@ EM_JS(int, lj_page_take_pad_change, (int* index, char* id, int cap), {
 // The pads' buttons pressed since the last look, as (pad, button, 1 for
 // the standard layout) into out[0..cap); returns the numbers written.
 EM_JS(int, lj_page_pad_presses, (int* out, int cap), {
-    const presses = Module.lj.padPresses();
+    const presses = Module.page.padPresses();
     const n = Math.min(presses.length, cap - cap % 3);
     HEAP32.set(presses.slice(0, n), out >> 2);
     return n;
 });
 
-// From now on the page hears gamepads come and go (web/gamepads.js).
-EM_JS(void, lj_page_listen_for_pads, (), { Module.lj.listenForPads(); });
+// From now on the page hears gamepads come and go (web/pads.js).
+EM_JS(void, lj_page_listen_for_pads, (), { Module.page.listenForPads(); });
 
 // A key, by its KeyboardEvent.key, as the keyboard gives it.
-EM_JS(void, lj_page_press_key, (const char* key), { Module.lj.pressKey(UTF8ToString(key)); });
+EM_JS(void, lj_page_press_key, (const char* key), { Module.page.pressKey(UTF8ToString(key)); });
 
 // The audio clock in seconds, or a negative number while there is no
 // AudioContext yet (there is none before the first key).
-EM_JS(double, lj_page_audio_now, (), { return Module.lj.audioNow(); });
-EM_JS(void, lj_page_tone, (double start, double stop, int hz), { Module.lj.tone(start, stop, hz); });
-EM_JS(void, lj_page_cut_tones, (double at), { Module.lj.cutTones(at); });
+EM_JS(double, lj_page_audio_now, (), { return Module.page.audioNow(); });
+EM_JS(void, lj_page_tone, (double start, double stop, int hz), { Module.page.tone(start, stop, hz); });
+EM_JS(void, lj_page_cut_tones, (double at), { Module.page.cutTones(at); });
 
-EM_JS(void, lj_page_set_sound, (int wanted, double gain), { Module.lj.setSound(wanted != 0, gain); });
+EM_JS(void, lj_page_set_sound, (int wanted, double gain), { Module.page.setSound(wanted != 0, gain); });
 
-EM_JS(void, lj_page_ended, (int status, const char* message), { Module.lj.ended(status, UTF8ToString(message)); });
+EM_JS(void, lj_page_ended, (int status, const char* message), { Module.page.ended(status, UTF8ToString(message)); });
 
 // The screen's rows as text and what to announce of them (web/reader.js).
-EM_JS(void, lj_page_read, (const char* rows, const char* said), { Module.lj.read(UTF8ToString(rows), UTF8ToString(said)); });
+EM_JS(void, lj_page_read, (const char* rows, const char* said), { Module.page.read(UTF8ToString(rows), UTF8ToString(said)); });
 
-// The page's system asks for reduced motion (web/motion.js).
-EM_JS(int, lj_page_reduced_motion, (), { return Module.lj.reducedMotion ? 1 : 0; });
+// The page's system asks for reduced motion (web/settings.js).
+EM_JS(int, lj_page_reduced_motion, (), { return Module.page.reducedMotion() ? 1 : 0; });
 // clang-format on
 
 // Called by the page for each keydown: writes the keys it gives into

@@ -1,0 +1,134 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
+// Keys on the screen, for playing with fingers on a phone, a tablet or a
+// classroom's whiteboard: three big player buttons and the keys the rest of
+// the game needs, each giving its KeyboardEvent.key to the game as the
+// keyboard does. They show on a device whose pointer is a finger, on the
+// first touch, or through the toggle; where they go is the page's layout's
+// (page_layout.js). Nothing here runs while nobody touches the page.
+import { events } from './game.js';
+import { pressKey } from './keys.js';
+import { arrange } from './page_layout.js';
+import { storeKeysChoice, storedKeysChoice } from './settings.js';
+
+// ---- the keys: [KeyboardEvent.key, label, width in half keys, name
+// when the label is not one]. The labels are the game's own where its
+// texts name the key ("[ENTER]", "[PgUp] Vorige pagina", "(J/N)").
+const letters = (s) => Array.from(s, (c) => [c, c.toUpperCase(), 2]);
+const gap = (halves) => [null, '', halves];
+const kBoard = [
+    [['Escape', 'Esc', 2, 'Escape'], ...Array.from('456789', (d) => [d, d, 2]),
+        ['PageUp', 'PgUp', 3, 'PgUp, vorige pagina'], ['PageDown', 'PgDn', 3, 'PgDn, volgende pagina']],
+    letters('qwertyuiop'),
+    [gap(1), ...letters('asdfghjkl'), gap(1)],
+    [['Delete', 'Del', 3, 'Del, verwijderen'], ...letters('zxcvbnm'), ['Backspace', '\u232b', 3, 'Backspace, wissen']],
+    [['Insert', 'Ins', 2, 'Ins, invoegen'], ['Home', 'Home', 3, 'Home, naar het begin'], ['ArrowLeft', '\u2190', 2, 'Pijl links'],
+        ['ArrowRight', '\u2192', 2, 'Pijl rechts'], ['End', 'End', 3, 'End, naar het einde'], ['Enter', 'ENTER', 8, 'Enter']],
+];
+// The abort prompt asks "(J/N)": ja or nee.
+const kNames = { j: 'J, ja', n: 'N, nee' };
+
+const keys = document.getElementById('touch-keys');
+const board = document.getElementById('touch-board');
+const players = document.getElementById('touch-players');
+const toggle = document.getElementById('touch-toggle');
+
+function makeKey(key, name) {
+    const b = document.createElement('button');
+    b.type = 'button';
+    b.dataset.key = key;
+    if (name) b.setAttribute('aria-label', name);
+    return b;
+}
+kBoard.forEach((row, r) => {
+    let column = 1;
+    row.forEach(([key, label, halves, name]) => {
+        if (key) {
+            const b = board.appendChild(makeKey(key, name || kNames[key]));
+            b.textContent = label;
+            if (label.length > 2) b.className = 'touch-word';
+            b.style.gridArea = `${r + 1} / ${column} / auto / span ${halves}`;
+        }
+        column += halves;
+    });
+});
+for (const n of ['1', '2', '3']) {
+    const b = players.appendChild(makeKey(n));
+    b.append('Speler ');
+    b.appendChild(document.createElement('span')).textContent = n;
+    b.lastChild.className = 'touch-digit';
+}
+
+// ---- pressing: a key counts when the finger lands, so that in a race
+// the first finger down is the first key the game reads, whatever the
+// other fingers do.
+const down = new Map();     // pointerId: the key it holds down
+const pressed = new Set();  // keys pressed by a pointer whose click is still to come
+const kBuzzMs = 40;
+function press(b) {
+    pressKey(b.dataset.key);
+    if (b.parentElement === players && typeof navigator.vibrate === 'function') {
+        try {
+            navigator.vibrate(kBuzzMs);
+        } catch (e) {
+            // no buzz, then
+        }
+    }
+}
+keys.addEventListener('pointerdown', (e) => {
+    const b = e.target.closest('button[data-key]');
+    if (!b || (e.pointerType === 'mouse' && e.button !== 0)) return;
+    // A mouse moves no focus and selects no text.
+    e.preventDefault();
+    down.set(e.pointerId, b);
+    b.classList.add('down');
+    pressed.add(b);
+    press(b);
+});
+function release(e) {
+    const b = down.get(e.pointerId);
+    if (b) {
+        down.delete(e.pointerId);
+        if (![...down.values()].includes(b)) b.classList.remove('down');
+    }
+}
+window.addEventListener('pointerup', release);
+window.addEventListener('pointercancel', release);
+// Assistive technology clicks without a pointer; a pointer's click
+// comes after its press and was that press.
+keys.addEventListener('click', (e) => {
+    const b = e.target.closest('button[data-key]');
+    if (b && !pressed.delete(b)) press(b);
+});
+keys.addEventListener('contextmenu', (e) => e.preventDefault());
+
+// ---- showing and hiding: the toggle's choice is kept; without one the
+// keys show for a finger (a coarse pointer, or the first touch).
+function show(on) {
+    keys.hidden = !on;
+    toggle.setAttribute('aria-pressed', String(on));
+    arrange();
+}
+toggle.addEventListener('click', () => {
+    const on = keys.hidden;
+    storeKeysChoice(on);
+    show(on);
+});
+function firstTouch(e) {
+    if (e.pointerType !== 'touch' || toggle.contains(e.target)) return;
+    window.removeEventListener('pointerdown', firstTouch, true);
+    if (storedKeysChoice() === null && keys.hidden) show(true);
+}
+
+// Shown or hidden as the player chose before, from the game's start on,
+// when the layout can place them.
+events.addEventListener('start', () => {
+    const choice = storedKeysChoice();
+    show(choice === null ? matchMedia('(pointer: coarse)').matches : choice);
+    if (choice === null) window.addEventListener('pointerdown', firstTouch, true);
+});
+// The end of the program: nothing is left to press (the page offers to
+// start again by loading itself anew).
+events.addEventListener('end', () => {
+    document.getElementById('touch').hidden = true;
+});

@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
+// Gamepads and quiz buzzers on the page. The Gamepad API has events for a
+// pad coming and going but none for its buttons: the game's own wait looks
+// at the buttons once a frame of its clock, and only while a pad is
+// connected and the page is shown (src/backends/web/web.cpp). Without a
+// pad nothing here runs. Which player a pad is and what its buttons mean
+// is decided on the game's side; the keys they give come in as every
+// key does (keys.js).
+import { wake } from './wait.js';
+
+const changes = [];      // pads connected and disconnected, not yet taken by the game
+const held = new Map();  // a pad's index: its buttons pressed when last looked at
+
+function changed(pad, connected) {
+    held.delete(pad.index);
+    changes.push({ index: pad.index, connected, id: String(pad.id) });
+    wake();
+}
+// Only when the address asks for pads (?gamepads): a page that listens for
+// them has the browser look at the machine's devices sixty times a second,
+// which costs about 2 % of a core with no pad plugged in.
+export function listenForPads() {
+    window.addEventListener('gamepadconnected', (e) => changed(e.gamepad, true));
+    window.addEventListener('gamepaddisconnected', (e) => changed(e.gamepad, false));
+}
+
+// The oldest change not yet taken ({index, connected, id}), or undefined.
+export const takePadChange = () => changes.shift();
+
+// The buttons pressed since the last look, as [pad, button, standard
+// layout (1 or 0), ...]. A button already down when its pad is first seen
+// counts as pressed then: browsers show a pad only once one of its
+// buttons is pressed, and that press is a player's.
+export function padPresses() {
+    const out = [];
+    for (const pad of navigator.getGamepads ? navigator.getGamepads() : []) {
+        if (!pad || !pad.connected) continue;
+        const before = held.get(pad.index) || [];
+        const now = Array.from(pad.buttons, (b) => Boolean(b.pressed));
+        now.forEach((down, i) => {
+            if (down && !before[i]) out.push(pad.index, i, pad.mapping === 'standard' ? 1 : 0);
+        });
+        held.set(pad.index, now);
+    }
+    return out;
+}

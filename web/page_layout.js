@@ -1,0 +1,69 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
+// The page's layout on the page: measures the screen and the word lists'
+// button, asks the rule (layout.js) and places the picture's area, the
+// keys' toggle and the blocks of keys, and the labels' sizes. It runs from
+// the game's start on, when the screen or the button changes size, and
+// when the keys are shown or hidden (arrange).
+import { events, hasStarted } from './game.js';
+import { planLayout } from './layout.js';
+import { pictureRoom } from './picture.js';
+
+const $ = (id) => document.getElementById(id);
+const stage = $('stage');
+const toggle = $('touch-toggle');
+const keys = $('touch-keys');
+const board = $('touch-board');
+const players = $('touch-players');
+const words = $('words');
+const wordsButton = $('words-open');
+
+// The sizes the style gives the page's buttons and the keys (:root).
+function styleSizes() {
+    const style = getComputedStyle(document.documentElement);
+    const px = (name) => parseFloat(style.getPropertyValue(name));
+    return { edge: px('--edge'), button: px('--button'), keyGap: px('--key-gap') };
+}
+
+// The word lists' button with its name written out and shortened, or
+// null while it is not shown.
+function wordsButtonSizes() {
+    if (wordsButton.getClientRects().length === 0) return null;
+    const measure = (short) => {
+        words.classList.toggle('words-compact', short);
+        const box = wordsButton.getBoundingClientRect();
+        return { w: box.width, h: box.height };
+    };
+    return { long: measure(false), short: measure(true) };
+}
+
+const place = (el, r) => {
+    el.style.left = r.x + 'px';
+    el.style.top = r.y + 'px';
+    el.style.width = r.w + 'px';
+    el.style.height = r.h + 'px';
+};
+
+export function arrange() {
+    if (!hasStarted()) return;
+    // In fractions of a pixel, as the browser lays out at a zoom.
+    const { width, height } = document.documentElement.getBoundingClientRect();
+    const plan = planLayout({ width, height, keysShown: !keys.hidden, words: wordsButtonSizes(), sizes: styleSizes(), pictureRoom });
+    words.classList.toggle('words-compact', plan.wordsShort);
+    stage.style.position = 'fixed';
+    place(stage, plan.stage);
+    toggle.style.left = plan.toggle.x + 'px';
+    toggle.style.top = plan.toggle.y + 'px';
+    document.body.dataset.layout = plan.name;
+    if (keys.hidden) return;
+    place(board, plan.board);
+    place(players, plan.players);
+    players.style.gridAutoFlow = plan.column ? 'row' : 'column';
+    board.style.setProperty('--touch-font', plan.labels.board + 'px');
+    players.style.setProperty('--touch-player-font', plan.labels.players + 'px');
+}
+
+const resized = new ResizeObserver(arrange);
+resized.observe(document.documentElement);
+resized.observe(wordsButton);
+events.addEventListener('start', arrange);
