@@ -199,6 +199,7 @@ public:
             TakeVisibility();
             const std::int64_t now = PageNs();
             TakePads(now);
+            if (const std::string due = announcer_.Flush(clock_.At(now)); !due.empty()) Tell(due);
             if (!clock_.Held() && clock_.At(now) >= deadline) return;
             Draw(now);
             // Keys waiting: the console reads them straight after.
@@ -207,6 +208,7 @@ public:
             std::int64_t wake = INT64_MAX;
             if (!clock_.Held()) {
                 wake = std::min(wake, clock_.WhenReaches(deadline));
+                if (const auto due = announcer_.Due()) wake = std::min(wake, clock_.WhenReaches(*due));
                 // Blinking is shown only to a visible page.
                 wake = std::min(
                     wake, realtime::NextPhaseChange(startNs_, now, CharactersBlink(CurrentBlinkBit()), image_.cursorVisible));
@@ -264,14 +266,15 @@ private:
     }
     bool CharactersBlink(BlinkBit bit) const { return anyBlinking_ && bit == BlinkBit::Blinks; }
 
-    // The text of the screen, for screen readers: only when it changed.
+    // The text of the screen, for screen readers: only when a cell changed
+    // (colours too: the word revealed in the field is only its colours).
     void TellReaders() {
-        const auto sameCode = [](const Cell& a, const Cell& b) { return a.ch == b.ch; };
-        if (readOnce_ && std::equal(image_.cells.begin(), image_.cells.end(), read_.cells.begin(), sameCode)) return;
-        lj_page_read(web::ScreenText(image_).c_str(), announcer_.Next(image_).c_str());
+        if (readOnce_ && image_.cells == read_.cells) return;
         read_ = image_;
         readOnce_ = true;
+        Tell(announcer_.Next(image_, clock_.At(PageNs())));
     }
+    void Tell(const std::string& said) { lj_page_read(web::ScreenText(read_).c_str(), said.c_str()); }
 
     std::int64_t Frame(std::int64_t now) const { return realtime::FramesIn(now - startNs_); }
 
