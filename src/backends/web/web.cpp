@@ -114,6 +114,33 @@ EM_JS(void, lj_page_read, (const char* rows, const char* said), { Module.lj.read
 
 // The page's system asks for reduced motion (web/motion.js).
 EM_JS(int, lj_page_reduced_motion, (), { return Module.lj.reducedMotion ? 1 : 0; });
+
+// What the game awaits from now on ('menu', 'players' or 'text', see
+// Backend::Awaiting) as Module.lj.awaited, and to Module.lj.awaiting(what)
+// when the page has one: the player buttons look inactive for 'text'.
+EM_JS(void, lj_page_awaiting, (const char* what), {
+    const lj = Module.lj;
+    lj.awaited = UTF8ToString(what);
+    if (typeof lj.awaiting === 'function') lj.awaiting(lj.awaited);
+});
+
+// While the game runs, the page asks it for the keys of its own buttons
+// and taps (see web_keys.h), each a KeyboardEvent.key for lj.pressKey or
+// '' for none:
+//   lj.playerKey(player)    player 1-3's button pressed
+//   lj.tapKey(row, column)  a tap on the picture's cell, rows 1-25 and
+//                           columns 1-80 of 9x16 pixels each
+// After the game they give ''.
+EM_JS(void, lj_page_offer_keys, (const void* backend), {
+    const lj = Module.lj;
+    const key = (code) => code > 0 ? String.fromCharCode(code) : "";
+    lj.playerKey = (player) => key(Module._lj_web_player_button(backend, player));
+    lj.tapKey = (row, column) => key(Module._lj_web_tap(backend, row, column));
+});
+EM_JS(void, lj_page_withdraw_keys, (), {
+    const lj = Module.lj;
+    lj.playerKey = lj.tapKey = () => "";
+});
 // clang-format on
 
 // Called by the page for each keydown: writes the keys it gives into
@@ -162,7 +189,17 @@ public:
         lj_page_set_sound(sound ? 1 : 0, LoudnessOf(options_.volume));
         if (options_.gamepads) lj_page_listen_for_pads();
         TakeVisibility();
+        TellAwaited();
+        lj_page_offer_keys(this);
     }
+    ~WebBackend() override { lj_page_withdraw_keys(); }
+    WebBackend(const WebBackend&) = delete;
+    WebBackend& operator=(const WebBackend&) = delete;
+
+    // The page's buttons and taps (see lj_page_offer_keys), as a character
+    // code; 0 for none.
+    int PlayerButton(int player) const { return Code(web::PlayerButtonKey(player, awaited_)); }
+    int Tap(int row, int column) const { return Code(web::TapKey(image_, awaited_, row, column)); }
 
     SubTicks Now() override {
         TakeVisibility();
@@ -192,7 +229,10 @@ public:
         }
     }
 
-    void Awaiting(Awaited keys) override { awaited_ = keys; }
+    void Awaiting(Awaited keys) override {
+        awaited_ = keys;
+        TellAwaited();
+    }
 
     void WaitUntil(SubTicks deadline) override {
         for (;;) {
@@ -248,6 +288,11 @@ public:
 
 private:
     static bool KeysWaiting() { return lj_page_keys_waiting() != 0; }
+    static int Code(const std::string& key) { return key.size() == 1 ? static_cast<unsigned char>(key[0]) : 0; }
+
+    void TellAwaited() const {
+        lj_page_awaiting(awaited_ == Awaited::PlayerKeys ? "players" : awaited_ == Awaited::Text ? "text" : "menu");
+    }
 
     void TakeVisibility() {
         double at = 0;
@@ -378,6 +423,18 @@ private:
 };
 
 }  // namespace
+}  // namespace lj
+
+// Called by the page through lj.playerKey and lj.tapKey (see
+// lj_page_offer_keys), with the backend the game runs on.
+extern "C" EMSCRIPTEN_KEEPALIVE int lj_web_player_button(const void* backend, int player) {
+    return static_cast<const lj::WebBackend*>(backend)->PlayerButton(player);
+}
+extern "C" EMSCRIPTEN_KEEPALIVE int lj_web_tap(const void* backend, int row, int column) {
+    return static_cast<const lj::WebBackend*>(backend)->Tap(row, column);
+}
+
+namespace lj {
 
 std::unique_ptr<Backend> OpenWeb(const WebOptions& options, const vga::Font& font) {
     return std::make_unique<WebBackend>(options, font);

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Copyright (C) 2026 the Letterjagt team
-// The screen as text and its announcements.
+// The screen as text, its announcements and its menu choices.
 #include "backends/web/web_reader.h"
 
 #include <algorithm>
@@ -103,6 +103,19 @@ std::string ScreenText(const ScreenImage& screen) {
         }
     }
     return out;
+}
+
+char MenuChoiceAt(const ScreenImage& screen, int row, int column) {
+    if (row < 1 || row > kRows || column < 1 || column > kColumns || Drawing(screen.at(row, column).ch)) return '\0';
+    int first = column;
+    int last = column;
+    while (first > 1 && !Drawing(screen.at(row, first - 1).ch)) --first;
+    while (last < kColumns && !Drawing(screen.at(row, last + 1).ch)) ++last;
+    const std::string codes = RowCodes(screen, row, first, last);
+    const std::string_view line = Trimmed(codes);
+    const bool choice =
+        line.size() >= 4 && line[0] >= '1' && line[0] <= '9' && line[1] == '.' && line[2] == ' ' && line[3] != ' ';
+    return choice ? line[0] : '\0';
 }
 
 // Which letters of the field stand on another background than the field's

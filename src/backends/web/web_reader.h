@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Copyright (C) 2026 the Letterjagt team
-// The screen read as a player reads it: its text for assistive technology
-// and what of each new screen to announce. Pure functions of the cells; the
-// web backend hands their results to the page (web/reader.js).
+// The screen read as a player reads it: its text for assistive technology,
+// what of each new screen to announce, and the menu choice a tap on it
+// lands on. Pure functions of the cells; the web backend hands their
+// results to the page (web/reader.js, the on-screen keys).
 #pragma once
 
 #include <array>
@@ -29,6 +30,11 @@ struct ReaderLayout {
 // (boxes side by side are read apart), and each text's blanks at either end
 // are dropped.
 std::string ScreenText(const ScreenImage& screen);
+
+// The digit of the menu choice ("1. Letterjagt spelen") on the line of
+// cell (row, column): the run of its row between frames, when that reads a
+// digit, a full stop, one blank and a word. '\0' for none.
+char MenuChoiceAt(const ScreenImage& screen, int row, int column);
 
 // Follows the screens as they are shown and says what to announce of each:
 // the text of every part that changed, in reading order, one a line. A part
