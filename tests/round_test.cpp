@@ -211,16 +211,24 @@ TEST(SearchTest, AKeyTypedBeforeTheLegendStoodThereDoesNotBuzz) {
 
 // The backend is told when the players' keys are awaited (its gamepads'
 // buttons are then the players' keys): while the clock runs, and not while
-// the abort prompt is open nor once a player has buzzed.
+// the abort prompt is open nor once a player has buzzed. The answer is
+// typed text, and its abort prompt again the menus' keys.
 TEST(SearchTest, ThePlayersKeysAreAwaitedWhileTheClockRuns) {
     using enum Awaited;
     using Log = std::vector<HeadlessBackend::AwaitedAt>;
     Table t;
     PrepareRound(t, 3);
-    t.backend.At(100, key::Esc).At(300, "N").At(400, "2").After(2, key::Enter);
+    t.backend.At(100, key::Esc).At(300, "N").At(400, "2").At(402, key::Esc).At(404, "N").At(406, key::Enter);
     RunSearch(t.con, t.gs);
     EXPECT_EQ(t.gs.Buzzer, 2);
-    EXPECT_EQ(t.backend.AwaitedLog(), (Log{{0, PlayerKeys}, {100, MenuKeys}, {300, PlayerKeys}, {400, MenuKeys}}));
+    EXPECT_EQ(t.backend.AwaitedLog(), (Log{{0, PlayerKeys},
+                                           {100, MenuKeys},
+                                           {300, PlayerKeys},
+                                           {400, MenuKeys},
+                                           {400, Text},
+                                           {402, MenuKeys},
+                                           {404, Text},
+                                           {406, MenuKeys}}));
 
     // The clock running out, and the game abandoned at the prompt.
     Table out;

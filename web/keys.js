@@ -69,3 +69,25 @@ canvas.addEventListener('pointerdown', () => {
 });
 window.addEventListener('load', focusGame);
 focusGame();
+
+// What the game awaits ('menu', 'players' or 'text'), as it tells the page
+// at each change; an 'awaiting' event of `events` carries it to whoever
+// asks (the player buttons look inactive while someone types).
+let awaitedNow = 'menu';
+export const awaited = () => awaitedNow;
+export function awaiting(what) {
+    awaitedNow = what;
+    events.dispatchEvent(new CustomEvent('awaiting', { detail: what }));
+}
+
+// The game's keys for the page's own buttons and taps, from the backend the
+// game offers while it runs: a KeyboardEvent.key for pressKey, or '' for
+// none (and always '' outside the game).
+let backend = 0;
+export const offerKeys = (b) => { backend = b; };
+export const withdrawKeys = () => { backend = 0; };
+const keyOf = (code) => (code > 0 ? String.fromCharCode(code) : '');
+// Player 1-3's button pressed.
+export const playerKey = (player) => (backend ? keyOf(call('lj_web_player_button', backend, player)) : '');
+// A tap on the picture's cell: rows 1-25, columns 1-80 of 9x16 pixels each.
+export const tapKey = (row, column) => (backend ? keyOf(call('lj_web_tap', backend, row, column)) : '');

@@ -6,7 +6,7 @@
 // it imports into the one script that comes before emscripten's.
 import './ending.js';
 import { serve } from './game.js';
-import { keysWaiting, pressKey, takeKeys } from './keys.js';
+import { awaiting, keysWaiting, offerKeys, pressKey, takeKeys, withdrawKeys } from './keys.js';
 import './onscreen_keys.js';
 import { listenForPads, padPresses, takePadChange } from './pads.js';
 import './page_layout.js';
@@ -35,5 +35,8 @@ serve({
     setSound,
     read,
     reducedMotion,
+    awaiting,
+    offerKeys,
+    withdrawKeys,
     words: chosenWords,
 });

@@ -68,6 +68,7 @@ public:
     // Tells the backend what the keys read from now on are for (see
     // Backend::Awaiting). Not a step of the program: nothing else changes.
     void AwaitKeys(Awaited keys);
+    Awaited AwaitedKeys() const { return awaited_; }
 
     // ---- time and sound ----
     double ClockSeconds(Where where = Where::current());

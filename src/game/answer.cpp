@@ -53,7 +53,11 @@ void AskAnswer(Console& con, GameState& gs, int player) {
     con.SetCursor(21, 28, Cursor::Hidden);
     con.SetColours(0, 7);
     std::string answer;
+    // A player's button or pad types nothing into the answer: pressed again
+    // to buzz, or by a slower player, it must not spoil the word.
+    con.AwaitKeys(Awaited::Text);
     EditLine(con, gs, answer, static_cast<int>(gs.HiddenWord.size()), "");
+    con.AwaitKeys(Awaited::MenuKeys);
     con.TimeoutDisable();
     if (gs.AbortRequested) return;
 

@@ -40,10 +40,7 @@ void ActOnKey(Console& con, GameState& gs, const std::string& k) {
             KeyClick(con);
         }
     } else if (k == key::Esc) {
-        // The prompt is answered with the menus' keys.
-        con.AwaitKeys(Awaited::MenuKeys);
         AskAbort(con, gs);
-        con.AwaitKeys(Awaited::PlayerKeys);
     } else {
         KeyClick(con);
     }

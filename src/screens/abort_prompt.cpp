@@ -54,6 +54,9 @@ void RestoreScreen(Console& con, GameState& gs, int row, int column, int backgro
 void AskAbort(Console& con, GameState& gs) {
     int row = 0, column = 0, background = 0, foreground = 0;
     SaveScreen(con, gs, row, column, background, foreground);
+    // The prompt is answered with the menus' keys, whatever was awaited.
+    const Awaited awaited = con.AwaitedKeys();
+    con.AwaitKeys(Awaited::MenuKeys);
 
     con.SetColours(15, 3);
     for (std::size_t i = 0; i < kPromptBox.size(); ++i) {
@@ -72,6 +75,7 @@ void AskAbort(Console& con, GameState& gs) {
     if (k == "J") gs.AbortRequested = true;
 
     RestoreScreen(con, gs, row, column, background, foreground);
+    con.AwaitKeys(awaited);
 }
 
 }  // namespace lj

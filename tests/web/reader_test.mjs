@@ -2,11 +2,12 @@
 // Copyright (C) 2026 the Letterjagt team
 // The page for those who cannot see it or cannot bear its blinking, in
 // headless Chromium: the accessibility tree holds the screen's text, the
-// live region announces a verdict and keeps quiet while only the points
-// change (but for 15, 5 and 0), and reduced motion or ?geenknipperen stop
-// the blinking in the picture while the hint still stands out. The page's
-// clock is Playwright's, moved by hand: a round takes no real time, and the
-// pictures are taken at known moments of the blink.
+// live region announces the word and the verdict and keeps quiet while
+// only the points change (but for 15, 5 and 0), and reduced motion or
+// ?geenknipperen stop the blinking in the picture while the hint still
+// stands out. The page's clock is Playwright's, moved by hand: a round
+// takes no real time, and the pictures are taken at known moments of the
+// blink.
 //   node reader_test.mjs BUILD_DIR
 import { launch } from './browser.mjs';
 import { anywhere, canvasBytes, check, differingPixels, finish, pageUrl, screenText, waitForScreen } from './harness.mjs';
@@ -142,8 +143,10 @@ try {
         await page.keyboard.type('kwast');
         await page.keyboard.press('Enter');
         check(await runUntil(page, anywhere('F O U T'), 15000), 'the verdict is shown');
+        await page.clock.runFor(1000);  // the verdict is said once it stands
         const all = (await said(page)).join('|');
-        check(/^Speler 1\|Woord:\|K\|W\|A\|S\|T\|.*F\|O\|U\|T/.test(all), `the answer box, the letters typed and the verdict are announced (${all})`);
+        check(/^Speler 1\|Woord:\|K\|W\|A\|S\|T\|[^|]+\|Fout$/.test(all),
+            `the answer box, the letters typed, the word and the verdict are announced (${all})`);
         await page.close();
     }
 

@@ -98,6 +98,17 @@ EM_JS(void, lj_page_read, (const char* rows, const char* said), { Module.page.re
 
 // The page's system asks for reduced motion (web/settings.js).
 EM_JS(int, lj_page_reduced_motion, (), { return Module.page.reducedMotion() ? 1 : 0; });
+
+// What the game awaits from now on ('menu', 'players' or 'text', see
+// Backend::Awaiting): the player buttons look inactive for 'text'
+// (web/keys.js).
+EM_JS(void, lj_page_awaiting, (const char* what), { Module.page.awaiting(UTF8ToString(what)); });
+
+// While the game runs, the page may ask it for the keys of its own buttons
+// and taps (lj_web_player_button, lj_web_tap) on this backend; after the
+// game it gives none.
+EM_JS(void, lj_page_offer_keys, (const void* backend), { Module.page.offerKeys(backend); });
+EM_JS(void, lj_page_withdraw_keys, (), { Module.page.withdrawKeys(); });
 // clang-format on
 
 // Called by the page for each keydown: writes the keys it gives into
@@ -146,7 +157,17 @@ public:
         lj_page_set_sound(sound ? 1 : 0, LoudnessOf(options_.volume));
         if (options_.gamepads) lj_page_listen_for_pads();
         TakeVisibility();
+        TellAwaited();
+        lj_page_offer_keys(this);
     }
+    ~WebBackend() override { lj_page_withdraw_keys(); }
+    WebBackend(const WebBackend&) = delete;
+    WebBackend& operator=(const WebBackend&) = delete;
+
+    // The page's buttons and taps (see lj_page_offer_keys), as a character
+    // code; 0 for none.
+    int PlayerButton(int player) const { return Code(web::PlayerButtonKey(player, awaited_)); }
+    int Tap(int row, int column) const { return Code(web::TapKey(image_, awaited_, row, column)); }
 
     SubTicks Now() override {
         TakeVisibility();
@@ -176,13 +197,17 @@ public:
         }
     }
 
-    void Awaiting(Awaited keys) override { awaited_ = keys; }
+    void Awaiting(Awaited keys) override {
+        awaited_ = keys;
+        TellAwaited();
+    }
 
     void WaitUntil(SubTicks deadline) override {
         for (;;) {
             TakeVisibility();
             const std::int64_t now = PageNs();
             TakePads(now);
+            if (const std::string due = announcer_.Flush(clock_.At(now)); !due.empty()) Tell(due);
             if (!clock_.Held() && clock_.At(now) >= deadline) return;
             Draw(now);
             // Keys waiting: the console reads them straight after.
@@ -191,6 +216,7 @@ public:
             std::int64_t wake = INT64_MAX;
             if (!clock_.Held()) {
                 wake = std::min(wake, clock_.WhenReaches(deadline));
+                if (const auto due = announcer_.Due()) wake = std::min(wake, clock_.WhenReaches(*due));
                 // Blinking is shown only to a visible page.
                 wake = std::min(
                     wake, realtime::NextPhaseChange(startNs_, now, CharactersBlink(CurrentBlinkBit()), image_.cursorVisible));
@@ -230,6 +256,11 @@ public:
 
 private:
     static bool KeysWaiting() { return lj_page_keys_waiting() != 0; }
+    static int Code(const std::string& key) { return key.size() == 1 ? static_cast<unsigned char>(key[0]) : 0; }
+
+    void TellAwaited() const {
+        lj_page_awaiting(awaited_ == Awaited::PlayerKeys ? "players" : awaited_ == Awaited::Text ? "text" : "menu");
+    }
 
     void TakeVisibility() {
         double at = 0;
@@ -248,14 +279,15 @@ private:
     }
     bool CharactersBlink(BlinkBit bit) const { return anyBlinking_ && bit == BlinkBit::Blinks; }
 
-    // The text of the screen, for screen readers: only when it changed.
+    // The text of the screen, for screen readers: only when a cell changed
+    // (colours too: the word revealed in the field is only its colours).
     void TellReaders() {
-        const auto sameCode = [](const Cell& a, const Cell& b) { return a.ch == b.ch; };
-        if (readOnce_ && std::equal(image_.cells.begin(), image_.cells.end(), read_.cells.begin(), sameCode)) return;
-        lj_page_read(web::ScreenText(image_).c_str(), announcer_.Next(image_).c_str());
+        if (readOnce_ && image_.cells == read_.cells) return;
         read_ = image_;
         readOnce_ = true;
+        Tell(announcer_.Next(image_, clock_.At(PageNs())));
     }
+    void Tell(const std::string& said) { lj_page_read(web::ScreenText(read_).c_str(), said.c_str()); }
 
     std::int64_t Frame(std::int64_t now) const { return realtime::FramesIn(now - startNs_); }
 
@@ -359,6 +391,18 @@ private:
 };
 
 }  // namespace
+}  // namespace lj
+
+// Called by the page through lj.playerKey and lj.tapKey (see
+// lj_page_offer_keys), with the backend the game runs on.
+extern "C" EMSCRIPTEN_KEEPALIVE int lj_web_player_button(const void* backend, int player) {
+    return static_cast<const lj::WebBackend*>(backend)->PlayerButton(player);
+}
+extern "C" EMSCRIPTEN_KEEPALIVE int lj_web_tap(const void* backend, int row, int column) {
+    return static_cast<const lj::WebBackend*>(backend)->Tap(row, column);
+}
+
+namespace lj {
 
 std::unique_ptr<Backend> OpenWeb(const WebOptions& options, const vga::Font& font) {
     return std::make_unique<WebBackend>(options, font);

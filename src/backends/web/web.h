@@ -15,6 +15,8 @@
 // each an OscillatorNode of type square at exact times on the audio clock
 // (see tone_timeline.h). Each new screen's text goes to the page for
 // screen readers, with what to announce of it (see web_reader.h). The
+// page's player buttons and taps on the picture ask this side for their
+// keys, by what the game awaits, which the page is told (web_keys.h). The
 // page's scripts (web/*.js) own the canvas, the events, the AudioContext
 // and the text; this side decides.
 #pragma once

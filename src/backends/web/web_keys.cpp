@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "backends/realtime/pc_keys.h"
+#include "backends/web/web_reader.h"
 #include "console/utf8.h"
 
 namespace lj::web {
@@ -66,6 +67,17 @@ KeyResult MapKey(const KeyEvent& e) {
         }
     }
     return {true, realtime::TextKeys(e.key)};
+}
+
+std::string PlayerButtonKey(int player, Awaited awaited) {
+    if (player < 1 || player > 3 || awaited == Awaited::Text) return {};
+    return std::string(1, static_cast<char>('0' + player));
+}
+
+std::string TapKey(const ScreenImage& screen, Awaited awaited, int row, int column) {
+    if (awaited != Awaited::MenuKeys) return {};
+    const char digit = MenuChoiceAt(screen, row, column);
+    return digit == '\0' ? std::string() : std::string(1, digit);
 }
 
 }  // namespace lj::web

@@ -2,7 +2,8 @@
 // Copyright (C) 2026 the Letterjagt team
 // Turning the browser's keyboard events into the keys of a PC keyboard:
 // one character, or code 0 followed by the BIOS scan code of an extended
-// key, exactly as the terminal and the window deliver them.
+// key, exactly as the terminal and the window deliver them. Also the keys
+// of the page's player buttons and of a tap on the picture.
 //
 // Like the window, each key that types no character becomes the key the
 // terminal's own decoder gives for it, so that every backend gives the same
@@ -20,6 +21,9 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "console/backend.h"
+#include "console/types.h"
 
 namespace lj::web {
 
@@ -43,5 +47,18 @@ struct KeyResult {
 };
 
 KeyResult MapKey(const KeyEvent& event);
+
+// The page's own buttons and taps give keys by what the game awaits (see
+// Backend::Awaiting); each gives a KeyboardEvent.key, or "" for none.
+
+// A player's button (1-3) is a buzzer, not a typewriter: that player's key
+// while the players' keys are awaited, the menus' digit elsewhere, and
+// nothing while text is typed (the answer), where it looks inactive. The
+// keyboard and the digit keys still type digits there.
+std::string PlayerButtonKey(int player, Awaited awaited);
+
+// A tap on cell (row, column) of the screen shown: the digit of the menu
+// choice on that line (see MenuChoiceAt) while the menus' keys are awaited.
+std::string TapKey(const ScreenImage& screen, Awaited awaited, int row, int column);
 
 }  // namespace lj::web
