@@ -79,6 +79,9 @@ install(FILES "${LJ_DIST}/letterjagt.desktop" DESTINATION "${CMAKE_INSTALL_DATAD
 install(FILES "${LJ_DIST_OUT}/${LJ_APPSTREAM_ID}.metainfo.xml" DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
 install(DIRECTORY "${LJ_DIST_OUT}/icons/" DESTINATION "${CMAKE_INSTALL_DATADIR}/icons")
 install(FILES "${LJ_DIST}/copyright" "${LJ_DIST_OUT}/changelog.gz" README.md DESTINATION "${CMAKE_INSTALL_DOCDIR}")
+foreach(language ${LJ_LANGUAGES})
+  install(FILES "${LJ_LOCALE_OUT}/${language}/LC_MESSAGES/letterjagt.mo" DESTINATION "${CMAKE_INSTALL_LOCALEDIR}/${language}/LC_MESSAGES")
+endforeach()
 
 # The .deb. Its dependencies are the shared libraries' packages
 # (dpkg-shlibdeps) and the console font the window draws with.

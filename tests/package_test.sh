@@ -46,6 +46,7 @@ cat >"$work/expected" <<EOF
 ./usr/share/icons/hicolor/32x32/apps/letterjagt.png
 ./usr/share/icons/hicolor/48x48/apps/letterjagt.png
 ./usr/share/icons/hicolor/64x64/apps/letterjagt.png
+./usr/share/locale/nl/LC_MESSAGES/letterjagt.mo
 ./usr/share/man/man6/letterjagt.6.gz
 ./usr/share/metainfo/io.github.letterjagt.letterjagt.metainfo.xml
 EOF
@@ -56,6 +57,8 @@ LC_ALL=C sort -o "$work/expected" "$work/expected"
 check_program() {
     [ "$("$1/usr/games/letterjagt" --version)" = "letterjagt $version" ] || fail "the installed program's --version"
     "$1/usr/games/letterjagt" --help | grep -q -- "--version" || fail "--help does not list --version"
+    env -u LC_ALL -u LC_MESSAGES -u LANGUAGE LANG=nl_NL.UTF-8 "$1/usr/games/letterjagt" --help | grep -q "^Gebruik: letterjagt" ||
+        fail "the installed program does not speak Dutch under LANG=nl_NL.UTF-8"
     window=$(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$1/usr/games/letterjagt" --window 2>&1 </dev/null) &&
         fail "--window without a display succeeded"
     case $window in

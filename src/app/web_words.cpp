@@ -2,7 +2,7 @@
 // Copyright (C) 2026 the Letterjagt team
 // The page's word lists. The page reads a file, a paste or a link; what the
 // words are, which limits hold and what is wrong with a line is the word
-// file parser's, exactly as in the terminal.
+// file parser's, exactly as in the terminal, told in Dutch as the page is.
 #include "app/web_words.h"
 
 #include <emscripten.h>
@@ -11,6 +11,7 @@
 #include <string_view>
 #include <utility>
 
+#include "console/messages.h"
 #include "console/safe_text.h"
 #include "game/word_file.h"
 
@@ -31,15 +32,15 @@ EM_JS(void, lj_page_words_checked, (const char* name, int count, const char* wor
 // Checks the `size` bytes at `bytes`, a list called `name`, as the terminal
 // checks a word file. The page gets the name as the messages show it, the
 // number of words with the words one a line (none when the list cannot be
-// played) and the messages as the terminal prints them.
+// played) and the messages, each bad line as the terminal tells it.
 extern "C" EMSCRIPTEN_KEEPALIVE void lj_web_check_words(const char* name, const char* bytes, int size) {
-    const lj::WordFile file = lj::ParseWordFile(name, std::string_view(bytes, static_cast<std::size_t>(size)));
-    const std::string report = lj::WordFileReport(name, file);
+    const lj::WordFile file = lj::ParseWordFile(name, std::string_view(bytes, static_cast<std::size_t>(size)), lj::Dutch());
+    const std::string report = lj::WordFileReport(name, file, lj::Dutch(), lj::ReportFor::Page);
     std::string words;
     if (report.empty()) {
         for (const std::string& word : file.words) words += word + "\n";
     }
-    lj_page_words_checked(lj::ShownSafely(name).c_str(), report.empty() ? static_cast<int>(file.words.size()) : 0, words.c_str(),
+    lj_page_words_checked(lj::ShownName(name).c_str(), report.empty() ? static_cast<int>(file.words.size()) : 0, words.c_str(),
                           report.c_str());
 }
 
