@@ -108,7 +108,7 @@ if [ "$mode" = debian ]; then
     mkdir "$tree"
     tar -C "$src" --exclude-vcs --exclude=./build --exclude='./build-*' --exclude=node_modules \
         --exclude='./letterjagt_*.deb' -cf - . | tar -C "$tree" -xf -
-    cp -RL "$src/tests/debian" "$tree/debian"
+    cp -R "$src/tests/debian" "$tree/debian"
     (cd "$tree" && DEB_BUILD_OPTIONS="nocheck parallel=${JOBS:-$(nproc)}" dpkg-buildpackage -us -uc -b -Pnocheck) \
         >"$work/build.log" 2>&1 || { tail -n 50 "$work/build.log"; fail "dpkg-buildpackage"; }
     # The compiler's own command lines, and nothing that stands for one
@@ -152,7 +152,7 @@ grep -qx "Exec=letterjagt --window" "$root/usr/share/applications/letterjagt.des
     fail "the desktop entry does not start the window"
 appstreamcli validate --no-net --pedantic "$root/usr/share/metainfo/io.github.letterjagt.letterjagt.metainfo.xml" ||
     fail "appstreamcli validate"
-grep -q "<release version=\"$version\"" "$root/usr/share/metainfo/io.github.letterjagt.letterjagt.metainfo.xml" ||
+grep -q "<release [^>]*version=\"$version\"" "$root/usr/share/metainfo/io.github.letterjagt.letterjagt.metainfo.xml" ||
     fail "the metadata has no release $version"
 
 # The man page, rendered as lintian renders it: any warning fails.
@@ -166,8 +166,20 @@ for heading in NAME SYNOPSIS DESCRIPTION KEYS OPTIONS "EXIT STATUS" ENVIRONMENT 
 done
 printf '%s\n' "$rendered" | grep -q "letterjagt $version" || fail "the man page does not show version $version"
 
-# The .deb of the same tree.
-(cd "$build" && cpack -G DEB -B "$work/deb") >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log"; fail "cpack"; }
-deb=$(ls "$work"/deb/letterjagt_"$version"_*.deb)
+# The .deb of the same tree, made twice: the same to the bit, every time in
+# it the changelog's (where SOURCE_DATE_EPOCH does not say otherwise).
+for n in 1 2; do
+    (cd "$build" && env -u SOURCE_DATE_EPOCH cpack -G DEB -B "$work/deb$n") >"$work/cpack.log" 2>&1 ||
+        { cat "$work/cpack.log"; fail "cpack"; }
+done
+deb=$(ls "$work"/deb1/letterjagt_"$version"_*.deb)
+cmp "$deb" "$work"/deb2/letterjagt_"$version"_*.deb || fail "two .debs of the same tree differ"
+released=$(dpkg-parsechangelog -l "$src/dist/changelog" -S Timestamp)
+times=$({
+    dpkg-deb --fsys-tarfile "$deb" | TZ=UTC tar -tv --full-time | awk '{ print $4 " " $5 }'
+    dpkg-deb --ctrl-tarfile "$deb" | TZ=UTC tar -tv --full-time | awk '{ print $4 " " $5 }'
+    TZ=UTC ar tv "$deb" | awk '{ print $4 " " $5 " " $6 " " $7 }' | TZ=UTC xargs -I{} date -u -d {} '+%F %T'
+} | sort -u)
+[ "$times" = "$(date -u -d "@$released" '+%F %T')" ] || fail "times in the .deb other than the changelog's: $times"
 check_deb "$deb"
 echo "ok: $(basename "$deb"), $(stat -c %s "$deb") bytes, Installed-Size $(field Installed-Size) KiB"
