@@ -161,7 +161,7 @@ LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$
     fail "man could not render the page"
 [ ! -s "$work/man.err" ] || { cat "$work/man.err"; fail "man --warnings"; }
 rendered=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$page" 2>/dev/null)
-for heading in NAME SYNOPSIS DESCRIPTION KEYS OPTIONS "EXIT STATUS" ENVIRONMENT FILES; do
+for heading in NAME SYNOPSIS DESCRIPTION KEYS OPTIONS "EXIT STATUS" ENVIRONMENT FILES EXAMPLES "SEE ALSO"; do
     printf '%s\n' "$rendered" | grep -qx "$heading" || fail "the man page has no section $heading"
 done
 printf '%s\n' "$rendered" | grep -q "letterjagt $version" || fail "the man page does not show version $version"
