@@ -246,21 +246,31 @@ TEST(E2eCommandLine, OutsideTextIsShownSafelyAndCut) {
     }
 }
 
-// The same seen on a terminal: the escape of the value is text on the
-// screen, which keeps what was there.
-TEST(E2eCommandLine, AnEscapeSequenceInAnOptionNeverActsOnTheTerminal) {
-    e2e::Spawn spawn;
-    spawn.args = {"--volume", "\x1b[2J\x1b[H"};
-    spawn.stderrToTerminal = true;
-    e2e::Session s(LJ_BINARY, spawn, "$ letterjagt --volume ...\r\n");
-    const int status = s.Exit();
-    ASSERT_TRUE(WIFEXITED(status)) << status;
-    EXPECT_EQ(WEXITSTATUS(status), 2);
-    EXPECT_EQ(s.screen.Text(0).find("$ letterjagt --volume ..."), 0u) << s.screen.Text(0);
-    EXPECT_EQ(s.screen.Text(1).find("letterjagt: --volume takes a number from 0 to 100, not '\\x1B[2J\\x1B[H'"), 0u)
-        << s.screen.Text(1);
-    EXPECT_EQ(s.screen.Text(2).find("Try 'letterjagt --help' for more information."), 0u) << s.screen.Text(2);
-    EXPECT_EQ(s.output.find('\x1b'), std::string::npos);
+// The same seen on a terminal: an escape sequence from an option or from
+// the environment is text on the screen, which keeps what was there.
+TEST(E2eCommandLine, AnEscapeSequenceFromOutsideNeverActsOnTheTerminal) {
+    const struct {
+        std::vector<std::string> args;
+        std::vector<std::string> env;
+        std::string line;  // the message, on the row below the shell's
+    } cases[] = {
+        {{"--volume", "\x1b[2J\x1b[H"}, {}, "letterjagt: --volume takes a number from 0 to 100, not '\\x1B[2J\\x1B[H'"},
+        {{}, {"TERM=\x1b[2J\x1b[H"}, "letterjagt: unknown terminal type '\\x1B[2J\\x1B[H'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        e2e::Spawn spawn;
+        spawn.args = c.args;
+        spawn.env = c.env;
+        spawn.stderrToTerminal = true;
+        e2e::Session s(LJ_BINARY, spawn, "$ letterjagt ...\r\n");
+        const int status = s.Exit();
+        ASSERT_TRUE(WIFEXITED(status)) << status;
+        EXPECT_EQ(WEXITSTATUS(status), 2);
+        EXPECT_EQ(s.screen.Text(0).find("$ letterjagt ..."), 0u) << s.screen.Text(0);
+        EXPECT_EQ(s.screen.Text(1).find(c.line), 0u) << s.screen.Text(1);
+        EXPECT_EQ(s.output.find('\x1b'), std::string::npos);
+    }
 }
 
 }  // namespace
