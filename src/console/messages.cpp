@@ -5,7 +5,6 @@
 #include "console/messages.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace lj {
 namespace {

@@ -27,8 +27,8 @@ std::string ShownSafely(std::string_view bytes);
 std::string ShownSafely(std::string_view bytes, std::size_t characters);
 
 // How much of outside text a message quotes: of a word, a line or an
-// option's value, and of a name (a file's, or anything longer that a
-// message shows whole as a rule).
+// option's value, and of a name (a file's), which a message shows whole
+// where it can.
 constexpr std::size_t kQuotedCharacters = 40;
 constexpr std::size_t kNameCharacters = 160;
 // A word, a line or a value as a message quotes it: safely, and cut.
