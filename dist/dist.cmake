@@ -29,19 +29,39 @@ if(NOT _version STREQUAL PROJECT_VERSION)
   message(FATAL_ERROR "dist/changelog begins with version '${_version}', the project is ${PROJECT_VERSION}")
 endif()
 lj_changelog(Maintainer LJ_MAINTAINER)
-lj_changelog(Timestamp _timestamp)
-execute_process(COMMAND date -u -d "@${_timestamp}" +%F
+lj_changelog(Timestamp LJ_RELEASE_TIMESTAMP)
+execute_process(COMMAND date -u -d "@${LJ_RELEASE_TIMESTAMP}" +%F
                 OUTPUT_VARIABLE LJ_RELEASE_DATE OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-# The notes: the entry's items ("  * ...", continued on "    ..." lines),
-# after its heading line and the " ." under it.
+# The release in the metadata: the entry's items ("  * ...", continued on
+# "    ..." lines), after its heading line and the " ." under it, made into
+# AppStream's <releases> by appstreamcli where it is installed, else here.
 lj_changelog(Changes _items)
 string(REGEX REPLACE "^\n*[^\n]*\n\\.\n" "" _items "${_items}")
 string(REGEX REPLACE "\n    " " " _items "${_items}")
-string(REPLACE "&" "&amp;" _items "${_items}")
-string(REPLACE "<" "&lt;" _items "${_items}")
-string(REPLACE ">" "&gt;" _items "${_items}")
-string(REGEX REPLACE "  \\* ([^\n]*)" "          <li>\\1</li>" _items "${_items}")
-set(LJ_RELEASE_NOTES "        <ul>\n${_items}\n        </ul>")
+find_program(LJ_APPSTREAMCLI appstreamcli)
+if(LJ_APPSTREAMCLI)
+  # Its news in YAML, each item one quoted string.
+  string(REPLACE "\\" "\\\\" _yaml "${_items}")
+  string(REPLACE "\"" "\\\"" _yaml "${_yaml}")
+  string(REGEX REPLACE "  \\* ([^\n]*)" "- \"\\1\"" _yaml "${_yaml}")
+  file(WRITE "${LJ_DIST_OUT}/news.yaml" "---\nVersion: ${PROJECT_VERSION}\nDate: ${LJ_RELEASE_DATE}\nDescription:\n${_yaml}\n")
+  execute_process(COMMAND "${LJ_APPSTREAMCLI}" news-to-metainfo --format=yaml "${LJ_DIST_OUT}/news.yaml" -
+                  OUTPUT_VARIABLE LJ_RELEASES OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+else()
+  string(REPLACE "&" "&amp;" _items "${_items}")
+  string(REPLACE "<" "&lt;" _items "${_items}")
+  string(REPLACE ">" "&gt;" _items "${_items}")
+  string(REGEX REPLACE "  \\* ([^\n]*)" "          <li>\\1</li>" _items "${_items}")
+  set(LJ_RELEASES "  <releases>
+    <release version=\"${PROJECT_VERSION}\" date=\"${LJ_RELEASE_DATE}\">
+      <description>
+        <ul>
+${_items}
+        </ul>
+      </description>
+    </release>
+  </releases>")
+endif()
 
 # The man page and the changelog, compressed as Debian wants them (no
 # timestamp, so that builds are reproducible).
@@ -79,6 +99,9 @@ install(FILES "${LJ_DIST}/letterjagt.desktop" DESTINATION "${CMAKE_INSTALL_DATAD
 install(FILES "${LJ_DIST_OUT}/${LJ_APPSTREAM_ID}.metainfo.xml" DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
 install(DIRECTORY "${LJ_DIST_OUT}/icons/" DESTINATION "${CMAKE_INSTALL_DATADIR}/icons")
 install(FILES "${LJ_DIST}/copyright" "${LJ_DIST_OUT}/changelog.gz" README.md DESTINATION "${CMAKE_INSTALL_DOCDIR}")
+foreach(language ${LJ_LANGUAGES})
+  install(FILES "${LJ_LOCALE_OUT}/${language}/LC_MESSAGES/letterjagt.mo" DESTINATION "${CMAKE_INSTALL_LOCALEDIR}/${language}/LC_MESSAGES")
+endforeach()
 
 # The .deb. Its dependencies are the shared libraries' packages
 # (dpkg-shlibdeps) and the console font the window draws with.
@@ -109,6 +132,12 @@ terminal or in a window of its own, in colour or monochrome, with the
 sound of a PC speaker.")
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+# Every time in the .deb is the release's, from the changelog, as dh sets
+# them (unless SOURCE_DATE_EPOCH says otherwise where cpack runs): a .deb of
+# the same sources is the same to the bit, whenever it is made.
+set(CPACK_PROJECT_CONFIG_FILE "${CMAKE_CURRENT_BINARY_DIR}/cpack_release_time.cmake")
+file(CONFIGURE OUTPUT "${CPACK_PROJECT_CONFIG_FILE}"
+  CONTENT "if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})\n  set(ENV{SOURCE_DATE_EPOCH} @LJ_RELEASE_TIMESTAMP@)\nendif()\n" @ONLY)
 include(CPack)
 
 # The packaging tests (label "package"; make check leaves them out): this
@@ -118,6 +147,11 @@ include(CPack)
 if(LJ_TESTS AND NOT LJ_SANITIZE AND NOT LJ_TSAN)
   enable_testing()
   set(lj_package_test sh "${CMAKE_CURRENT_SOURCE_DIR}/tests/package_test.sh")
+  # tests/debian is a packager's debian/ to copy as it is: its changelog and
+  # copyright are the project's own, kept the same.
+  add_test(NAME debian_files COMMAND sh -c "cmp dist/changelog tests/debian/changelog && cmp dist/copyright tests/debian/copyright"
+           WORKING_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}")
+  set_tests_properties(debian_files PROPERTIES LABELS package)
   add_test(NAME package COMMAND ${lj_package_test} tree "${CMAKE_CURRENT_SOURCE_DIR}" "${PROJECT_VERSION}" "${CMAKE_BINARY_DIR}")
   set_tests_properties(package PROPERTIES LABELS package TIMEOUT 300)
   find_program(LJ_DH dh)

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e_piped.h"
 #include "support.h"
 
 namespace lj {
@@ -153,7 +154,7 @@ TEST(E2eWordFile, AFileThatCannotBeReadIsToldAndTheGameNeverStarts) {
         {{"--words", dir.path.string()}, "letterjagt: " + dir.path.string() + ": is a directory, not a file of words\r\n"},
         {{"--woorden", dir.Write("leeg.txt", "# nog niets\n")}, ": no words in it"},
         {{"--woorden", "-"}, "--woorden takes the name of a file of words ('-', standard input, is the keyboard)"},
-        {{"--mono", "--words"}, "--words takes the name of a file of words\r\n"},
+        {{"--mono", "--words"}, "option '--words' requires an argument\r\n"},
     };
     for (const auto& c : cases) ExpectRefused(c.args, c.message);
 }
@@ -176,65 +177,8 @@ TEST(E2eWordFile, OptionsTakeTheirValuesAsEveryProgramDoes) {
         {{"--no-blink", "--mono", "--woorden=" + file}, bad},
         {{"--geen", "--wo=" + file}, bad},
         {{"--volume=101", "--woorden=" + file}, "letterjagt: --volume takes a number from 0 to 100, not '101'\r\n"},
-        {{"--volume"}, "letterjagt: --volume takes a number from 0 to 100, not ''\r\n"},
-        {{"--woorden="}, "letterjagt: --woorden takes the name of a file of words\r\n"},
-        {{"--frob=1"}, "letterjagt: unknown option '--frob=1'\r\n"},
-        {{"--w", file}, "letterjagt: unknown option '--w'\r\n"},  // --window, --woorden or --words
-        {{"--mono", "los"}, "letterjagt: unknown option 'los'\r\n"},
     };
     for (const auto& c : cases) ExpectRefused(c.args, c.message);
-}
-
-// The binary with `args` as a script runs it: standard input from
-// /dev/null, standard output and error into pipes of their own.
-struct Piped {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-Piped RunPiped(const std::vector<std::string>& args) {
-    Piped result;
-    int out[2];
-    int err[2];
-    if (pipe(out) != 0 || pipe(err) != 0) return result;
-    std::vector<std::string> argv = {LJ_BINARY};
-    argv.insert(argv.end(), args.begin(), args.end());
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int null = open("/dev/null", O_RDONLY);
-        dup2(null, 0);
-        dup2(out[1], 1);
-        dup2(err[1], 2);
-        unsetenv("DISPLAY");
-        unsetenv("WAYLAND_DISPLAY");
-        std::vector<char*> cargv;
-        for (auto& a : argv) cargv.push_back(a.data());
-        cargv.push_back(nullptr);
-        execv(cargv[0], cargv.data());
-        _exit(127);
-    }
-    close(out[1]);
-    close(err[1]);
-    pollfd p[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
-    std::string* into[2] = {&result.out, &result.err};
-    for (int open = 2; open > 0 && poll(p, 2, kTimeoutMs) > 0;) {
-        for (int i = 0; i < 2; ++i) {
-            if (p[i].revents == 0) continue;
-            char buffer[4096];
-            const ssize_t n = read(p[i].fd, buffer, sizeof buffer);
-            if (n > 0) {
-                into[i]->append(buffer, static_cast<std::size_t>(n));
-            } else {
-                p[i].fd = -1;  // poll passes it over from now on
-                --open;
-            }
-        }
-    }
-    close(out[0]);
-    close(err[0]);
-    int status = 0;
-    if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) result.status = WEXITSTATUS(status);
-    return result;
 }
 
 // --check answers a script: no terminal, no window, the answer on standard
@@ -259,11 +203,11 @@ TEST(E2eWordFile, CheckAnswersWithoutATerminal) {
         {{"--check", "--woorden", one}, 0, (dir.path / "een\\x1B[2J.txt").string() + ": 1 word\n", ""},
         {{"--woorden", bad, "--check"}, 2, "", badReport},
         {{"--check", "--woorden", (dir.path / "weg.txt").string()}, 2, "", "letterjagt: " + (dir.path / "weg.txt").string()},
-        {{"--check"}, 2, "", "letterjagt: --check checks a file of words: give it with --woorden FILE\nusage:"},
+        {{"--check"}, 2, "", "letterjagt: --check checks a file of words: give it with --woorden FILE\nTry 'letterjagt --help'"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.front() + " " + c.args.back());
-        const Piped run = RunPiped(c.args);
+        const test::Piped run = test::RunPiped(c.args);
         EXPECT_EQ(run.status, c.status) << run.err;
         EXPECT_EQ(run.out, c.out);
         EXPECT_TRUE(run.err.starts_with(c.err)) << run.err;

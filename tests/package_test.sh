@@ -46,6 +46,7 @@ cat >"$work/expected" <<EOF
 ./usr/share/icons/hicolor/32x32/apps/letterjagt.png
 ./usr/share/icons/hicolor/48x48/apps/letterjagt.png
 ./usr/share/icons/hicolor/64x64/apps/letterjagt.png
+./usr/share/locale/nl/LC_MESSAGES/letterjagt.mo
 ./usr/share/man/man6/letterjagt.6.gz
 ./usr/share/metainfo/io.github.letterjagt.letterjagt.metainfo.xml
 EOF
@@ -56,6 +57,8 @@ LC_ALL=C sort -o "$work/expected" "$work/expected"
 check_program() {
     [ "$("$1/usr/games/letterjagt" --version)" = "letterjagt $version" ] || fail "the installed program's --version"
     "$1/usr/games/letterjagt" --help | grep -q -- "--version" || fail "--help does not list --version"
+    env -u LC_ALL -u LC_MESSAGES -u LANGUAGE LANG=nl_NL.UTF-8 "$1/usr/games/letterjagt" --help | grep -q "^Gebruik: letterjagt" ||
+        fail "the installed program does not speak Dutch under LANG=nl_NL.UTF-8"
     window=$(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$1/usr/games/letterjagt" --window 2>&1 </dev/null) &&
         fail "--window without a display succeeded"
     case $window in
@@ -105,7 +108,7 @@ if [ "$mode" = debian ]; then
     mkdir "$tree"
     tar -C "$src" --exclude-vcs --exclude=./build --exclude='./build-*' --exclude=node_modules \
         --exclude='./letterjagt_*.deb' -cf - . | tar -C "$tree" -xf -
-    cp -RL "$src/tests/debian" "$tree/debian"
+    cp -R "$src/tests/debian" "$tree/debian"
     (cd "$tree" && DEB_BUILD_OPTIONS="nocheck parallel=${JOBS:-$(nproc)}" dpkg-buildpackage -us -uc -b -Pnocheck) \
         >"$work/build.log" 2>&1 || { tail -n 50 "$work/build.log"; fail "dpkg-buildpackage"; }
     # The compiler's own command lines, and nothing that stands for one
@@ -149,7 +152,7 @@ grep -qx "Exec=letterjagt --window" "$root/usr/share/applications/letterjagt.des
     fail "the desktop entry does not start the window"
 appstreamcli validate --no-net --pedantic "$root/usr/share/metainfo/io.github.letterjagt.letterjagt.metainfo.xml" ||
     fail "appstreamcli validate"
-grep -q "<release version=\"$version\"" "$root/usr/share/metainfo/io.github.letterjagt.letterjagt.metainfo.xml" ||
+grep -q "<release [^>]*version=\"$version\"" "$root/usr/share/metainfo/io.github.letterjagt.letterjagt.metainfo.xml" ||
     fail "the metadata has no release $version"
 
 # The man page, rendered as lintian renders it: any warning fails.
@@ -158,13 +161,25 @@ LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$
     fail "man could not render the page"
 [ ! -s "$work/man.err" ] || { cat "$work/man.err"; fail "man --warnings"; }
 rendered=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$page" 2>/dev/null)
-for heading in NAME SYNOPSIS DESCRIPTION KEYS OPTIONS "EXIT STATUS" ENVIRONMENT FILES; do
+for heading in NAME SYNOPSIS DESCRIPTION KEYS OPTIONS "EXIT STATUS" ENVIRONMENT FILES EXAMPLES "SEE ALSO"; do
     printf '%s\n' "$rendered" | grep -qx "$heading" || fail "the man page has no section $heading"
 done
 printf '%s\n' "$rendered" | grep -q "letterjagt $version" || fail "the man page does not show version $version"
 
-# The .deb of the same tree.
-(cd "$build" && cpack -G DEB -B "$work/deb") >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log"; fail "cpack"; }
-deb=$(ls "$work"/deb/letterjagt_"$version"_*.deb)
+# The .deb of the same tree, made twice: the same to the bit, every time in
+# it the changelog's (where SOURCE_DATE_EPOCH does not say otherwise).
+for n in 1 2; do
+    (cd "$build" && env -u SOURCE_DATE_EPOCH cpack -G DEB -B "$work/deb$n") >"$work/cpack.log" 2>&1 ||
+        { cat "$work/cpack.log"; fail "cpack"; }
+done
+deb=$(ls "$work"/deb1/letterjagt_"$version"_*.deb)
+cmp "$deb" "$work"/deb2/letterjagt_"$version"_*.deb || fail "two .debs of the same tree differ"
+released=$(dpkg-parsechangelog -l "$src/dist/changelog" -S Timestamp)
+times=$({
+    dpkg-deb --fsys-tarfile "$deb" | TZ=UTC tar -tv --full-time | awk '{ print $4 " " $5 }'
+    dpkg-deb --ctrl-tarfile "$deb" | TZ=UTC tar -tv --full-time | awk '{ print $4 " " $5 }'
+    TZ=UTC ar tv "$deb" | awk '{ print $4 " " $5 " " $6 " " $7 }' | TZ=UTC xargs -I{} date -u -d {} '+%F %T'
+} | sort -u)
+[ "$times" = "$(date -u -d "@$released" '+%F %T')" ] || fail "times in the .deb other than the changelog's: $times"
 check_deb "$deb"
 echo "ok: $(basename "$deb"), $(stat -c %s "$deb") bytes, Installed-Size $(field Installed-Size) KiB"

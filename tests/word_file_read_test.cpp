@@ -23,7 +23,7 @@ TEST(WordFileTest, ABadLineInTheFileKeepsNoWord) {
     std::string report;
     // Through the file: nothing half-way.
     const test::TempDir dir("word_files");
-    EXPECT_FALSE(LoadWordFile(dir.Write("half.txt", "kerstboom\nkat\n"), words, report));
+    EXPECT_FALSE(LoadWordFile(dir.Write("half.txt", "kerstboom\nkat\n"), English(), words, report));
     EXPECT_EQ(words, std::vector<std::string>{"STAYS"});
     EXPECT_NE(report.find(":2: too short"), std::string::npos) << report;
 }
@@ -57,7 +57,7 @@ TEST(WordFileTest, FilesThatCannotBeAListOfWords) {
         SCOPED_TRACE(c.path);
         std::vector<std::string> words;
         std::string report;
-        EXPECT_FALSE(LoadWordFile(c.path, words, report));
+        EXPECT_FALSE(LoadWordFile(c.path, English(), words, report));
         EXPECT_EQ(report, "letterjagt: " + c.fault + "\n");
         EXPECT_TRUE(words.empty());
     }
@@ -65,7 +65,7 @@ TEST(WordFileTest, FilesThatCannotBeAListOfWords) {
     std::vector<std::string> words;
     std::string report;
     big.pop_back();
-    EXPECT_TRUE(LoadWordFile(dir.Write("just.txt", big), words, report)) << report;
+    EXPECT_TRUE(LoadWordFile(dir.Write("just.txt", big), English(), words, report)) << report;
     EXPECT_EQ(words, std::vector<std::string>{"KERSTBOOM"});
 }
 
@@ -76,7 +76,7 @@ TEST(WordFileTest, AFileThatMayNotBeRead) {
     const auto load = [&path] {
         std::vector<std::string> words;
         std::string report;
-        return !LoadWordFile(path, words, report) && report == "letterjagt: " + path + ": Permission denied\n";
+        return !LoadWordFile(path, English(), words, report) && report == "letterjagt: " + path + ": Permission denied\n";
     };
     if (geteuid() != 0) {
         EXPECT_TRUE(load());
@@ -96,11 +96,11 @@ TEST(WordFileTest, TheFileNameIsShownSafelyToo) {
     const std::string name = (dir.path / "a\x1B]0;gotcha\x07\xE9.txt").string();
     std::vector<std::string> words;
     std::string report;
-    EXPECT_FALSE(LoadWordFile(name, words, report));
+    EXPECT_FALSE(LoadWordFile(name, English(), words, report));
     EXPECT_TRUE(test::SafeOnATerminal(report));
     EXPECT_NE(report.find("a\\x1B]0;gotcha\\x07\\xE9.txt: No such file"), std::string::npos) << report;
     std::ofstream(name) << "kat\n";
-    EXPECT_FALSE(LoadWordFile(name, words, report));
+    EXPECT_FALSE(LoadWordFile(name, English(), words, report));
     EXPECT_TRUE(test::SafeOnATerminal(report));
     EXPECT_NE(report.find("a\\x1B]0;gotcha\\x07\\xE9.txt:1: too short"), std::string::npos) << report;
 }

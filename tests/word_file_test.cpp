@@ -242,5 +242,94 @@ TEST(WordFileTest, AtMostAHundredThousandLines) {
     EXPECT_EQ(ParseWordFile("w.txt", bytes + "\n").fault, "w.txt: more than 100000 lines; a list of words is far shorter");
 }
 
+// The page tells of a refused list in Dutch only, as the page is, and
+// goes on with the words it had rather than not starting.
+TEST(WordFileTest, ThePageTellsOfARefusedListInDutch) {
+    std::string bytes = "# week 12\nkerstboom\nkat\nvolley-bal\nbijl\nkerst boom\ncaf\xE9tariaan\nkerstb\xD0\x9E\xD0\x9Em\n";
+    bytes +=
+        "kerstboompjes\nencyclop\xC3\xA6"
+        "die\nkerst\x1B[2Jboom\n";
+    for (int i = 0; i < 12; ++i) bytes += "hond\n";
+    const WordFile file = ParseWordFile("fout.txt", bytes, Dutch());
+    EXPECT_EQ(WordFileReport("fout.txt", file, Dutch(), ReportFor::Page),
+              "fout.txt:3: te kort: \"kat\" heeft 3 letters; een woord heeft er 9 tot 12\n"
+              "fout.txt:4: geen letter: '-' in \"volley-bal\"\n"
+              "fout.txt:5: te kort: \"bijl\" heeft 3 letters (BYL); een woord heeft er 9 tot 12\n"
+              "fout.txt:6: een spatie in het woord: \"kerst boom\"\n"
+              "fout.txt:7: geen geldige UTF-8: \\xE9 in \"caf\\xE9tariaan\" (is het bestand als UTF-8 opgeslagen?)\n"
+              "fout.txt:8: geen letter A tot Z: '\xD0\x9E' (U+041E) in \"kerstb\xD0\x9E\xD0\x9Em\"\n"
+              "fout.txt:9: te lang: \"kerstboompjes\" heeft 13 letters; een woord heeft er 9 tot 12\n"
+              "fout.txt:10: te lang: \"encyclop\xC3\xA6"
+              "die\" heeft 13 letters (ENCYCLOPAEDIE); een woord heeft er 9 tot 12\n"
+              "fout.txt:11: geen letter: U+001B in \"kerst\\x1B[2Jboom\"\n"
+              "fout.txt:12: te kort: \"hond\" heeft 4 letters; een woord heeft er 9 tot 12\n"
+              "fout.txt:13: te kort: \"hond\" heeft 4 letters; een woord heeft er 9 tot 12\n"
+              "fout.txt:14: te kort: \"hond\" heeft 4 letters; een woord heeft er 9 tot 12\n"
+              "fout.txt:15: te kort: \"hond\" heeft 4 letters; een woord heeft er 9 tot 12\n"
+              "fout.txt:16: te kort: \"hond\" heeft 4 letters; een woord heeft er 9 tot 12\n"
+              "fout.txt:17: te kort: \"hond\" heeft 4 letters; een woord heeft er 9 tot 12\n"
+              "fout.txt:18: te kort: \"hond\" heeft 4 letters; een woord heeft er 9 tot 12\n"
+              "fout.txt:19: te kort: \"hond\" heeft 4 letters; een woord heeft er 9 tot 12\n"
+              "fout.txt:20: te kort: \"hond\" heeft 4 letters; een woord heeft er 9 tot 12\n"
+              "fout.txt:21: te kort: \"hond\" heeft 4 letters; een woord heeft er 9 tot 12\n"
+              "fout.txt:22: te kort: \"hond\" heeft 4 letters; een woord heeft er 9 tot 12\n"
+              "... en nog 1 regel\n"
+              "fout.txt: 21 regels kunnen geen woord zijn; de lijst wordt niet gebruikt\n");
+    const struct {
+        std::string bytes;
+        std::string report;
+    } whole[] = {
+        {"kat\n",
+         "fout.txt:1: te kort: \"kat\" heeft 3 letters; een woord heeft er 9 tot 12\n"
+         "fout.txt: 1 regel kan geen woord zijn; de lijst wordt niet gebruikt\n"},
+        {"a\n",
+         "fout.txt:1: te kort: \"a\" heeft 1 letter; een woord heeft er 9 tot 12\n"
+         "fout.txt: 1 regel kan geen woord zijn; de lijst wordt niet gebruikt\n"},
+        {"# leeg\n", "fout.txt: er staan geen woorden in (alleen lege regels en regels die met # beginnen)\n"},
+        {std::string(100'001, '\n'), "fout.txt: meer dan 100.000 regels; een woordenlijst is veel korter\n"},
+        {std::string(kWordFileMaxBytes + 1, '#'), "fout.txt: groter dan 1 MB; een woordenlijst is veel kleiner\n"},
+    };
+    for (const auto& c : whole) {
+        EXPECT_EQ(WordFileReport("fout.txt", ParseWordFile("fout.txt", c.bytes, Dutch()), Dutch(), ReportFor::Page), c.report);
+    }
+}
+
+// Whatever the line, its message stays short enough to read: the line and
+// the word it would be are quoted cut, with "..." where they were.
+TEST(WordFileTest, AMessageQuotesALongLineCut) {
+    const std::string e = "\xC3\xA9";
+    std::string megabyte;
+    while (megabyte.size() + e.size() <= kWordFileMaxBytes) megabyte += e;
+    const struct {
+        std::string line;
+        std::string reason;  // how the message begins
+    } cases[] = {
+        // One line of 1 MB: 524288 letters, each E.
+        {megabyte, "w.txt:1: too long: \"" +
+                       [&] {
+                           std::string s;
+                           for (int i = 0; i < 40; ++i) s += e;
+                           return s;
+                       }() +
+                       "...\" has 524288 letters (" + std::string(40, 'E') + "...); a word has 9 to 12"},
+        {std::string(kWordFileMaxBytes - 1, 'k'), "w.txt:1: too long: \"" + std::string(40, 'k') + "...\" has 1048575 letters;"},
+        {std::string(500'000, 'k') + "-" + std::string(500'000, 'k'),
+         "w.txt:1: not a letter: '-' in \"" + std::string(40, 'k') + "...\""},
+        {std::string(500'000, 'k') + " " + std::string(500'000, 'k'),
+         "w.txt:1: a blank inside the word: \"" + std::string(40, 'k') + "...\""},
+        {std::string(500'000, 'k') + "\xFF", "w.txt:1: invalid UTF-8: \\xFF in \"" + std::string(40, 'k') + "...\""},
+        {std::string(500'000, '\x1B'),
+         "w.txt:1: not a letter: U+001B in \"\\x1B\\x1B\\x1B\\x1B\\x1B\\x1B\\x1B\\x1B\\x1B\\x1B...\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason.substr(0, 40));
+        const WordFile file = ParseWordFile("w.txt", c.line);
+        ASSERT_EQ(file.problems.size(), 1u);
+        EXPECT_TRUE(file.problems[0].starts_with(c.reason)) << file.problems[0];
+        EXPECT_LT(file.problems[0].size(), 200u);
+        EXPECT_LT(WordFileReport("w.txt", file).size(), 300u);
+    }
+}
+
 }  // namespace
 }  // namespace lj

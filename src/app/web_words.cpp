@@ -2,7 +2,7 @@
 // Copyright (C) 2026 the Letterjagt team
 // The page's word lists. The page reads a file, a paste or a link; what the
 // words are, which limits hold and what is wrong with a line is the word
-// file parser's, exactly as in the terminal.
+// file parser's, exactly as in the terminal, told in Dutch as the page is.
 #include "app/web_words.h"
 
 #include <emscripten.h>
@@ -15,6 +15,7 @@
 #include <string_view>
 #include <utility>
 
+#include "console/messages.h"
 #include "console/safe_text.h"
 #include "game/word_file.h"
 
@@ -33,15 +34,15 @@ EM_JS(void, lj_page_words, (char* out, int cap), { stringToUTF8(Module.page.word
 // numbers are the count of words (0 when the list cannot be played) and
 // where in the block the texts begin: the name as messages show it, the
 // words one a line (none when the list cannot be played) and the messages
-// as the terminal prints them.
+// in Dutch, each bad line as the terminal tells it.
 extern "C" EMSCRIPTEN_KEEPALIVE std::uint32_t* lj_web_check_words(const char* name, const char* bytes, int size) {
-    const lj::WordFile file = lj::ParseWordFile(name, std::string_view(bytes, static_cast<std::size_t>(size)));
-    const std::string report = lj::WordFileReport(name, file);
+    const lj::WordFile file = lj::ParseWordFile(name, std::string_view(bytes, static_cast<std::size_t>(size)), lj::Dutch());
+    const std::string report = lj::WordFileReport(name, file, lj::Dutch(), lj::ReportFor::Page);
     std::string words;
     if (report.empty()) {
         for (const std::string& word : file.words) words += word + "\n";
     }
-    const std::array<std::string, 3> texts{lj::ShownSafely(name), words, report};
+    const std::array<std::string, 3> texts{lj::ShownName(name), words, report};
     constexpr std::size_t kNumbers = 4;
     std::size_t total = kNumbers * sizeof(std::uint32_t);
     for (const std::string& t : texts) total += t.size() + 1;

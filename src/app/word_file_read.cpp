@@ -7,32 +7,35 @@
 #include <cstring>
 #include <utility>
 
+#include "console/messages.h"
 #include "console/safe_text.h"
 #include "files/ordinary_file.h"
 
 namespace lj {
 
-WordFile ReadWordFile(const std::string& path) {
+WordFile ReadWordFile(const std::string& path, const Messages& m) {
     const files::FileRead read = files::ReadOrdinaryFile(path, kWordFileMaxBytes);
-    const auto fail = [&](const std::string& reason) {
+    const auto fail = [&](std::string fault) {
         WordFile file;
-        file.fault = ShownSafely(path) + ": " + reason;
+        file.fault = std::move(fault);
         return file;
     };
+    const std::string name = ShownName(path);
     switch (read.fault) {
         case files::Fault::None: break;
-        case files::Fault::Unreachable: return fail(std::strerror(read.error));
-        case files::Fault::Directory: return fail("is a directory, not a file of words");
-        case files::Fault::NotOrdinary: return fail("is not an ordinary file (a pipe or a device cannot be a list of words)");
-        case files::Fault::TooLarge: return fail("larger than 1 MB; a list of words is far smaller");
-        case files::Fault::Unreadable: return fail(std::string("cannot be read: ") + std::strerror(read.error));
+        case files::Fault::Unreachable: return fail(name + ": " + std::strerror(read.error));
+        case files::Fault::Directory: return fail(Format(m.Text("%s: is a directory, not a file of words"), {name}));
+        case files::Fault::NotOrdinary:
+            return fail(Format(m.Text("%s: is not an ordinary file (a pipe or a device cannot be a list of words)"), {name}));
+        case files::Fault::TooLarge: return fail(TooLargeFault(path, m));
+        case files::Fault::Unreadable: return fail(Format(m.Text("%s: cannot be read: %s"), {name, std::strerror(read.error)}));
     }
-    return ParseWordFile(path, read.bytes);
+    return ParseWordFile(path, read.bytes, m);
 }
 
-bool LoadWordFile(const std::string& path, std::vector<std::string>& words, std::string& report) {
-    WordFile file = ReadWordFile(path);
-    report = WordFileReport(path, file);
+bool LoadWordFile(const std::string& path, const Messages& m, std::vector<std::string>& words, std::string& report) {
+    WordFile file = ReadWordFile(path, m);
+    report = WordFileReport(path, file, m);
     if (!report.empty()) return false;
     words = std::move(file.words);
     return true;

@@ -11,11 +11,12 @@
 
 namespace lj {
 
-// Reads and parses the file at `path`.
-WordFile ReadWordFile(const std::string& path);
+// Reads and parses the file at `path`, with its messages in the language
+// of `messages`.
+WordFile ReadWordFile(const std::string& path, const Messages& messages);
 
 // Loads the words of `path` into `words`; otherwise fills `report` with
 // what to print and returns false.
-bool LoadWordFile(const std::string& path, std::vector<std::string>& words, std::string& report);
+bool LoadWordFile(const std::string& path, const Messages& messages, std::vector<std::string>& words, std::string& report);
 
 }  // namespace lj

@@ -48,14 +48,19 @@ bool Printable(char32_t cp) {
 std::string ShownSafely(std::string_view bytes, std::size_t characters) {
     std::string out;
     std::size_t i = 0;
-    for (std::size_t n = 0; i < bytes.size() && n < characters; ++n) {
+    // Counted as shown: an escape by each of its characters.
+    for (std::size_t n = 0; i < bytes.size() && n < characters;) {
         const utf8::Decoded d = utf8::DecodeAt(bytes, i);
         if (!d.valid) {
             for (std::size_t k = 0; k < d.length; ++k) out += "\\x" + Hex(static_cast<unsigned char>(bytes[i + k]), 2);
+            n += 4 * d.length;
         } else if (Printable(d.cp)) {
             out.append(bytes.substr(i, d.length));
+            n += 1;
         } else {
-            out += Escaped(d.cp);
+            const std::string escaped = Escaped(d.cp);
+            out += escaped;
+            n += escaped.size();
         }
         i += d.length;
     }

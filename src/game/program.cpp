@@ -6,6 +6,7 @@
 
 #include <new>
 
+#include "console/messages.h"
 #include "game/game_loop.h"
 #include "game/game_menus.h"
 #include "game/main_menu.h"
@@ -44,7 +45,7 @@ void SetDefaults(Console& con, GameState& gs) {
 
 void ErrorTrap(Console& con, GameState& gs, int code, std::uint32_t place) {
     (void)gs;
-    if (code == kFaultDamagedStorage) throw ProgramEnd(1, "damaged storage (error 242)");
+    if (code == kFaultDamagedStorage) throw ProgramEnd(1, N_("damaged storage (error 242)"));
     con.SetCursor(25, 1, Cursor::Hidden);
     con.PutText("Fout");
     con.PutNumber(code);
@@ -118,7 +119,7 @@ ProgramOutcome RunProgramOn(Backend& backend, const WordSource& words) {
     } catch (const ProgramEnd& end) {
         return {end.status(), end.what()};
     } catch (const std::bad_alloc&) {
-        return {1, "out of memory (error 242)"};
+        return {1, N_("out of memory (error 242)")};
     }
 }
 

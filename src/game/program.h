@@ -28,7 +28,8 @@ using WordSource = std::function<std::vector<std::string>()>;
 int RunProgram(Console& con, GameState& gs, const WordSource& words = {});
 
 // How the program ended: its exit status, and what to tell the player when
-// it had to end at once (empty otherwise).
+// it had to end at once (empty otherwise), in English: a message of the
+// catalogue where it is one.
 struct ProgramOutcome {
     int status = 0;
     std::string message;

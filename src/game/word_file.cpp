@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "console/messages.h"
 #include "console/safe_text.h"
 #include "console/utf8.h"
 
@@ -20,8 +21,6 @@ namespace {
 
 constexpr std::size_t kMinLetters = 9;
 constexpr std::size_t kMaxLetters = 12;
-// How much of a bad line its message quotes.
-constexpr std::size_t kQuotedCharacters = 40;
 
 std::string CodePoint(char32_t cp) {
     std::array<char, 16> buffer{};
@@ -29,8 +28,8 @@ std::string CodePoint(char32_t cp) {
     return buffer.data();
 }
 
-// The first kQuotedCharacters characters of `line` in quotes, safely.
-std::string Quoted(std::string_view line) { return "\"" + ShownSafely(line, kQuotedCharacters) + "\""; }
+// A bad line in quotes, safely and cut, as its message shows it.
+std::string Quoted(std::string_view line) { return "\"" + ShownWord(line) + "\""; }
 
 // The capitals a letter stands for; empty for anything that is not one.
 // The accented Latin letters lose their accents; a few that are not A-Z
@@ -63,14 +62,37 @@ std::string_view Capitals(char32_t cp) {
     return c == '-' ? std::string_view{} : Capitals(static_cast<char32_t>(c));
 }
 
-std::string NotALetter(char32_t cp) {
-    if (cp < 0x80 && Printable(cp)) return std::string("not a letter: '") + static_cast<char>(cp) + "'";
-    if (!Printable(cp)) return "not a letter: " + CodePoint(cp);
+// Why the character `cp` in `line` cannot be in a word.
+std::string NotALetter(char32_t cp, std::string_view line, const Messages& m) {
+    if (cp < 0x80 && Printable(cp))
+        return Format(m.Text("not a letter: '%s' in %s"), {std::string(1, static_cast<char>(cp)), Quoted(line)});
+    if (!Printable(cp)) return Format(m.Text("not a letter: %s in %s"), {CodePoint(cp), Quoted(line)});
     // The character itself, then its number: a letter of another alphabet
     // may look exactly like one of A to Z.
     std::string shown;
     utf8::Append(shown, cp);
-    return "not a letter A to Z: '" + shown + "' (" + CodePoint(cp) + ")";
+    return Format(m.Text("not a letter A to Z: '%s' (%s) in %s"), {shown, CodePoint(cp), Quoted(line)});
+}
+
+// Why `line`, which is played as `word`, has too few letters or too many.
+std::string WrongLength(std::string_view line, const std::string& word, const Messages& m) {
+    const std::size_t n = word.size();
+    std::string typed;
+    for (const char c : line) typed += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    const std::string count = std::to_string(n);
+    // The word as the game would play it, where that is not what was typed.
+    if (typed != word) {
+        return Format(n < kMinLetters ? m.Plural("too short: %s has %s letter (%s); a word has 9 to 12",
+                                                 "too short: %s has %s letters (%s); a word has 9 to 12", n)
+                                      : m.Plural("too long: %s has %s letter (%s); a word has 9 to 12",
+                                                 "too long: %s has %s letters (%s); a word has 9 to 12", n),
+                      {Quoted(line), count, ShownWord(word)});
+    }
+    return Format(
+        n < kMinLetters
+            ? m.Plural("too short: %s has %s letter; a word has 9 to 12", "too short: %s has %s letters; a word has 9 to 12", n)
+            : m.Plural("too long: %s has %s letter; a word has 9 to 12", "too long: %s has %s letters; a word has 9 to 12", n),
+        {Quoted(line), count});
 }
 
 std::string_view Trimmed(std::string_view s) {
@@ -87,7 +109,7 @@ struct WordLine {
     std::string reason;  // Bad: why not, safe to print on a terminal
 };
 
-WordLine ReadWordLine(std::string_view line) {
+WordLine ReadWordLine(std::string_view line, const Messages& m) {
     const std::string_view text = Trimmed(line);
     if (text.empty() || text.front() == '#') return {};
     const auto bad = [](std::string reason) { return WordLine{WordLine::Kind::Bad, {}, std::move(reason)}; };
@@ -97,8 +119,8 @@ WordLine ReadWordLine(std::string_view line) {
     for (std::size_t i = 0; i < text.size();) {
         const utf8::Decoded d = utf8::DecodeAt(text, i);
         if (!d.valid) {
-            return bad("invalid UTF-8: " + ShownSafely(text.substr(i, d.length)) + " in " + Quoted(text) +
-                       " (is the file saved as UTF-8?)");
+            return bad(Format(m.Text("invalid UTF-8: %s in %s (is the file saved as UTF-8?)"),
+                              {ShownSafely(text.substr(i, d.length)), Quoted(text)}));
         }
         i += d.length;
     }
@@ -108,11 +130,11 @@ WordLine ReadWordLine(std::string_view line) {
     for (std::size_t i = 0; i < text.size();) {
         const utf8::Decoded d = utf8::DecodeAt(text, i);
         i += d.length;
-        if (d.cp == ' ' || d.cp == '\t') return bad("a blank inside the word: " + Quoted(text));
+        if (d.cp == ' ' || d.cp == '\t') return bad(Format(m.Text("a blank inside the word: %s"), {Quoted(text)}));
         // An accent written as a mark of its own after the letter.
         if (afterLetter && d.cp >= 0x300 && d.cp <= 0x36F) continue;
         const std::string_view capitals = Capitals(d.cp);
-        if (capitals.empty()) return bad(NotALetter(d.cp) + " in " + Quoted(text));
+        if (capitals.empty()) return bad(NotALetter(d.cp, text, m));
         letters += capitals;
         afterLetter = true;
     }
@@ -128,13 +150,7 @@ WordLine ReadWordLine(std::string_view line) {
         }
     }
 
-    if (word.size() < kMinLetters || word.size() > kMaxLetters) {
-        std::string typed;
-        for (const char c : text) typed += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-        return bad(std::string(word.size() < kMinLetters ? "too short: " : "too long: ") + Quoted(text) + " has " +
-                   std::to_string(word.size()) + (word.size() == 1 ? " letter" : " letters") +
-                   (typed != word ? " (" + word + ")" : "") + "; a word has 9 to 12");
-    }
+    if (word.size() < kMinLetters || word.size() > kMaxLetters) return bad(WrongLength(text, word, m));
     return {WordLine::Kind::Word, std::move(word), {}};
 }
 
@@ -178,11 +194,15 @@ private:
 
 }  // namespace
 
-WordFile ParseWordFile(std::string_view name, std::string_view bytes) {
+std::string TooLargeFault(std::string_view name, const Messages& m) {
+    return Format(m.Text("%s: larger than 1 MB; a list of words is far smaller"), {ShownName(name)});
+}
+
+WordFile ParseWordFile(std::string_view name, std::string_view bytes, const Messages& m) {
     WordFile file;
-    const std::string shownName = ShownSafely(name);
+    const std::string shownName = ShownName(name);
     if (bytes.size() > kWordFileMaxBytes) {
-        file.fault = shownName + ": larger than 1 MB; a list of words is far smaller";
+        file.fault = TooLargeFault(name, m);
         return file;
     }
     if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
@@ -191,7 +211,7 @@ WordFile ParseWordFile(std::string_view name, std::string_view bytes) {
     for (const char c : bytes) lines += c == '\n';
     if (!bytes.empty() && bytes.back() != '\n') ++lines;
     if (lines > kWordFileMaxLines) {
-        file.fault = shownName + ": more than 100000 lines; a list of words is far shorter";
+        file.fault = Format(m.Text("%s: more than 100000 lines; a list of words is far shorter"), {shownName});
         return file;
     }
 
@@ -204,7 +224,7 @@ WordFile ParseWordFile(std::string_view name, std::string_view bytes) {
         bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
         ++number;
         if (line.ends_with('\r')) line.remove_suffix(1);
-        WordLine read = ReadWordLine(line);
+        WordLine read = ReadWordLine(line, m);
         if (read.kind == WordLine::Kind::Bad) {
             if (++file.badLines <= kWordFileShownProblems) {
                 file.problems.push_back(shownName + ":" + std::to_string(number) + ": " + read.reason);
@@ -214,23 +234,29 @@ WordFile ParseWordFile(std::string_view name, std::string_view bytes) {
         }
     }
     if (file.badLines == 0 && file.words.empty()) {
-        file.fault = shownName + ": no words in it (only blank lines and lines starting with #)";
+        file.fault = Format(m.Text("%s: no words in it (only blank lines and lines starting with #)"), {shownName});
     }
     return file;
 }
 
-std::string WordFileReport(std::string_view name, const WordFile& file) {
-    if (!file.fault.empty()) return "letterjagt: " + file.fault + "\n";
+std::string WordFileReport(std::string_view name, const WordFile& file, const Messages& m, ReportFor reader) {
+    // The program's name before the lines that are not about one line.
+    const std::string program = reader == ReportFor::Program ? "letterjagt: " : "";
+    if (!file.fault.empty()) return program + file.fault + "\n";
     if (file.badLines == 0) return {};
     std::string report;
     for (const std::string& problem : file.problems) report += problem + "\n";
     const std::size_t count = file.badLines;
     if (count > kWordFileShownProblems) {
         const std::size_t rest = count - kWordFileShownProblems;
-        report += "... and " + std::to_string(rest) + (rest == 1 ? " more line\n" : " more lines\n");
+        report += Format(m.Plural("... and %s more line", "... and %s more lines", rest), {std::to_string(rest)}) + "\n";
     }
-    report += "letterjagt: " + ShownSafely(name) + ": " + std::to_string(count) +
-              (count == 1 ? " line cannot be a word" : " lines cannot be words") + "; the game did not start\n";
+    // The game plays the built-in words on the page, or did not start.
+    const char* closing = reader == ReportFor::Program ? m.Plural("%s: %s line cannot be a word; the game did not start",
+                                                                  "%s: %s lines cannot be words; the game did not start", count)
+                                                       : m.Plural("%s: %s line cannot be a word; the list is not used",
+                                                                  "%s: %s lines cannot be words; the list is not used", count);
+    report += program + Format(closing, {ShownName(name), std::to_string(count)}) + "\n";
     return report;
 }
 

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "console/messages.h"
+
 namespace lj {
 
 constexpr std::size_t kWordFileMaxBytes = 1024 * 1024;
@@ -24,11 +26,21 @@ struct WordFile {
     std::string fault;                  // "NAME: reason" when the file as a whole cannot be used
 };
 // The whole file's bytes (reading them is the program's: see
-// app/word_file_read.h); `name` is shown in the messages as it is given.
-WordFile ParseWordFile(std::string_view name, std::string_view bytes);
+// app/word_file_read.h); `name` is shown in the messages, which are in the
+// language of `messages`.
+WordFile ParseWordFile(std::string_view name, std::string_view bytes, const Messages& messages = English());
 
-// What to print on standard error for a file with problems: the first
-// messages, a count of the rest, and a closing line.
-std::string WordFileReport(std::string_view name, const WordFile& file);
+// The fault of a file too large to be a list, for a reader that does not
+// hand the parser more than it takes.
+std::string TooLargeFault(std::string_view name, const Messages& messages);
+
+// Who reads a report: the program's user on standard error, or the page's
+// player, for whom the game goes on with the words it had.
+enum class ReportFor { Program, Page };
+
+// What to tell of a file with problems: the first messages, a count of the
+// rest, and a closing line.
+std::string WordFileReport(std::string_view name, const WordFile& file, const Messages& messages = English(),
+                           ReportFor reader = ReportFor::Program);
 
 }  // namespace lj

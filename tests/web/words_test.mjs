@@ -51,9 +51,9 @@ const builtIn = /^Je speelt met de ingebouwde woorden/;
 // shows them as text however they look.
 const good = 'kerstboom\n# spelling, week 12\nVijfhonderd\n';
 const bad = 'kerstboom\nkat\n<img src=x onerror="window.__ran=1">\n';
-const badReport = (name) => `${name}:2: too short: "kat" has 3 letters; a word has 9 to 12\n` +
-    `${name}:3: not a letter: '<' in "<img src=x onerror="window.__ran=1">"\n` +
-    `letterjagt: ${name}: 2 lines cannot be words; the game did not start\n`;
+const badReport = (name) => `${name}:2: te kort: "kat" heeft 3 letters; een woord heeft er 9 tot 12\n` +
+    `${name}:3: geen letter: '<' in "<img src=x onerror="window.__ran=1">"\n` +
+    `${name}: 2 regels kunnen geen woord zijn; de lijst wordt niet gebruikt\n`;
 async function pick(page, name, content) {
     await page.setInputFiles('#words-file', { name, mimeType: 'text/plain', buffer: Buffer.from(content) });
 }
@@ -111,8 +111,8 @@ try {
 
     for (const [how, into, name] of [['picked', pick, 'week12.txt'], ['dropped', drop, 'gesleept.txt'], ['pasted', paste, 'geplakt']]) {
         await into(page, name, bad);
-        await waitForText(page, 'words-report', /cannot be words/, `a bad list ${how}: its problems are shown`);
-        check(await text(page, 'words-report') === badReport(name), `${how}: each bad line as the terminal tells it`);
+        await waitForText(page, 'words-report', /kunnen geen woord zijn/, `a bad list ${how}: its problems are shown`);
+        check(await text(page, 'words-report') === badReport(name), `${how}: each bad line as the terminal tells it, in Dutch`);
         check(await page.evaluate(() => document.querySelector('#words img') === null && window.__ran === undefined),
             `${how}: a line that looks like HTML stays text`);
         check(builtIn.test(await text(page, 'words-now')) && await playedWords(page) === '', `${how}: the list in play is unchanged`);
@@ -128,9 +128,9 @@ try {
     // A name shown as safely as the terminal shows it; a file too large
     // is read no further than it takes to tell.
     await drop(page, 'lijst\u001b[2J\u202e.txt', 'kat\n');
-    await waitForText(page, 'words-report', /^lijst\\x1B\[2J\\u202E\.txt:1: too short/, 'a name with control characters, shown safely');
+    await waitForText(page, 'words-report', /^lijst\\x1B\[2J\\u202E\.txt:1: te kort/, 'a name with control characters, shown safely');
     await pick(page, 'groot.txt', 'kerstboom\n'.repeat(kLimit / 10 + 1));
-    await waitForText(page, 'words-report', /^letterjagt: groot\.txt: larger than 1 MB; a list of words is far smaller\n$/,
+    await waitForText(page, 'words-report', /^groot\.txt: groter dan 1 MB; een woordenlijst is veel kleiner\n$/,
         'a file over 1 MB: the terminal\'s message');
 
     // Kept across a reload, until the built-in words are chosen again.
@@ -288,7 +288,7 @@ try {
     // A list in a link with bad lines is told as a file's would be.
     const p = await newPage();
     await p.goto(pageUrl + '#woorden=t' + base64url('kerstboom\nkat\n'));
-    await waitForText(p, 'words-report', /^link:2: too short: "kat" has 3 letters; a word has 9 to 12\n/, 'a link\'s bad lines, as a file\'s');
+    await waitForText(p, 'words-report', /^link:2: te kort: "kat" heeft 3 letters; een woord heeft er 9 tot 12\n/, 'a link\'s bad lines, as a file\'s');
 
     // On a phone: the button beside the picture, touched, and the panel
     // within the screen.
