@@ -22,9 +22,11 @@
 #include <string_view>
 #include <vector>
 
+#include "app/local_date.h"
 #include "app/word_file_read.h"
 #include "backends/terminal/terminal.h"
 #include "backends/window/module_loader.h"
+#include "console/game_seed.h"
 #include "console/safe_text.h"
 #include "game/program.h"
 #include "sound/sound_backend.h"
@@ -45,6 +47,11 @@ constexpr const char* kUsage =
     "               play with the words of FILE instead of the built-in ones:\n"
     "               one word a line, 9 to 12 letters, UTF-8; '-' (standard input)\n"
     "               is not offered, as standard input is the keyboard\n"
+    "  --dag, --day the game of the day: every game's words and fields follow from\n"
+    "               today's date and the level; the result is printed at the end\n"
+    "  --zaad N, --seed N\n"
+    "               play game N (0 to 999999999999) at every level: the same N,\n"
+    "               the same games\n"
     "  --check      with --woorden: check FILE and end, without a terminal or window;\n"
     "               prints 'FILE: N words' (status 0) or what is wrong (status 2)\n"
     "  --help       show this help\n"
@@ -57,9 +64,10 @@ struct Options {
     lj::SoundOptions sound;
     std::string wordFile;
     bool checkOnly = false;
+    lj::GameChoice game;  // the last of --dag and --zaad counts
 };
 
-enum Option : int { kHelp = 'h', kWindow = 256, kAspect, kMono, kSteady, kMute, kVolume, kWords, kCheck, kVersion };
+enum Option : int { kHelp = 'h', kWindow = 256, kAspect, kMono, kSteady, kMute, kVolume, kWords, kCheck, kVersion, kDay, kSeed };
 
 // Reads the command line into `options`; returns false (after printing
 // why) when the program should stop with `status`. Long options as every
@@ -79,6 +87,10 @@ bool ParseArguments(int argc, char** argv, Options& options, int& status) {
         {"geen-knipperen", no_argument, nullptr, kSteady},
         {"no-blink", no_argument, nullptr, kSteady},
         {"check", no_argument, nullptr, kCheck},
+        {"dag", no_argument, nullptr, kDay},
+        {"day", no_argument, nullptr, kDay},
+        {"zaad", required_argument, nullptr, kSeed},
+        {"seed", required_argument, nullptr, kSeed},
         {nullptr, 0, nullptr, 0},
     };
     status = 2;
@@ -115,6 +127,15 @@ bool ParseArguments(int argc, char** argv, Options& options, int& status) {
             case kAspect: options.window.aspect = lj::vga::Aspect::FourThirds; break;
             case kMute: options.sound.mute = true; break;
             case kCheck: options.checkOnly = true; break;
+            case kDay: options.game = {.kind = lj::GameChoice::Kind::Day}; break;
+            case kSeed:
+                if (const std::optional<std::uint64_t> number = lj::ParseGameNumber(value)) {
+                    options.game = {.kind = lj::GameChoice::Kind::Numbered, .number = *number};
+                    break;
+                }
+                std::fprintf(stderr, "letterjagt: --%s takes a whole number from 0 to %llu, not '%s'\n%s", kOptions[which].name,
+                             static_cast<unsigned long long>(lj::kMaxGameNumber), lj::ShownSafely(value, 20).c_str(), kUsage);
+                return false;
             case kVolume:
                 if (const std::optional<int> volume = lj::ParseVolume(value)) {
                     options.sound.volume = *volume;
@@ -136,6 +157,10 @@ bool ParseArguments(int argc, char** argv, Options& options, int& status) {
                 const std::string_view name = written.substr(0, written.find('='));
                 if (optopt == kVolume) {
                     std::fprintf(stderr, "letterjagt: --volume takes a number from 0 to 100, not ''\n%s", kUsage);
+                } else if (optopt == kSeed) {
+                    std::fprintf(stderr, "letterjagt: %.*s takes a whole number from 0 to %llu, not ''\n%s",
+                                 static_cast<int>(name.size()), name.data(), static_cast<unsigned long long>(lj::kMaxGameNumber),
+                                 kUsage);
                 } else {
                     std::fprintf(stderr, "letterjagt: %.*s takes the name of a file of words\n%s", static_cast<int>(name.size()),
                                  name.data(), kUsage);
@@ -188,6 +213,7 @@ int main(int argc, char** argv) {
     }
 
     std::string message;
+    std::string shared;  // the results of the games of the day, printed at the end
     {
         std::string error;
         std::unique_ptr<lj::Backend> backend =
@@ -200,12 +226,18 @@ int main(int argc, char** argv) {
         // the screen; without a device the game is simply silent.
         options.sound.openInBackground = !options.inWindow;  // SDL is not for two threads at once
         backend = lj::WithSound(std::move(backend), options.sound);
-        const lj::ProgramOutcome outcome = lj::RunProgramOn(*backend, [&ownWords] { return ownWords; });
+        const auto share = [&shared](const std::string& text) {
+            if (!text.empty()) shared += (shared.empty() ? "" : "\n") + text;
+        };
+        const lj::Games games{.choice = options.game, .today = lj::LocalDate, .share = share};
+        const lj::WordSource words = [&ownWords] { return ownWords; };
+        const lj::ProgramOutcome outcome = lj::RunProgramOn(*backend, words, games);
         status = outcome.status;
         message = outcome.message;
         // The backend is destroyed here: the terminal is given back before
         // anything is printed.
     }
     if (!message.empty()) std::fprintf(stderr, "letterjagt: %s\n", message.c_str());
+    std::fputs(shared.c_str(), stdout);
     return status;
 }
