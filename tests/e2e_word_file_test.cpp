@@ -178,6 +178,12 @@ TEST(E2eWordFile, OptionsTakeTheirValuesAsEveryProgramDoes) {
         {{"--volume=101", "--woorden=" + file}, "letterjagt: --volume takes a number from 0 to 100, not '101'\r\n"},
         {{"--volume"}, "letterjagt: --volume takes a number from 0 to 100, not ''\r\n"},
         {{"--woorden="}, "letterjagt: --woorden takes the name of a file of words\r\n"},
+        {{"--zaad", "12", "--dag", "--woorden=" + file}, bad},
+        {{"--za=0", "--seed=999999999999", "--day", "--wo", file}, bad},
+        {{"--zaad=1000000000000"}, "letterjagt: --zaad takes a whole number from 0 to 999999999999, not '1000000000000'\r\n"},
+        {{"--seed", "-1"}, "letterjagt: --seed takes a whole number from 0 to 999999999999, not '-1'\r\n"},
+        {{"--zaad", "\x1b[2J"}, "letterjagt: --zaad takes a whole number from 0 to 999999999999, not '\\x1B[2J'\r\n"},
+        {{"--zaad"}, "letterjagt: --zaad takes a whole number from 0 to 999999999999, not ''\r\n"},
         {{"--frob=1"}, "letterjagt: unknown option '--frob=1'\r\n"},
         {{"--w", file}, "letterjagt: unknown option '--w'\r\n"},  // --window, --woorden or --words
         {{"--mono", "los"}, "letterjagt: unknown option 'los'\r\n"},
