@@ -54,7 +54,7 @@ RoundSign SignOf(const RoundEnd& round, int player);
 // The result as a short text in Dutch, a line for the date and the level,
 // then a line for each player: a sign per round and the points.
 //   LETTERJAGT van 14 maart 2026, niveau 3
-//   🟩🟨⬜🟩🟩🟩🟨⬜🟩🟩 187 punten
+//   🟩🟨⬜⬜🟩🟩🟨⬜🟩🟩 176 punten
 // With two or three players each line starts with "Speler N: ".
 std::string ShareText(const DayResult& result);
 

@@ -18,7 +18,6 @@ struct RoundEnd {
     int buzzer = 0;
     int value = 0;
     bool correct = false;
-    friend bool operator==(const RoundEnd&, const RoundEnd&) = default;
 };
 
 // What a game is beyond the menus' choices.

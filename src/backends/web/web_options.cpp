@@ -80,8 +80,8 @@ void SetSwitch(std::string_view name, const std::string& value, bool& target, No
     if (const std::optional<bool> on = Switch(name, value, notices)) target = *on;
 }
 
-}  // namespace
-
+// A parameter that apps and mail add to the links they pass on, to count
+// clicks.
 bool IsTrackingParameter(std::string_view name) {
     static constexpr std::array<std::string_view, 27> kNames = {
         "fbclid", "gclid", "gclsrc", "dclid",  "gbraid", "wbraid",      "msclkid",    "mc_cid",    "mc_eid",
@@ -90,6 +90,8 @@ bool IsTrackingParameter(std::string_view name) {
     };
     return name.starts_with("utm_") || std::find(kNames.begin(), kNames.end(), name) != kNames.end();
 }
+
+}  // namespace
 
 std::vector<std::string> ParsePageOptions(std::string_view query, PageOptions& options) {
     Notices notices;

@@ -43,7 +43,4 @@ struct PageOptions {
 // one sentence in Dutch for each setting or value left out (a few at most).
 std::vector<std::string> ParsePageOptions(std::string_view query, PageOptions& options);
 
-// A parameter that apps add to the links they pass on, to count clicks.
-bool IsTrackingParameter(std::string_view name);
-
 }  // namespace lj::web
