@@ -151,20 +151,7 @@ TEST(DailyTest, TheFirstWordOfSomeDays) {
 TEST(DailyTest, TheFirstFieldOfGame2026AtLevel3) {
     const Played run = FirstRound({Kind::Numbered, 2026}, kPi, 3);
     EXPECT_EQ(run.words.front(), "BROMFIETS");
-    EXPECT_EQ(run.fields.front(), (std::vector<std::string>{
-                                      "OEZYXLHCVNIECLKLMDFJYMOK",
-                                      "FIXVLGACKZUYILSQGWVNOYXE",
-                                      "KRGRDGXMMYABROMFIETSAAAS",
-                                      "MPLVBALIWSDEWILTCEPPKNTA",
-                                      "ODKDVBZNHUYLUIALIZEQGRMX",
-                                      "OHZQLNZXKYLPIJDACLCDISGS",
-                                      "PWNKFKLRGJGJCDOJGIEMPJLC",
-                                      "SIIQIUZWMDJXMGOBJCEAMOIT",
-                                      "RCIXTPFEAXZXLQPALODCPBOA",
-                                      "VCHCFPXDRJJKAFLNVNAENRBC",
-                                      "PCSFWBNQMVEOAXBSMWEEXWKI",
-                                      "AMTYPPRIYSTVNVQRQXDAFLLL",
-                                  }));
+    EXPECT_EQ(run.fields.front(), test::kGame2026Level3);
 }
 
 TEST(DailyTest, AChosenNumberIsTheSameGameTwiceWhenever) {

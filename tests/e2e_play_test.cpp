@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "pty_session.h"
+#include "support.h"
 
 namespace lj::e2e {
 namespace {
@@ -48,13 +49,14 @@ struct OneWordGame {
     Session session{LJ_BINARY, Silent(words)};
 };
 
-// From the main menu into the search of a game of three on level 1.
-void StartGame(Session& s) {
+// From the main menu into the search of a game of three (or `players`) on
+// level 1 (or `level`).
+void StartGame(Session& s, int players = 3, int level = 1) {
     s.Write("1");
     ASSERT_TRUE(s.UntilText("Kies het aantal spelers")) << Rows(s.screen);
-    s.Write("3");
+    s.Write(std::to_string(players));
     ASSERT_TRUE(s.UntilText("Kies het spelniveau")) << Rows(s.screen);
-    s.Write("1");
+    s.Write(std::to_string(level));
     ASSERT_TRUE(s.UntilText("DRUK OP DE VOLGENDE TOETS")) << Rows(s.screen);
 }
 
@@ -109,12 +111,7 @@ std::vector<std::string> FirstField(const Spawn& spawn) {
     Session s(LJ_BINARY, spawn);
     std::vector<std::string> rows;
     EXPECT_TRUE(s.UntilText("Kies een mogelijkheid")) << Rows(s.screen);
-    s.Write("1");
-    EXPECT_TRUE(s.UntilText("Kies het aantal spelers")) << Rows(s.screen);
-    s.Write("1");
-    EXPECT_TRUE(s.UntilText("Kies het spelniveau")) << Rows(s.screen);
-    s.Write("3");
-    EXPECT_TRUE(s.UntilText("DRUK OP DE VOLGENDE TOETS")) << Rows(s.screen);
+    StartGame(s, 1, 3);
     // 24 letters a row in every second column from column 17, rows 4 to 15.
     for (int row = 3; row < 15; ++row) {
         std::string letters;
@@ -135,20 +132,7 @@ std::vector<std::string> FirstField(const Spawn& spawn) {
 TEST(E2ePlay, AChosenGameAndTheGameOfTheDay) {
     Spawn chosen;
     chosen.args = {"--mute", "--zaad", "2026"};
-    EXPECT_EQ(FirstField(chosen), (std::vector<std::string>{
-                                      "OEZYXLHCVNIECLKLMDFJYMOK",
-                                      "FIXVLGACKZUYILSQGWVNOYXE",
-                                      "KRGRDGXMMYABROMFIETSAAAS",
-                                      "MPLVBALIWSDEWILTCEPPKNTA",
-                                      "ODKDVBZNHUYLUIALIZEQGRMX",
-                                      "OHZQLNZXKYLPIJDACLCDISGS",
-                                      "PWNKFKLRGJGJCDOJGIEMPJLC",
-                                      "SIIQIUZWMDJXMGOBJCEAMOIT",
-                                      "RCIXTPFEAXZXLQPALODCPBOA",
-                                      "VCHCFPXDRJJKAFLNVNAENRBC",
-                                      "PCSFWBNQMVEOAXBSMWEEXWKI",
-                                      "AMTYPPRIYSTVNVQRQXDAFLLL",
-                                  }));
+    EXPECT_EQ(FirstField(chosen), test::kGame2026Level3);
     // Where it is 14 hours ahead of UTC and where it is 12 behind, the date
     // is never the same: each plays its own date's game.
     const auto dayNumber = [](int hoursAhead) {

@@ -35,7 +35,7 @@ struct PageOptions {
     bool monochrome = false;
     bool steady = false;
     bool gamepads = false;
-    GameChoice game;
+    GameChoice game{};
 };
 
 // Reads `query` (the address's search part, with or without the leading
