@@ -111,7 +111,10 @@ try {
 
     for (const [how, into, name] of [['picked', pick, 'week12.txt'], ['dropped', drop, 'gesleept.txt'], ['pasted', paste, 'geplakt']]) {
         await into(page, name, bad);
-        await waitForText(page, 'words-report', /cannot be words/, `a bad list ${how}: its problems are shown`);
+        // Its own report: the one of the list before stays in the (hidden)
+        // element until this one has been read.
+        await waitForText(page, 'words-report', new RegExp(`${name.replace('.', '\\.')}: 2 lines cannot be words`),
+            `a bad list ${how}: its problems are shown`);
         check(await text(page, 'words-report') === badReport(name), `${how}: each bad line as the terminal tells it`);
         check(await page.evaluate(() => document.querySelector('#words img') === null && window.__ran === undefined),
             `${how}: a line that looks like HTML stays text`);
