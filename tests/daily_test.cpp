@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -30,7 +31,7 @@ struct Play {
     bool right = true;
 };
 const Play kEarly{1, 1};   // 30 points at stake
-const Play kLate{1, 700};  // 13 points, both hints shown
+const Play kLate{1, 700};  // 13 points, the first hint letter shown
 const Play kNobody{};
 
 struct Played {
