@@ -310,6 +310,28 @@ TEST_F(ConsoleTest, RandomIsRepeatableFromItsSeedAndInRange) {
     EXPECT_NE(con.Random(), first[0]);
 }
 
+// The generator is the game's own (xoshiro256**, its state filled by
+// splitmix64 from the seed's 64 bits), so a seed gives these numbers on
+// every machine and in the page alike: each as its 53 bits (r x 2^53).
+TEST_F(ConsoleTest, RandomGivesTheSameNumbersFromASeedEverywhere) {
+    struct Case {
+        double seed;
+        std::vector<std::uint64_t> bits;
+    };
+    const std::vector<Case> cases = {
+        {0.0, {5415695640260286, 6735350249106120, 927921571702396, 3752300831360421}},
+        {1234.5, {500066761821144, 4311897190497386, 2935686350745489, 6152321814182210}},
+        {202603143.0, {4043310738624309, 4884187990101186, 156455267347367, 3625799476566174}},
+        {-0.0, {7322194789569843, 4274409139334433, 2444033742286960, 8085568043226452}},
+    };
+    for (const Case& c : cases) {
+        con.SeedRandom(c.seed);
+        std::vector<std::uint64_t> bits;
+        for (std::size_t i = 0; i < c.bits.size(); ++i) bits.push_back(static_cast<std::uint64_t>(con.Random() * 0x1p53));
+        EXPECT_EQ(bits, c.bits) << c.seed;
+    }
+}
+
 TEST_F(ConsoleTest, TimeoutEventFiresEveryPeriodBetweenStepsWhileEnabled) {
     std::vector<std::int64_t> fired;
     con.TimeoutArm(25, [&] { fired.push_back(con.Tick()); });

@@ -8,11 +8,15 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "pty_session.h"
+#include "support.h"
 
 namespace lj::e2e {
 namespace {
@@ -45,13 +49,14 @@ struct OneWordGame {
     Session session{LJ_BINARY, Silent(words)};
 };
 
-// From the main menu into the search of a game of three on level 1.
-void StartGame(Session& s) {
+// From the main menu into the search of a game of three (or `players`) on
+// level 1 (or `level`).
+void StartGame(Session& s, int players = 3, int level = 1) {
     s.Write("1");
     ASSERT_TRUE(s.UntilText("Kies het aantal spelers")) << Rows(s.screen);
-    s.Write("3");
+    s.Write(std::to_string(players));
     ASSERT_TRUE(s.UntilText("Kies het spelniveau")) << Rows(s.screen);
-    s.Write("1");
+    s.Write(std::to_string(level));
     ASSERT_TRUE(s.UntilText("DRUK OP DE VOLGENDE TOETS")) << Rows(s.screen);
 }
 
@@ -99,6 +104,58 @@ TEST(E2ePlay, SpaceEnterAndTabBuzzAndTheTypedAnswerIsJudged) {
     ASSERT_TRUE(s.UntilText("Kies een mogelijkheid")) << Rows(s.screen);
     s.Write("9");
     EXPECT_EQ(s.Exit(), 0);
+}
+
+// The first field of a game at level 3, as the terminal shows it.
+std::vector<std::string> FirstField(const Spawn& spawn) {
+    Session s(LJ_BINARY, spawn);
+    std::vector<std::string> rows;
+    EXPECT_TRUE(s.UntilText("Kies een mogelijkheid")) << Rows(s.screen);
+    StartGame(s, 1, 3);
+    // 24 letters a row in every second column from column 17, rows 4 to 15.
+    for (int row = 3; row < 15; ++row) {
+        std::string letters;
+        for (int c = 0; c < 24; ++c) letters += s.screen.Text(row, 16 + 2 * c, 1);
+        rows.push_back(letters);
+    }
+    s.Write("\x1b");
+    EXPECT_TRUE(s.UntilText("Spel afbreken? (J/N)")) << Rows(s.screen);
+    s.Write("j");
+    EXPECT_TRUE(s.UntilText("Kies een mogelijkheid")) << Rows(s.screen);
+    s.Write("9");
+    EXPECT_EQ(s.Exit(), 0);
+    return rows;
+}
+
+// A chosen game is the same in the terminal as on the headless console and
+// the page; the game of the day is that of the terminal's local date.
+TEST(E2ePlay, AChosenGameAndTheGameOfTheDay) {
+    Spawn chosen;
+    chosen.args = {"--mute", "--zaad", "2026"};
+    EXPECT_EQ(FirstField(chosen), test::kGame2026Level3);
+    // Where it is 14 hours ahead of UTC and where it is 12 behind, the date
+    // is never the same: each plays its own date's game.
+    const auto dayNumber = [](int hoursAhead) {
+        const std::time_t then = std::time(nullptr) + hoursAhead * 3600;
+        std::tm tm{};
+        gmtime_r(&then, &tm);
+        return std::to_string((tm.tm_year + 1900) * 10000 + (tm.tm_mon + 1) * 100 + tm.tm_mday);
+    };
+    for (const auto& [zone, hours] : std::vector<std::pair<std::string, int>>{{"TZ=<+14>-14", 14}, {"TZ=<-12>+12", -12}}) {
+        SCOPED_TRACE(zone);
+        Spawn spawn;
+        spawn.args = {"--mute", "--dag"};
+        spawn.env = {zone};
+        std::string number;
+        std::vector<std::string> day;
+        do {
+            number = dayNumber(hours);
+            day = FirstField(spawn);
+        } while (dayNumber(hours) != number);  // midnight passed there meanwhile: again
+        Spawn numbered;
+        numbered.args = {"--mute", "--zaad", number};
+        EXPECT_EQ(day, FirstField(numbered));
+    }
 }
 
 // A screen reader on the console reads where the terminal's cursor is:

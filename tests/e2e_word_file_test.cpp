@@ -177,6 +177,12 @@ TEST(E2eWordFile, OptionsTakeTheirValuesAsEveryProgramDoes) {
         {{"--no-blink", "--mono", "--woorden=" + file}, bad},
         {{"--geen", "--wo=" + file}, bad},
         {{"--volume=101", "--woorden=" + file}, "letterjagt: --volume takes a number from 0 to 100, not '101'\r\n"},
+        {{"--zaad", "12", "--dag", "--woorden=" + file}, bad},
+        {{"--za=0", "--seed=999999999999", "--day", "--wo", file}, bad},
+        {{"--zaad=1000000000000"}, "letterjagt: --zaad takes a whole number from 0 to 999999999999, not '1000000000000'\r\n"},
+        {{"--seed", "-1"}, "letterjagt: --seed takes a whole number from 0 to 999999999999, not '-1'\r\n"},
+        {{"--zaad", "\x1b[2J"}, "letterjagt: --zaad takes a whole number from 0 to 999999999999, not '\\x1B[2J'\r\n"},
+        {{"--zaad"}, "option '--zaad' requires an argument\r\n"},
     };
     for (const auto& c : cases) ExpectRefused(c.args, c.message);
 }

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "backends/headless/headless.h"
 #include "console/console.h"
@@ -78,6 +79,15 @@ std::string SmallLetters(std::string s);
 // The game screen drawn and a word hidden, as the game loop leaves it just
 // before the search: `word` empty takes the word the seed chooses.
 void PrepareRound(Table& t, int players, int level = 1, double seed = 42, const std::string& word = "");
+
+// The first field of game 2026 at level 3 (--zaad 2026), its word
+// BROMFIETS in the third row: the same on the headless console, in the
+// terminal and on the page.
+inline const std::vector<std::string> kGame2026Level3 = {
+    "OEZYXLHCVNIECLKLMDFJYMOK", "FIXVLGACKZUYILSQGWVNOYXE", "KRGRDGXMMYABROMFIETSAAAS", "MPLVBALIWSDEWILTCEPPKNTA",
+    "ODKDVBZNHUYLUIALIZEQGRMX", "OHZQLNZXKYLPIJDACLCDISGS", "PWNKFKLRGJGJCDOJGIEMPJLC", "SIIQIUZWMDJXMGOBJCEAMOIT",
+    "RCIXTPFEAXZXLQPALODCPBOA", "VCHCFPXDRJJKAFLNVNAENRBC", "PCSFWBNQMVEOAXBSMWEEXWKI", "AMTYPPRIYSTVNVQRQXDAFLLL",
+};
 
 // A directory of its own for a test's files, removed with everything in it
 // when the test ends.

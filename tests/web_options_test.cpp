@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Copyright (C) 2026 the Letterjagt team
-// The page's settings from its address: what it takes, and a clear message
-// (never anything else) for what it does not understand.
+// The page's settings from its address: what it takes, and for what it
+// cannot take a clear notice (never anything else), while the rest of the
+// address still counts.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,74 +13,132 @@
 namespace lj::web {
 namespace {
 
+using Kind = GameChoice::Kind;
+
+::testing::AssertionResult Same(const PageOptions& o, const PageOptions& expected) {
+    if (o.mute == expected.mute && o.volume == expected.volume && o.monochrome == expected.monochrome &&
+        o.steady == expected.steady && o.gamepads == expected.gamepads && o.game.kind == expected.game.kind &&
+        o.game.number == expected.game.number)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "mute " << o.mute << ", volume " << o.volume << ", mono " << o.monochrome
+                                         << ", steady " << o.steady << ", gamepads " << o.gamepads << ", game "
+                                         << static_cast<int>(o.game.kind) << " " << o.game.number;
+}
+
 TEST(WebOptionsTest, SettingsFromTheAddress) {
     struct Case {
         const char* query;
-        bool mute;
-        int volume;
-        bool mono;
-        bool steady = false;
-        bool gamepads = false;
+        PageOptions expected;
     };
     const std::vector<Case> cases = {
-        {"", false, 40, false},
-        {"?", false, 40, false},
-        {"?mute", true, 40, false},
-        {"?mute=1", true, 40, false},
-        {"?mute=0", false, 40, false},
-        {"?volume=0", false, 0, false},
-        {"?volume=100", false, 100, false},
-        {"volume=7&mono", false, 7, true},
-        {"?mono=0&volume=%35%30", false, 50, false},
-        {"?mute&&volume=3&", true, 3, false},
-        {"?volume=10&volume=20", false, 20, false},
-        {"?geenknipperen", false, 40, false, true},
-        {"?mono&geenknipperen=1", false, 40, true, true},
-        {"?geenknipperen=0", false, 40, false, false},
-        {"?gamepads", false, 40, false, false, true},
-        {"?gamepads=0&mute", true, 40, false, false, false},
+        {"", {}},
+        {"?", {}},
+        {"?mute", {.mute = true}},
+        {"?mute=1", {.mute = true}},
+        {"?mute=0", {.mute = false}},
+        {"?volume=0", {.volume = 0}},
+        {"?volume=100", {.volume = 100}},
+        {"volume=7&mono", {.volume = 7, .monochrome = true}},
+        {"?mono=0&volume=%35%30", {.volume = 50}},
+        {"?mute&&volume=3&", {.mute = true, .volume = 3}},
+        {"?volume=10&volume=20", {.volume = 20}},
+        {"?geenknipperen", {.steady = true}},
+        {"?mono&geenknipperen=1", {.monochrome = true, .steady = true}},
+        {"?geenknipperen=0", {.steady = false}},
+        {"?gamepads", {.gamepads = true}},
+        {"?gamepads=0&mute", {.mute = true, .gamepads = false}},
+        {"?dag", {.game = {Kind::Day}}},
+        {"?dag=1&mute", {.mute = true, .game = {Kind::Day}}},
+        {"?dag&dag=0", {}},
+        {"?zaad=0", {.game = {Kind::Numbered, 0}}},
+        {"?zaad=20260314", {.game = {Kind::Numbered, 20260314}}},
+        {"?zaad=999999999999", {.game = {Kind::Numbered, 999999999999}}},
+        {"?zaad=%34%32", {.game = {Kind::Numbered, 42}}},
+        // Of the day and a number, the last one given counts.
+        {"?dag&zaad=5", {.game = {Kind::Numbered, 5}}},
+        {"?zaad=5&dag", {.game = {Kind::Day}}},
+        {"?zaad=5&dag=0", {.game = {Kind::Numbered, 5}}},
+        // What apps and mail add to a link they pass on is no setting and
+        // needs no word: the page plays with the settings beside it.
+        {"?utm_source=chat", {}},
+        {"?utm_source=chat&utm_medium=social&utm_campaign=x&utm_term=y&utm_content=z&utm_id=1", {}},
+        {"?mute&fbclid=IwAR2x_Y-z", {.mute = true}},
+        {"?gclid=a&dclid=b&msclkid=c&volume=7&mc_cid=d&mc_eid=e", {.volume = 7}},
+        {"?igshid=MzRlODBiNWFlZA%3D%3D&_ga=2.1.2.3&yclid=9&mute", {.mute = true}},
+        {"?gbraid=a&wbraid=b&twclid=c&ttclid=d&_gl=e&li_fat_id=f&mkt_tok=g&_hsenc=h&_hsmi=i&zaad=3",
+         {.game = {Kind::Numbered, 3}}},
     };
     for (const Case& c : cases) {
         PageOptions o;
-        std::string error;
-        ASSERT_TRUE(ParsePageOptions(c.query, o, error)) << c.query << ": " << error;
-        EXPECT_EQ(o.mute, c.mute) << c.query;
-        EXPECT_EQ(o.volume, c.volume) << c.query;
-        EXPECT_EQ(o.monochrome, c.mono) << c.query;
-        EXPECT_EQ(o.steady, c.steady) << c.query;
-        EXPECT_EQ(o.gamepads, c.gamepads) << c.query;
+        const std::vector<std::string> notices = ParsePageOptions(c.query, o);
+        EXPECT_TRUE(notices.empty()) << c.query << ": " << notices.front();
+        EXPECT_TRUE(Same(o, c.expected)) << c.query;
     }
 }
 
-TEST(WebOptionsTest, ValuesItDoesNotUnderstandAreAClearMessage) {
+TEST(WebOptionsTest, WhatItCannotTakeIsANoticeAndTheRestIsKept) {
     struct Case {
         const char* query;
-        const char* message;
+        std::vector<const char*> notices;  // each found in the notice of its place
+        PageOptions kept = {};
     };
     const std::vector<Case> cases = {
-        {"?volume=", "volume in het adres moet een getal van 0 tot 100 zijn, niet ''"},
-        {"?volume=101", "niet '101'"},
-        {"?volume=-1", "niet '-1'"},
-        {"?volume=4x", "niet '4x'"},
-        {"?volume=+5", "niet ' 5'"},
-        {"?volume=999999999999999999999", "niet '99999999999999999999...'"},
-        {"?mute=ja", "De instelling mute in het adres kan alleen leeg, 1 of 0 zijn, niet 'ja'"},
-        {"?geenknipperen=nee", "De instelling geenknipperen in het adres kan alleen leeg, 1 of 0 zijn, niet 'nee'"},
+        {"?volume=", {"De instelling volume in het adres moet een getal van 0 tot 100 zijn, niet ''."}},
+        {"?volume=101", {"niet '101'"}},
+        {"?volume=-1", {"niet '-1'"}},
+        {"?volume=4x", {"niet '4x'"}},
+        {"?volume=+5", {"niet ' 5'"}},
+        {"?volume=999999999999999999999", {"niet '99999999999999999999...'"}},
+        {"?mute=ja", {"De instelling mute in het adres kan alleen leeg, 1 of 0 zijn, niet 'ja'."}},
+        {"?geenknipperen=nee", {"De instelling geenknipperen in het adres kan alleen leeg, 1 of 0 zijn, niet 'nee'."}},
+        {"?dag=ja", {"De instelling dag in het adres kan alleen leeg, 1 of 0 zijn, niet 'ja'."}},
+        {"?zaad=", {"De instelling zaad in het adres moet een getal van 0 tot 999999999999 zijn, niet ''."}},
+        {"?zaad=1000000000000", {"niet '1000000000000'"}},
+        {"?zaad=-1", {"niet '-1'"}},
+        {"?zaad=12x", {"niet '12x'"}},
+        {"?zaad=%2B7", {"niet '+7'"}},
         // Nothing of the address reaches the page but printable characters.
-        {"?mono=%3Cb%3E%0A%1B", "niet '<b>\\x0A\\x1B'"},
+        {"?mono=%3Cb%3E%0A%1B", {"niet '<b>\\x0A\\x1B'"}},
+        {"?%3Cscript%3E%1B=1", {"De instelling '<script>\\x1B' in het adres"}},
         // A setting it does not know, as plainly as a value it does not know.
-        {"?mute&utm_source=mail",
-         "De instelling 'utm_source' in het adres bestaat niet: er zijn alleen mute, mono, volume, geenknipperen en gamepads."},
-        {"?Mute", "De instelling 'Mute' in het adres"},
-        {"?=1", "De instelling '' in het adres"},
-        {"?%3Cscript%3E%1B=1", "De instelling '<script>\\x1B' in het adres"},
+        {"?Mute",
+         {"De instelling 'Mute' in het adres bestaat niet: er zijn alleen mute, mono, volume, geenknipperen, gamepads, dag en "
+          "zaad."}},
+        {"?=1", {"De instelling '' in het adres bestaat niet"}},
+        {"?utm=1", {"De instelling 'utm' in het adres bestaat niet"}},
+        // The real settings beside them still count, before and after.
+        {"?mute&foo=1", {"De instelling 'foo' in het adres bestaat niet"}, {.mute = true}},
+        {"?volume=loud&mono&zaad=12", {"niet 'loud'"}, {.monochrome = true, .game = {Kind::Numbered, 12}}},
+        {"?volume=50&volume=hard", {"niet 'hard'"}, {.volume = 50}},
+        {"?dag&zaad=x", {"niet 'x'"}, {.game = {Kind::Day}}},
+        {"?utm_source=chat&ref=mail&mute&volume=9",
+         {"De instelling 'ref' in het adres bestaat niet"},
+         {.mute = true, .volume = 9}},
+        {"?mute=2&volume=x&mono", {"mute in het adres kan alleen", "volume in het adres moet"}, {.monochrome = true}},
+        // However long the address, a few notices, then how many more.
+        {"?a&b&c&d&mute", {"'a'", "'b'", "'c'", "En nog 1 instelling in het adres die de pagina niet gebruikt."}, {.mute = true}},
+        {"?a&b&c&d&e=x&volume=-3&fbclid=1",
+         {"'a'", "'b'", "'c'", "En nog 3 instellingen in het adres die de pagina niet gebruikt."}},
     };
     for (const Case& c : cases) {
         PageOptions o;
-        std::string error;
-        EXPECT_FALSE(ParsePageOptions(c.query, o, error)) << c.query;
-        EXPECT_NE(error.find(c.message), std::string::npos) << c.query << " gave: " << error;
+        const std::vector<std::string> notices = ParsePageOptions(c.query, o);
+        ASSERT_EQ(notices.size(), c.notices.size()) << c.query;
+        for (std::size_t i = 0; i < notices.size(); ++i)
+            EXPECT_NE(notices[i].find(c.notices[i]), std::string::npos) << c.query << " gave: " << notices[i];
+        EXPECT_TRUE(Same(o, c.kept)) << c.query;
     }
+}
+
+// Half a million unknown settings give the same four notices as a few.
+TEST(WebOptionsTest, NoticesStayFewForAHugeAddress) {
+    std::string query = "?mute";
+    for (int i = 0; i < 500000; ++i) query += "&x";
+    PageOptions o;
+    const std::vector<std::string> notices = ParsePageOptions(query, o);
+    ASSERT_EQ(notices.size(), 4u);
+    EXPECT_EQ(notices[3], "En nog 499997 instellingen in het adres die de pagina niet gebruikt.");
+    EXPECT_TRUE(o.mute);
 }
 
 }  // namespace

@@ -5,9 +5,10 @@
 // each call answered by the module that owns it. Bundled with the modules
 // it imports into the one script that comes before emscripten's.
 import './ending.js';
-import { serve } from './game.js';
+import { events, serve } from './game.js';
 import { awaiting, keysWaiting, offerKeys, pressKey, takeKeys, withdrawKeys } from './keys.js';
 import './onscreen_keys.js';
+import { notice } from './notice.js';
 import { listenForPads, padPresses, takePadChange } from './pads.js';
 import './page_layout.js';
 import { draw } from './picture.js';
@@ -39,4 +40,6 @@ serve({
     offerKeys,
     withdrawKeys,
     words: chosenWords,
+    notice,
+    result: (text) => events.dispatchEvent(new CustomEvent('result', { detail: text })),
 });

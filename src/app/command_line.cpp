@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/game_seed.h"
 #include "console/safe_text.h"
 #include "sound/volume.h"
 
@@ -23,7 +24,7 @@ namespace {
 
 // To add an option: a name below, a row in kOptions, its lines in kHelp
 // and what it does in ParseCommandLine.
-enum Option : int { kHelp = 'h', kVersion = 256, kWindow, kAspect, kMono, kSteady, kMute, kVolume, kWords, kCheck };
+enum Option : int { kHelp = 'h', kVersion = 256, kWindow, kAspect, kMono, kSteady, kMute, kVolume, kWords, kCheck, kDay, kSeed };
 
 // Names of one meaning share its Option.
 constexpr option kOptions[] = {
@@ -39,6 +40,10 @@ constexpr option kOptions[] = {
     {"geen-knipperen", no_argument, nullptr, kSteady},
     {"no-blink", no_argument, nullptr, kSteady},
     {"check", no_argument, nullptr, kCheck},
+    {"dag", no_argument, nullptr, kDay},
+    {"day", no_argument, nullptr, kDay},
+    {"zaad", required_argument, nullptr, kSeed},
+    {"seed", required_argument, nullptr, kSeed},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -60,6 +65,11 @@ constexpr const char* kHelpLines[] = {
        "               play with the words of FILE instead of the built-in ones:\n"
        "               one word a line, 9 to 12 letters, UTF-8; '-' (standard input)\n"
        "               is not offered, as standard input is the keyboard\n"),
+    N_("  --dag, --day the game of the day: every game's words and fields follow from\n"
+       "               today's date and the level; the result is printed at the end\n"),
+    N_("  --zaad N, --seed N\n"
+       "               play game N (0 to 999999999999): the same N at the same level\n"
+       "               is the same game everywhere\n"),
     N_("  --check      with --woorden: check FILE and end, without a terminal or window;\n"
        "               prints 'FILE: N words' (status 0) or what is wrong (status 2)\n"),
     N_("  -h, --help   show this help and end\n"),
@@ -157,6 +167,15 @@ std::optional<int> ParseCommandLine(int argc, char** argv, const Messages& m, Op
             case kAspect: options.window.aspect = vga::Aspect::FourThirds; break;
             case kMute: options.sound.mute = true; break;
             case kCheck: options.checkOnly = true; break;
+            case kDay: options.game = {.kind = GameChoice::Kind::Day}; break;
+            case kSeed:
+                if (const std::optional<std::uint64_t> number = ParseGameNumber(value)) {
+                    options.game = {.kind = GameChoice::Kind::Numbered, .number = *number};
+                    break;
+                }
+                return Refuse(
+                    m, Format(m.Text("%s takes a whole number from 0 to %s, not '%s'"),
+                              {std::string("--") + kOptions[which].name, std::to_string(kMaxGameNumber), ShownWord(value)}));
             case kVolume:
                 if (const std::optional<int> volume = ParseVolume(value)) {
                     options.sound.volume = *volume;

@@ -9,6 +9,7 @@
 
 #include "backends/terminal/terminal.h"
 #include "backends/window/window.h"
+#include "console/game_seed.h"
 #include "console/messages.h"
 #include "sound/sound_backend.h"
 
@@ -25,6 +26,7 @@ struct Options {
     SoundOptions sound;
     std::string wordFile;
     bool checkOnly = false;
+    GameChoice game;  // the last of --dag and --zaad counts
 };
 
 // Reads the command line into `options`. Returns the exit status when the

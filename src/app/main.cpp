@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/local_date.h"
 #include "app/locale_messages.h"
 #include "app/word_file_read.h"
 #include "backends/terminal/terminal.h"
@@ -62,6 +63,7 @@ int main(int argc, char** argv) {
 
     std::string message;
     int status = 0;
+    std::string shared;  // the results of the games of the day, printed at the end
     {
         std::string error;
         std::unique_ptr<lj::Backend> backend =
@@ -74,12 +76,18 @@ int main(int argc, char** argv) {
         // the screen; without a device the game is simply silent.
         options.sound.openInBackground = !options.inWindow;  // SDL is not for two threads at once
         backend = lj::WithSound(std::move(backend), options.sound);
-        const lj::ProgramOutcome outcome = lj::RunProgramOn(*backend, [&ownWords] { return ownWords; });
+        const auto share = [&shared](const std::string& text) {
+            if (!text.empty()) shared += (shared.empty() ? "" : "\n") + text;
+        };
+        const lj::Games games{.choice = options.game, .today = lj::LocalDate, .share = share};
+        const lj::WordSource words = [&ownWords] { return ownWords; };
+        const lj::ProgramOutcome outcome = lj::RunProgramOn(*backend, words, games);
         status = outcome.status;
         message = outcome.message;
         // The backend is destroyed here: the terminal is given back before
         // anything is printed.
     }
     if (!message.empty()) lj::Complain(lj::ShownSafely(messages.Text(message.c_str()), kReportedCharacters));
+    if (!shared.empty() && !lj::WriteOut(shared, messages) && status == 0) status = lj::kRefusedStatus;
     return status;
 }

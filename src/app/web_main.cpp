@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 
+#include "app/local_date.h"
 #include "app/web_words.h"
 #include "backends/web/web.h"
 #include "backends/web/web_options.h"
@@ -41,11 +42,10 @@ std::string PageQuery() {
 
 int main() {
     lj::web::PageOptions page;
+    // Whatever the address holds, the game starts; what it left out is told.
+    if (const std::vector<std::string> notices = lj::web::ParsePageOptions(PageQuery(), page); !notices.empty())
+        lj::ShowNotices(notices);
     std::string error;
-    if (!lj::web::ParsePageOptions(PageQuery(), page, error)) {
-        lj::ShowProgramEnd(2, error);
-        return 2;
-    }
     const std::optional<lj::vga::Font> font = lj::vga::ParsePsf(std::span(kLetterjagtFont, kLetterjagtFontSize), error);
     if (!font) {
         // The page's own fault, not the address's: status 3, as for any
@@ -65,7 +65,8 @@ int main() {
             .reader = {.field = lj::kFieldFrame, .prompt = lj::kAbortPromptBox, .points = lj::kValueBox},
         };
         std::unique_ptr<lj::Backend> backend = lj::OpenWeb(options, *font);
-        outcome = lj::RunProgramOn(*backend, lj::PageWordList);
+        const lj::Games games{.choice = page.game, .today = lj::LocalDate, .share = lj::OfferResult};
+        outcome = lj::RunProgramOn(*backend, lj::PageWordList, games);
     }
     lj::ShowProgramEnd(outcome.status, outcome.message);
     return outcome.status;

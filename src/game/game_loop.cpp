@@ -6,6 +6,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "console/keys.h"
 #include "game/letter_field.h"
@@ -18,7 +19,7 @@
 
 namespace lj {
 
-void PlayGame(Console& con, GameState& gs) {
+void PlayGame(Console& con, GameState& gs, const GameSetup& setup) {
     // Points won in the round being played; they die with the game, so an
     // abandoned round adds nothing.
     std::array<int, kMaxPlayers + 1> roundPoints{};
@@ -29,7 +30,8 @@ void PlayGame(Console& con, GameState& gs) {
         roundPoints[static_cast<std::size_t>(i)] = 0;
     }
     DrawGameScreen(con, gs);
-    con.SeedRandom(con.ClockSeconds());
+    con.SeedRandom(setup.seed ? *setup.seed : con.ClockSeconds());
+    std::vector<RoundEnd> ended;  // how each round ended, for a result to share
 
     const int rounds = gs.RoundsPerGame;
     for (gs.RoundNumber = 1; gs.RoundNumber <= rounds; ++gs.RoundNumber) {
@@ -74,6 +76,7 @@ void PlayGame(Console& con, GameState& gs) {
         for (int i = 1; i <= gs.PlayerCount; ++i)
             gs.Score[static_cast<std::size_t>(i)] += roundPoints[static_cast<std::size_t>(i)];
         ShowScores(con, gs);
+        ended.push_back({gs.Buzzer, gs.RoundValue, gs.AnswerCorrect});
 
         for (int step = 1; step <= 15; ++step) {
             con.Pause(0.5);
@@ -86,7 +89,9 @@ void PlayGame(Console& con, GameState& gs) {
         ClearMessageBox(con, gs);
     }
     // The loop leaves RoundNumber one past the last round, as a counting loop does.
+    if (setup.finished) setup.finished(ended);
     ShowResults(con, gs);
+    if (setup.resultsLeft) setup.resultsLeft();
 }
 
 }  // namespace lj

@@ -75,7 +75,7 @@ void EndProgram(Console& con) {
 
 }  // namespace
 
-int RunProgram(Console& con, GameState& gs, const WordSource& words) try {
+int RunProgram(Console& con, GameState& gs, const WordSource& words, const Games& games) try {
     PrepareConsole(con, gs);
     SetDefaults(con, gs);
     LoadWords(gs, words);
@@ -89,7 +89,7 @@ int RunProgram(Console& con, GameState& gs, const WordSource& words) try {
                 if (!gs.AbortRequested) AskLevel(con, gs);
                 if (!gs.AbortRequested) {
                     LoadWords(gs, words);
-                    PlayGame(con, gs);
+                    PlayGame(con, gs, SetupOfGame(games, gs));
                 }
                 ShowTitleScreen(con, gs);
                 break;
@@ -111,11 +111,11 @@ int RunProgram(Console& con, GameState& gs, const WordSource& words) try {
     return 0;
 }
 
-ProgramOutcome RunProgramOn(Backend& backend, const WordSource& words) {
+ProgramOutcome RunProgramOn(Backend& backend, const WordSource& words, const Games& games) {
     try {
         Console console(backend);
         GameState state;
-        return {RunProgram(console, state, words), {}};
+        return {RunProgram(console, state, words, games), {}};
     } catch (const ProgramEnd& end) {
         return {end.status(), end.what()};
     } catch (const std::bad_alloc&) {

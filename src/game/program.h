@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "game/daily.h"
 #include "state/game_state.h"
 
 namespace lj {
@@ -24,8 +25,9 @@ void ErrorTrap(Console& con, GameState& gs, int code, std::uint32_t place);
 using WordSource = std::function<std::vector<std::string>()>;
 
 // The whole program, from the first step to the last; returns the exit
-// status. Without a source the built-in words are played.
-int RunProgram(Console& con, GameState& gs, const WordSource& words = {});
+// status. Without a source the built-in words are played; without `games`
+// every game is as random as ever.
+int RunProgram(Console& con, GameState& gs, const WordSource& words = {}, const Games& games = {});
 
 // How the program ended: its exit status, and what to tell the player when
 // it had to end at once (empty otherwise), in English: a message of the
@@ -36,6 +38,6 @@ struct ProgramOutcome {
 };
 // RunProgram on a console and a state of its own over `backend`; an end at
 // once (a fault the trap cannot take, damaged storage) becomes the outcome.
-ProgramOutcome RunProgramOn(Backend& backend, const WordSource& words = {});
+ProgramOutcome RunProgramOn(Backend& backend, const WordSource& words = {}, const Games& games = {});
 
 }  // namespace lj

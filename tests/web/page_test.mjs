@@ -5,7 +5,7 @@
 // plays: the title screen exactly as the renderer draws it, a round with
 // three players (Tab is player 3's key), the answer typed, the verdict, the
 // abort prompt opened and left, and choice 9 with the page's end message.
-// Also: a setting in the address the page does not understand.
+// Also: settings in the address the page does not understand.
 //   node page_test.mjs BUILD_DIR
 import { createServer } from 'node:http';
 import { readFileSync } from 'node:fs';
@@ -106,16 +106,28 @@ try {
     await page.click('#again');
     await waitForTitle(page, '"Opnieuw beginnen" starts the game again');
 
-    // A setting the page does not understand: a message, no game.
-    await page.goto(pageUrl + '?volume=loud');
-    await page.waitForSelector('#ending:not([hidden])', { timeout: 10000 });
-    check(/volume.*0 tot 100.*'loud'/.test(await page.textContent('#ending-text')), 'a bad volume in the address is a clear message');
-    await page.goto(pageUrl + '?mute&foo=1');
-    await page.waitForSelector('#ending:not([hidden])', { timeout: 10000 });
-    check(/De instelling 'foo' in het adres bestaat niet/.test(await page.textContent('#ending-text')) &&
-        await page.textContent('#again') === 'Zonder instellingen beginnen', 'so is a setting the page does not know');
-    await page.goto(pageUrl + '?mute&volume=100');
-    await waitForTitle(page, 'good settings in the address: the game starts');
+    // What the page cannot take of its address is a notice the player
+    // closes; the game starts with the rest. What apps add to links is
+    // left out unsaid.
+    const notices = () => page.evaluate(() => {
+        const box = document.getElementById('notice');
+        return box.hidden ? null : [...box.querySelectorAll('p')].map((p) => p.textContent);
+    });
+    await page.goto(pageUrl + '?utm_source=chat&fbclid=IwAR0&volume=loud&mute&foo=1&mono');
+    await waitForTitle(page, 'an address with a bad value and an unknown setting: the game starts', monoTitle);
+    const told = await notices();
+    check(told?.length === 2 && /volume.*0 tot 100.*'loud'/.test(told[0]) && /De instelling 'foo' in het adres bestaat niet/.test(told[1]),
+        `the bad volume and the unknown setting are told, the tracking parameters are not (${JSON.stringify(told)})`);
+    check(await page.evaluate(() => document.activeElement.id === 'screen'),
+        'the good settings beside them count (mono, above), and the canvas keeps the focus');
+    await page.click('#notice-close');
+    check(await notices() === null && await page.evaluate(() => document.activeElement.id === 'screen'),
+        'the notice closes, and the keys go to the game again');
+    await page.keyboard.press('2');
+    await waitForScreen(page, 'the game takes keys after the notice', anywhere('INSTRUKTIES LETTERJAGT'));
+    await page.goto(pageUrl + '?utm_source=chat&utm_medium=social&gclid=1&mute&volume=100');
+    await waitForTitle(page, 'good settings and tracking parameters: the game starts');
+    check(await notices() === null, 'with nothing to tell, no notice');
     await page.goto(pageUrl + '?mono');
     await waitForTitle(page, '?mono: the title screen of a monochrome display', monoTitle);
 

@@ -111,7 +111,10 @@ try {
 
     for (const [how, into, name] of [['picked', pick, 'week12.txt'], ['dropped', drop, 'gesleept.txt'], ['pasted', paste, 'geplakt']]) {
         await into(page, name, bad);
-        await waitForText(page, 'words-report', /kunnen geen woord zijn/, `a bad list ${how}: its problems are shown`);
+        // Its own report: the one of the list before stays in the (hidden)
+        // element until this one has been read.
+        await waitForText(page, 'words-report', new RegExp(`${name.replace('.', '\\.')}: 2 regels kunnen geen woord zijn`),
+            `a bad list ${how}: its problems are shown`);
         check(await text(page, 'words-report') === badReport(name), `${how}: each bad line as the terminal tells it, in Dutch`);
         check(await page.evaluate(() => document.querySelector('#words img') === null && window.__ran === undefined),
             `${how}: a line that looks like HTML stays text`);
@@ -211,14 +214,15 @@ try {
     await waitForText(pupil, 'words-now', /^Eigen woorden: link, 1 woord\.$/, '"Niet spelen" keeps the words of before');
     check(await playedWords(pupil) === 'KERSTBOOM\n', 'and the game still gets them');
 
-    // A link whose address has a setting the page does not understand: the
-    // page says so, and starting without the settings keeps the link.
-    await pupil.goto(pageUrl + '?utm_source=mail#woorden=t' + base64url('sneeuwbal\n'));
-    await pupil.waitForSelector('#ending:not([hidden])');
-    check(!(await pupil.evaluate(() => document.getElementById('words-offer').open)), 'a page that did not start offers nothing');
-    await pupil.click('#again');
+    // A link that a mail app added its parameter to, and a setting the page
+    // does not know: the page starts, names only the setting, and offers
+    // the link's words.
+    await pupil.goto(pageUrl + '?utm_source=mail&foo=1#woorden=t' + base64url('sneeuwbal\n'));
     await pupil.waitForSelector('#words-offer[open]');
-    check(await text(pupil, 'words-offer-title') === '1 woord uit de link', 'started without the settings, it offers the link\'s words');
+    check(await text(pupil, 'words-offer-title') === '1 woord uit de link', 'the page starts and offers the link\'s words');
+    const told = await pupil.evaluate(() => [...document.querySelectorAll('#notice p')].map((p) => p.textContent));
+    check(told.length === 1 && told[0].startsWith("De instelling 'foo' in het adres bestaat niet"),
+        `the setting it does not know is named, the mail app's is not (${told.join(' | ')})`);
     await pupil.click('#words-offer-no');
 
     // A browser without deflate-raw makes links that every browser reads.

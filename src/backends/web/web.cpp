@@ -93,6 +93,13 @@ EM_JS(void, lj_page_set_sound, (int wanted, double gain), { Module.page.setSound
 
 EM_JS(void, lj_page_ended, (int status, const char* message), { Module.page.ended(status, UTF8ToString(message)); });
 
+// Notices, one a line (web/notice.js).
+EM_JS(void, lj_page_notice, (const char* lines), { Module.page.notice(UTF8ToString(lines).split('\n')); });
+
+// The result of a game of the day to share, as its results appear, and ''
+// once they are gone: a 'result' event of web/game.js's events.
+EM_JS(void, lj_page_result, (const char* text), { Module.page.result(UTF8ToString(text)); });
+
 // The screen's rows as text and what to announce of them (web/reader.js).
 EM_JS(void, lj_page_read, (const char* rows, const char* said), { Module.page.read(UTF8ToString(rows), UTF8ToString(said)); });
 
@@ -409,5 +416,13 @@ std::unique_ptr<Backend> OpenWeb(const WebOptions& options, const vga::Font& fon
 }
 
 void ShowProgramEnd(int status, const std::string& message) { lj_page_ended(status, message.c_str()); }
+
+void ShowNotices(const std::vector<std::string>& notices) {
+    std::string lines;
+    for (const std::string& notice : notices) lines += (lines.empty() ? "" : "\n") + notice;
+    lj_page_notice(lines.c_str());
+}
+
+void OfferResult(const std::string& text) { lj_page_result(text.c_str()); }
 
 }  // namespace lj

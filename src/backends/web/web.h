@@ -23,6 +23,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "backends/web/web_reader.h"
 #include "console/backend.h"
@@ -49,5 +50,14 @@ std::unique_ptr<Backend> OpenWeb(const WebOptions& options, const vga::Font& fon
 // The program has ended with `status`: the page says so (with `message`,
 // when there is one) and offers to start again.
 void ShowProgramEnd(int status, const std::string& message);
+
+// Notices for the player (what of the page's address was left out), one
+// sentence each, in a box the player can close; the game goes on.
+void ShowNotices(const std::vector<std::string>& notices);
+
+// The result of a game of the day, for the page to share, while its
+// results are shown; "" once they have gone. The page hears of it as the
+// event "letterjagt-result" on its document, with the text as its detail.
+void OfferResult(const std::string& text);
 
 }  // namespace lj

@@ -11,13 +11,20 @@
 //                  Off unless asked for: while a page listens for pads,
 //                  the browser looks at the machine's devices sixty times
 //                  a second, pad or no pad.
-// Any other parameter is a mistake in the address, told as a bad value is:
-// left alone, it would only seem to have been taken.
+//   ?dag           the game of the day (dag=0: not)
+//   ?zaad=N        the games of number N, 0 to 999999999999
+//                  (of dag and zaad the last one counts)
+// The page starts whatever the address holds: any other parameter, and a
+// value the page cannot use, is left out and named in a notice, so that it
+// does not seem to have been taken. The parameters that apps and mail add
+// to links they pass on (utm_source, fbclid ...) are left out unsaid.
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "console/game_seed.h"
 #include "sound/volume.h"
 
 namespace lj::web {
@@ -28,11 +35,12 @@ struct PageOptions {
     bool monochrome = false;
     bool steady = false;
     bool gamepads = false;
+    GameChoice game{};
 };
 
 // Reads `query` (the address's search part, with or without the leading
-// '?', percent-encoded) into `options`; false with `error` set to a message
-// for the player when a setting or its value is not one the page understands.
-bool ParsePageOptions(std::string_view query, PageOptions& options, std::string& error);
+// '?', percent-encoded) into `options`; returns the notices for the player,
+// one sentence in Dutch for each setting or value left out (a few at most).
+std::vector<std::string> ParsePageOptions(std::string_view query, PageOptions& options);
 
 }  // namespace lj::web
