@@ -248,9 +248,10 @@ TEST(E2eTerminal, TheClockStandsStillWhileTheTerminalIsTooSmall) {
     ASSERT_TRUE(s.UntilText("te klein"));
     const std::int64_t noticed = NowNs();
     s.Idle(4 * kSlackMs);
+    // The game may end its hold as soon as the size is back.
+    const long least = static_cast<long>((NowNs() - noticed) / 1'000'000);
     s.screen.Resize(25, 80);
     s.pty.Resize(25, 80);
-    const long least = static_cast<long>((NowNs() - noticed) / 1'000'000);
     ASSERT_TRUE(s.Until([&] { return heldMs().value_or(0) >= least; }, 2000))
         << "held less than the " << least << " ms of the notice: " << s.screen.Text(0, 0, 20);
     EXPECT_LE(*heldMs(), (NowNs() - shrunk) / 1'000'000 + kSlackMs);

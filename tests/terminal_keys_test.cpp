@@ -432,6 +432,26 @@ TEST(TerminalKeysHostile, ReportsAndStringsAreNeverKeys) {
     }
 }
 
+// A report of a mode's state (the answer to DECRQM) is no key either, but
+// its mode and state are kept for the backend, however the bytes come.
+TEST(TerminalKeysHostile, ModeReportsAreKeptAndNeverTyped) {
+    const std::string bytes = "a\x1b[?2026;2$yb\x1b[?2004;0$y\x1b[?1;2;3$yc\x1b[?;$yd";
+    for (const bool byteByByte : {false, true}) {
+        SCOPED_TRACE(byteByByte ? "byte by byte" : "at once");
+        KeyDecoder decoder(TableOf("xterm").value_or(std::vector<KeyBinding>{}), {});
+        std::vector<std::string> out;
+        if (byteByByte) {
+            for (const char b : bytes) decoder.Feed(std::string(1, b), out);
+        } else {
+            decoder.Feed(bytes, out);
+        }
+        EXPECT_EQ(Printable(out), Printable({"a", "b", "c", "d"}));
+        // Three numbers, or none, make no report.
+        EXPECT_EQ(decoder.TakeModeReports(), (std::vector<ModeReport>{{2026, 2}, {2004, 0}}));
+        EXPECT_TRUE(decoder.TakeModeReports().empty());
+    }
+}
+
 // A string introducer alone is still Alt with its key; a string cut off by
 // the pause of the Esc delay ends there, and the keys after it count.
 TEST(TerminalKeysHostile, StringsEndAtAPauseAndTheirIntroducersAloneAreKeys) {
