@@ -79,8 +79,8 @@ std::string SmallLetters(std::string s);
 // before the search: `word` empty takes the word the seed chooses.
 void PrepareRound(Table& t, int players, int level = 1, double seed = 42, const std::string& word = "");
 
-// A directory of its own for a test's files, removed with everything in it
-// when the test ends.
+// A directory of its own for a test's files (a new one each time, under the
+// temporary directory), removed with everything in it when the test ends.
 struct TempDir {
     explicit TempDir(const std::string& name);
     ~TempDir();
