@@ -452,6 +452,28 @@ TEST(TerminalKeysHostile, ModeReportsAreKeptAndNeverTyped) {
     }
 }
 
+// A character whose bytes a read cuts in two is completed by the next read,
+// wherever the cut falls.
+TEST(TerminalKeys, ACharacterCutBetweenTwoReadsIsCompletedByTheNext) {
+    const struct {
+        std::string bytes;
+        std::string key;
+    } cases[] = {{"\xc3\xa9", "\x82"}, {"\xe2\x82\xa7", "\x9e"}};  // é, ₧
+    for (const auto& c : cases) {
+        for (std::size_t cut = 1; cut < c.bytes.size(); ++cut) {
+            SCOPED_TRACE(cut);
+            KeyDecoder decoder;
+            std::vector<std::string> out;
+            decoder.Feed("a" + c.bytes.substr(0, cut), out);
+            EXPECT_EQ(Printable(out), Printable({"a"}));
+            EXPECT_TRUE(decoder.Pending());
+            decoder.Feed(c.bytes.substr(cut) + "b", out);
+            EXPECT_EQ(Printable(out), Printable({"a", c.key, "b"}));
+            EXPECT_FALSE(decoder.Pending());
+        }
+    }
+}
+
 // A string introducer alone is still Alt with its key; a string cut off by
 // the pause of the Esc delay ends there, and the keys after it count.
 TEST(TerminalKeysHostile, StringsEndAtAPauseAndTheirIntroducersAloneAreKeys) {
