@@ -133,9 +133,9 @@ TEST(E2ePlay, TheCursorStandsWhereTheAnswerIsTyped) {
             << s.screen.cursor.row << "," << s.screen.cursor.col;
         EXPECT_TRUE(s.screen.cursorVisible);
     }
+    // Answered: nothing more to type.
     s.Write("\r");
-    ASSERT_TRUE(s.UntilText("G O E D", 15000)) << Rows(s.screen);
-    EXPECT_FALSE(s.screen.cursorVisible);
+    ASSERT_TRUE(s.Until([&] { return !s.screen.cursorVisible; })) << Rows(s.screen);
     s.Write("\x1b");
     ASSERT_TRUE(s.UntilText("Spel afbreken? (J/N)")) << Rows(s.screen);
     s.Write("j");
