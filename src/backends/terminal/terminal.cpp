@@ -208,6 +208,7 @@ public:
             close(fd);
             return false;
         }
+        setvbuf(out_, nullptr, _IONBF, 0);  // nothing kept back in the stream
         fd_ = fd;
         // Curses learns only the part of the terminal that the game uses
         // (CheckSize), never the real size.
@@ -240,7 +241,8 @@ public:
     }
     // Appends what curses has written since the last call to `out`.
     void Take(std::string& out) {
-        for (off_t at = 0;;) {
+        off_t at = 0;
+        for (;;) {
             char buffer[16384];
             const ssize_t n = pread(fd_, buffer, sizeof buffer, at);
             if (n <= 0) break;
@@ -248,7 +250,8 @@ public:
             at += n;
             if (static_cast<std::size_t>(n) < sizeof buffer) break;
         }
-        if (!out.empty() && ftruncate(fd_, 0) != 0) out.clear();
+        // Were it not emptied, the next frame would only send these bytes again.
+        if (at > 0 && ftruncate(fd_, 0) != 0) return;
     }
 
 private:
