@@ -241,23 +241,24 @@ public:
     }
     // Appends what curses has written since the last call to `out`.
     void Take(std::string& out) {
-        off_t at = 0;
         for (;;) {
             char buffer[16384];
-            const ssize_t n = pread(fd_, buffer, sizeof buffer, at);
+            const ssize_t n = pread(fd_, buffer, sizeof buffer, taken_);
             if (n <= 0) break;
             out.append(buffer, static_cast<std::size_t>(n));
-            at += n;
+            taken_ += n;
             if (static_cast<std::size_t>(n) < sizeof buffer) break;
         }
-        // Were it not emptied, the next frame would only send these bytes again.
-        if (at > 0 && ftruncate(fd_, 0) != 0) return;
+        // Emptied only now and then: a frame costs one read of it.
+        if (taken_ >= kEmptiedAt && ftruncate(fd_, 0) == 0) taken_ = 0;
     }
 
 private:
+    static constexpr off_t kEmptiedAt = 1 << 20;
     SCREEN* screen_ = nullptr;
     FILE* out_ = nullptr;
     int fd_ = -1;
+    off_t taken_ = 0;  // what has been handed on
 };
 
 // A terminfo string without its padding ($<5>), to be written directly.
