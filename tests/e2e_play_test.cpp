@@ -54,6 +54,16 @@ void StartGame(Session& s) {
     ASSERT_TRUE(s.UntilText("DRUK OP DE VOLGENDE TOETS")) << Rows(s.screen);
 }
 
+// From a game: Esc and J leave it for the main menu, 9 ends the program.
+void LeaveAndEnd(Session& s) {
+    s.Write("\x1b");
+    ASSERT_TRUE(s.UntilText("Spel afbreken? (J/N)")) << Rows(s.screen);
+    s.Write("j");
+    ASSERT_TRUE(s.UntilText("Kies een mogelijkheid")) << Rows(s.screen);
+    s.Write("9");
+    EXPECT_EQ(s.Exit(), 0);
+}
+
 TEST(E2ePlay, SpaceEnterAndTabBuzzAndTheTypedAnswerIsJudged) {
     OneWordGame game;
     Session& s = game.session;
@@ -92,12 +102,7 @@ TEST(E2ePlay, SpaceEnterAndTabBuzzAndTheTypedAnswerIsJudged) {
     EXPECT_EQ(s.screen.Text(17, 60, 16), "Speler 1 ....  0");
     EXPECT_EQ(s.screen.Text(18, 60, 16), "Speler 2 ....  0");
 
-    s.Write("\x1b");  // in the pause before the next round
-    ASSERT_TRUE(s.UntilText("Spel afbreken? (J/N)")) << Rows(s.screen);
-    s.Write("j");
-    ASSERT_TRUE(s.UntilText("Kies een mogelijkheid")) << Rows(s.screen);
-    s.Write("9");
-    EXPECT_EQ(s.Exit(), 0);
+    LeaveAndEnd(s);  // in the pause before the next round
 }
 
 // A screen reader on the console reads where the terminal's cursor is:
@@ -136,12 +141,7 @@ TEST(E2ePlay, TheCursorStandsWhereTheAnswerIsTyped) {
     // Answered: nothing more to type.
     s.Write("\r");
     ASSERT_TRUE(s.Until([&] { return !s.screen.cursorVisible; })) << Rows(s.screen);
-    s.Write("\x1b");
-    ASSERT_TRUE(s.UntilText("Spel afbreken? (J/N)")) << Rows(s.screen);
-    s.Write("j");
-    ASSERT_TRUE(s.UntilText("Kies een mogelijkheid")) << Rows(s.screen);
-    s.Write("9");
-    EXPECT_EQ(s.Exit(), 0);
+    LeaveAndEnd(s);
 }
 
 // Each frame reaches the terminal whole, in one write: its cells, then the
@@ -184,12 +184,7 @@ TEST(E2ePlay, EachFrameArrivesWholeWithTheCursorInItsPlace) {
             ASSERT_TRUE(s.Until([&] { return s.screen.cursor.col == column; })) << Rows(s.screen);
         }
         const std::string out = s.output;
-        s.Write("\x1b");
-        ASSERT_TRUE(s.UntilText("Spel afbreken? (J/N)")) << Rows(s.screen);
-        s.Write("j");
-        ASSERT_TRUE(s.UntilText("Kies een mogelijkheid")) << Rows(s.screen);
-        s.Write("9");
-        EXPECT_EQ(s.Exit(), 0);
+        LeaveAndEnd(s);
 
         // Asked once, unless the description tells; bracketed only where
         // the terminal has it, from the first frame after it said so.
