@@ -113,7 +113,6 @@ public:
     std::size_t bytes() const { return bytes_; }
     // Frames begun and ended with synchronized output, counted together.
     int frameMarks() const { return frameMarks_; }
-    bool inFrame() const { return frameOpen_; }
     int rows() const { return rows_; }
     int columns() const { return columns_; }
 
