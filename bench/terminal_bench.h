@@ -119,7 +119,8 @@ struct Game : e2e::Session {
     // What the process costs while it waits for `ms`: wake-ups, CPU and
     // the bytes it sends, then (under strace, which costs wake-ups of its
     // own and so gets a window of its own) the system calls.
-    // The same for `floor`, another process measured over the same time.
+    // The same for `floor`, another process measured over the same time
+    // (its system calls in a window of their own after that).
     struct Cost {
         double wakesPerSecond = 0;
         double cpuPercent = 0;
@@ -127,6 +128,7 @@ struct Game : e2e::Session {
         double syscallsPerSecond = -1;  // -1: strace could not attach
         double floorWakesPerSecond = 0;
         double floorCpuPercent = 0;
+        double floorSyscallsPerSecond = -1;
     };
     Cost Measure(int ms, pid_t floor = 0) {
         Cost cost;
@@ -147,14 +149,16 @@ struct Game : e2e::Session {
         }
         cost.bytesPerSecond = static_cast<double>(bytes) / seconds;
         cost.syscallsPerSecond = SyscallsPerSecond(ms);
+        if (floor != 0) cost.floorSyscallsPerSecond = SyscallsPerSecond(ms, floor);
         return cost;
     }
 
-    // System calls of all the process's threads over `ms`, counted by
-    // strace attached for that time.
-    double SyscallsPerSecond(int ms) {
-        const std::string log = "/tmp/letterjagt_bench_strace_" + std::to_string(getpid()) + "_" + std::to_string(pty.pid());
-        const std::string pid = std::to_string(pty.pid());
+    // System calls of all the threads of the process (or of `other`) over
+    // `ms`, counted by strace attached for that time.
+    double SyscallsPerSecond(int ms, pid_t other = 0) {
+        const pid_t traced = other != 0 ? other : pty.pid();
+        const std::string log = "/tmp/letterjagt_bench_strace_" + std::to_string(getpid()) + "_" + std::to_string(traced);
+        const std::string pid = std::to_string(traced);
         const pid_t tracer = fork();
         if (tracer == 0) {
             const int null = open("/dev/null", O_RDWR);

@@ -100,8 +100,12 @@ int main() {
         answer.Report("answer field (20 s of its 25)", b);
     }
 
-    // The abort prompt: Esc in the round after.
-    if (!game.Until([&] { return Value(game.screen) == 30; }, 40'000)) return std::puts("no third round"), 1;
+    // The abort prompt: Esc in the search of the round after. (The value
+    // box still shows 30 while the answer box stands: the round is told by
+    // its number and the key legend of its search.)
+    if (!game.Until([&] { return game.screen.Contains("Woord : 3 ") && game.screen.Contains("DRUK OP DE VOLGENDE"); }, 40'000))
+        return std::puts("no third round"), 1;
+    if (!game.Until([&] { return Value(game.screen) == 30; }, 10'000)) return std::puts("no search in the third round"), 1;
     game.Idle(300);
     game.pty.Write("\x1b");
     if (!game.UntilText("Spel afbreken")) return std::puts("no abort prompt"), 1;

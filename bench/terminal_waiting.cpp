@@ -27,12 +27,23 @@ constexpr int kWindowMs = 3000;
 struct Report {
     std::string text;
     void Line(const char* state, const Game::Cost& c) {
-        // A floor of no wake-ups counts as one in 10 s, of no CPU as 1 us/s.
-        char line[512];
-        std::snprintf(line, sizeof line, "  %-13s wake-ups/s %s; CPU %% %s; %7.1f syscalls/s %8.1f bytes/s\n", state,
+        // A floor of no wake-ups (or system calls) counts as one in 10 s, of
+        // no CPU as 1 us/s.
+        char line[640];
+        std::snprintf(line, sizeof line, "  %-13s wake-ups/s %s; CPU %% %s; syscalls/s %s; %.1f bytes/s\n", state,
                       AgainstFloor(c.wakesPerSecond, c.floorWakesPerSecond, 0.1, "%.1f").c_str(),
-                      AgainstFloor(c.cpuPercent, c.floorCpuPercent, 1e-4, "%.4f").c_str(), c.syscallsPerSecond, c.bytesPerSecond);
+                      AgainstFloor(c.cpuPercent, c.floorCpuPercent, 1e-4, "%.4f").c_str(),
+                      AgainstFloor(c.syscallsPerSecond, c.floorSyscallsPerSecond, 0.1, "%.1f").c_str(), c.bytesPerSecond);
         text += line;
+        if (std::string(state) == "search") {
+            // The search wakes once a tick: per tick, the floor's ticks too.
+            constexpr double kTicksPerSecond = 1193182.0 / 65536.0;
+            std::snprintf(
+                line, sizeof line, "  %-13s syscalls/tick %s\n", "",
+                AgainstFloor(c.syscallsPerSecond / kTicksPerSecond, c.floorSyscallsPerSecond / kTicksPerSecond, 0.01, "%.2f")
+                    .c_str());
+            text += line;
+        }
     }
 };
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -25,11 +26,8 @@ namespace {
 constexpr const char* kWord = "kerstboom";
 
 struct WordFile {
-    WordFile() : path(std::filesystem::temp_directory_path() / ("lj_e2e_round_" + std::to_string(getpid()) + ".txt")) {
-        std::ofstream(path) << kWord << "\n";
-    }
-    ~WordFile() { std::filesystem::remove(path); }
-    std::filesystem::path path;
+    test::TempDir dir{"e2e_round"};
+    std::filesystem::path path = dir.Write("words.txt", std::string(kWord) + "\n");
 };
 
 std::string Rows(const Screen& screen) {
@@ -58,6 +56,16 @@ void StartGame(Session& s, int players = 3, int level = 1) {
     ASSERT_TRUE(s.UntilText("Kies het spelniveau")) << Rows(s.screen);
     s.Write(std::to_string(level));
     ASSERT_TRUE(s.UntilText("DRUK OP DE VOLGENDE TOETS")) << Rows(s.screen);
+}
+
+// From a game: Esc and J leave it for the main menu, 9 ends the program.
+void LeaveAndEnd(Session& s) {
+    s.Write("\x1b");
+    ASSERT_TRUE(s.UntilText("Spel afbreken? (J/N)")) << Rows(s.screen);
+    s.Write("j");
+    ASSERT_TRUE(s.UntilText("Kies een mogelijkheid")) << Rows(s.screen);
+    s.Write("9");
+    EXPECT_EQ(s.Exit(), 0);
 }
 
 TEST(E2ePlay, SpaceEnterAndTabBuzzAndTheTypedAnswerIsJudged) {
@@ -98,12 +106,7 @@ TEST(E2ePlay, SpaceEnterAndTabBuzzAndTheTypedAnswerIsJudged) {
     EXPECT_EQ(s.screen.Text(17, 60, 16), "Speler 1 ....  0");
     EXPECT_EQ(s.screen.Text(18, 60, 16), "Speler 2 ....  0");
 
-    s.Write("\x1b");  // in the pause before the next round
-    ASSERT_TRUE(s.UntilText("Spel afbreken? (J/N)")) << Rows(s.screen);
-    s.Write("j");
-    ASSERT_TRUE(s.UntilText("Kies een mogelijkheid")) << Rows(s.screen);
-    s.Write("9");
-    EXPECT_EQ(s.Exit(), 0);
+    LeaveAndEnd(s);  // in the pause before the next round
 }
 
 // The first field of a game at level 3, as the terminal shows it.
@@ -191,15 +194,102 @@ TEST(E2ePlay, TheCursorStandsWhereTheAnswerIsTyped) {
             << s.screen.cursor.row << "," << s.screen.cursor.col;
         EXPECT_TRUE(s.screen.cursorVisible);
     }
+    // Answered: nothing more to type.
     s.Write("\r");
-    ASSERT_TRUE(s.UntilText("G O E D", 15000)) << Rows(s.screen);
-    EXPECT_FALSE(s.screen.cursorVisible);
-    s.Write("\x1b");
-    ASSERT_TRUE(s.UntilText("Spel afbreken? (J/N)")) << Rows(s.screen);
-    s.Write("j");
-    ASSERT_TRUE(s.UntilText("Kies een mogelijkheid")) << Rows(s.screen);
-    s.Write("9");
-    EXPECT_EQ(s.Exit(), 0);
+    ASSERT_TRUE(s.Until([&] { return !s.screen.cursorVisible; })) << Rows(s.screen);
+    LeaveAndEnd(s);
+}
+
+// Each frame reaches the terminal whole, in one write: its cells, then the
+// cursor's place, then whether the cursor shows; bracketed as synchronized
+// output where the terminal has that (it answers the question, or its
+// description says so). Every prefix of what the game wrote is a moment
+// some read of the terminal may show: in none does a shown cursor stand
+// anywhere but in the answer's field, and where frames are bracketed no
+// byte comes outside them and none shows the answer box half drawn or
+// without its cursor.
+TEST(E2ePlay, EachFrameArrivesWholeWithTheCursorInItsPlace) {
+    // xterm's description with synchronized output added.
+    const test::TempDir terminfo("e2e_terminfo");
+    const std::string source = terminfo.Write(
+        "lj-sync.src",
+        "lj-sync|xterm-256color with synchronized output,\n\tSync=\\E[?2026%?%p1%{1}%-%tl%eh%;,\n\tuse=xterm-256color,\n");
+    ASSERT_EQ(std::system(("tic -x -o '" + terminfo.path.string() + "' '" + source + "'").c_str()), 0);
+    const std::string question = "\x1b[?2026$p";
+    const std::string begin = "\x1b[?2026h";
+    const std::string end = "\x1b[?2026l";
+
+    const struct {
+        const char* name;
+        bool sync;       // the terminal has synchronized output
+        bool described;  // its description says so
+    } cases[] = {{"without synchronized output", false, false}, {"asked", true, false}, {"described", true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WordFile words;
+        Spawn spawn = OneWordGame::Silent(words);
+        spawn.synchronizedOutput = c.sync;
+        if (c.described) spawn.env = {"TERMINFO=" + terminfo.path.string(), "TERM=lj-sync"};
+        Session s(LJ_BINARY, spawn);
+        ASSERT_TRUE(s.UntilText("Kies een mogelijkheid")) << Rows(s.screen);
+        StartGame(s);
+        s.Write("\t");
+        ASSERT_TRUE(s.Until([&] { return s.screen.Text(20, 20, 6) == "Woord:" && s.screen.cursorVisible; })) << Rows(s.screen);
+        for (const auto& [keys, column] : {std::pair{"ker", 30}, std::pair{"\x1b[D", 29}}) {
+            s.Write(keys);
+            ASSERT_TRUE(s.Until([&] { return s.screen.cursor.col == column; })) << Rows(s.screen);
+        }
+        const std::string out = s.output;
+        LeaveAndEnd(s);
+
+        // Asked once, unless the description tells; bracketed only where
+        // the terminal has it, from the first frame after it said so.
+        EXPECT_EQ(out.find(question) == 0, !c.described);
+        EXPECT_EQ(out.find(question, 1), std::string::npos);
+        const std::size_t first = out.find(begin);
+        ASSERT_EQ(first != std::string::npos, c.sync);
+        if (c.sync) {
+            EXPECT_LT(first, out.find("DRUK OP DE VOLGENDE"));
+            for (std::size_t at = first; at < out.size();) {
+                ASSERT_EQ(out.compare(at, begin.size(), begin), 0)
+                    << "outside a frame: " << testing::PrintToString(out.substr(at, 80));
+                const std::size_t close = out.find(end, at);
+                ASSERT_NE(close, std::string::npos);
+                const std::size_t next = out.find(begin, at + begin.size());
+                ASSERT_TRUE(next == std::string::npos || next > close) << "a frame begun in a frame";
+                at = close + end.size();
+            }
+        }
+
+        // Byte by byte, from the first moment the game hid the cursor.
+        Screen replay(25, 80);
+        replay.synchronizedOutput = c.sync;
+        bool playing = false;
+        int frames = -1;
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            replay.Feed(std::string_view(out).substr(i, 1));
+            playing = playing || !replay.cursorVisible;
+            if (!playing) continue;
+            const bool word = replay.Text(20, 20, 6) == "Woord:";
+            if (replay.cursorVisible) {
+                ASSERT_TRUE(word && replay.cursor.row == 20 && replay.cursor.col >= 27 && replay.cursor.col <= 36)
+                    << "the cursor shown at " << replay.cursor.row << "," << replay.cursor.col << " after byte " << i << " of "
+                    << out.size() << "\n"
+                    << Rows(replay);
+            }
+            if (!c.sync || replay.frameMarks() == frames) continue;
+            frames = replay.frameMarks();
+            const bool player = replay.Text(18, 25, 6) == "Speler";
+            // The box whole, with its cursor shown in the same frame.
+            if (player || word) {
+                ASSERT_TRUE(player && word && replay.Text(18, 32, 1) == "3" && !replay.Contains("DRUK OP") &&
+                            replay.cursorVisible)
+                    << "half a frame after byte " << i << "\n"
+                    << Rows(replay);
+            }
+        }
+        EXPECT_TRUE(playing);
+    }
 }
 
 // The rest of a key's sequence a third of a second after its Esc: still

@@ -34,9 +34,31 @@ public:
     Screen& operator=(const Screen&) = delete;
 
     void Feed(std::string_view bytes) {
-        vterm_input_write(vt_, bytes.data(), bytes.size());
-        vterm_screen_flush_damage(screen_);
         bytes_ += bytes.size();
+        if (!synchronizedOutput) return Show(bytes);
+        // Synchronized output (mode 2026), as terminals that have it show
+        // it: between CSI ? 2026 h and CSI ? 2026 l the picture stands still,
+        // and what came between is shown at once at the end.
+        held_.append(bytes);
+        for (;;) {
+            const std::string_view marker = frameOpen_ ? kFrameEnd : kFrameBegin;
+            const std::size_t at = held_.find(marker);
+            if (at == std::string::npos) break;
+            // Before a frame, or the whole frame at its end.
+            Show(std::string_view(held_).substr(0, at));
+            held_.erase(0, at + marker.size());
+            frameOpen_ = !frameOpen_;
+            ++frameMarks_;
+        }
+        // Outside a frame all is shown but a marker's possible beginning.
+        if (!frameOpen_) {
+            std::size_t keep = 0;
+            for (std::size_t n = std::min(held_.size(), kFrameBegin.size() - 1); n > 0 && keep == 0; --n) {
+                if (kFrameBegin.substr(0, n) == std::string_view(held_).substr(held_.size() - n)) keep = n;
+            }
+            Show(std::string_view(held_).substr(0, held_.size() - keep));
+            held_.erase(0, held_.size() - keep);
+        }
     }
     void Resize(int rows, int columns) {
         rows_ = rows;
@@ -83,14 +105,27 @@ public:
     // terminal's numbers (bold counts as bright on 8 colours).
     ScreenImage AsPcScreen(int top = 0, int left = 0, bool boldIsBright = false) const;
 
+    // Hold each frame that synchronized output brackets until it is whole.
+    bool synchronizedOutput = false;
     bool altScreen = false;
     bool cursorVisible = true;
     VTermPos cursor{0, 0};
     std::size_t bytes() const { return bytes_; }
+    // Frames begun and ended with synchronized output, counted together.
+    int frameMarks() const { return frameMarks_; }
     int rows() const { return rows_; }
     int columns() const { return columns_; }
 
 private:
+    static constexpr std::string_view kFrameBegin = "\x1b[?2026h";
+    static constexpr std::string_view kFrameEnd = "\x1b[?2026l";
+
+    void Show(std::string_view bytes) {
+        if (bytes.empty()) return;
+        vterm_input_write(vt_, bytes.data(), bytes.size());
+        vterm_screen_flush_damage(screen_);
+    }
+
     static int SetTermProp(VTermProp prop, VTermValue* value, void* user) {
         auto* self = static_cast<Screen*>(user);
         if (prop == VTERM_PROP_ALTSCREEN) self->altScreen = value->boolean != 0;
@@ -108,6 +143,9 @@ private:
     int rows_;
     int columns_;
     std::size_t bytes_ = 0;
+    std::string held_;
+    bool frameOpen_ = false;
+    int frameMarks_ = 0;
 };
 
 inline ScreenImage Screen::AsPcScreen(int top, int left, bool boldIsBright) const {

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <sstream>
 
@@ -47,6 +48,15 @@ std::string ScreenRows(const Screen& screen, int top = 0, int left = 0) {
     std::string out;
     for (int r = 0; r < kRows; ++r) out += screen.Text(top + r, left, kColumns) + "\n";
     return out;
+}
+
+// Waits tick by tick, as the game's loops wait, until a key comes.
+void TickUntilAKey(Backend& backend) {
+    std::vector<std::string> keys;
+    for (std::int64_t tick = 1; keys.empty(); ++tick) {
+        backend.WaitUntil(StartOfTick(tick));
+        backend.ReadKeys(keys);
+    }
 }
 
 bool SameModes(const termios& a, const termios& b) {
@@ -248,9 +258,10 @@ TEST(E2eTerminal, TheClockStandsStillWhileTheTerminalIsTooSmall) {
     ASSERT_TRUE(s.UntilText("te klein"));
     const std::int64_t noticed = NowNs();
     s.Idle(4 * kSlackMs);
+    // The game may end its hold as soon as the size is back.
+    const long least = static_cast<long>((NowNs() - noticed) / 1'000'000);
     s.screen.Resize(25, 80);
     s.pty.Resize(25, 80);
-    const long least = static_cast<long>((NowNs() - noticed) / 1'000'000);
     ASSERT_TRUE(s.Until([&] { return heldMs().value_or(0) >= least; }, 2000))
         << "held less than the " << least << " ms of the notice: " << s.screen.Text(0, 0, 20);
     EXPECT_LE(*heldMs(), (NowNs() - shrunk) / 1'000'000 + kSlackMs);
@@ -372,8 +383,7 @@ TEST(E2eTerminal, BlinkingCellsBlinkAndOnlyTheyAreResent) {
         image.at(5, 10) = Cell{'X', 0x9E};  // yellow on blue, blinking
         image.at(5, 12) = Cell{'Y', 0x1E};  // the same, steady
         backend->Present(image);
-        // About 4 s of waiting, tick by tick, as the game's loops wait.
-        for (std::int64_t tick = 1; tick <= 72; ++tick) backend->WaitUntil(StartOfTick(tick));
+        TickUntilAKey(*backend);
         return 0;
     };
     Session s({}, driver);
@@ -382,9 +392,9 @@ TEST(E2eTerminal, BlinkingCellsBlinkAndOnlyTheyAreResent) {
     ASSERT_TRUE(until(U'X'));
     EXPECT_EQ(screen.At(4, 9).fg, 11);
     EXPECT_EQ(screen.At(4, 9).bg, 4);
-    // Eight halves after the first change: the time between two changes is
+    // Four halves after the first change: the time between two changes is
     // read over all of them, so that a late read costs little.
-    constexpr int kHalves = 8;
+    constexpr int kHalves = 4;
     std::vector<std::int64_t> changes;
     for (int half = 0; half <= kHalves; ++half) {
         const std::size_t before = s.output.size();
@@ -396,6 +406,7 @@ TEST(E2eTerminal, BlinkingCellsBlinkAndOnlyTheyAreResent) {
     }
     const double halfMs = static_cast<double>(changes[kHalves] - changes[0]) / kHalves / 1e6;
     EXPECT_NEAR(halfMs, 16 * 1000.0 / 70, 0.1 * 16 * 1000.0 / 70);
+    s.Write("q");
     EXPECT_EQ(s.Exit(), 0);
 }
 
@@ -416,9 +427,10 @@ TEST(E2eTerminal, SteadyCellsStandOnABrightBackgroundInTheirSgr) {
         {"xterm", {7, 4, true, true}, {0, 7, false, true}, {7, 4, true, false}},
         {"xterm-mono", {-1, -1, true, true}, {-1, -1, true, true}, {-1, -1, true, false}},
     };
+    // The three terminals side by side, over the same blink's half.
+    std::vector<std::unique_ptr<Session>> sessions;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.term);
-        const auto driver = [term = c.term] {
+        sessions.push_back(std::make_unique<Session>(Spawn{}, [term = c.term] {
             setenv("TERM", term, 1);
             setenv("LC_ALL", "C.UTF-8", 1);
             std::string error;
@@ -429,29 +441,40 @@ TEST(E2eTerminal, SteadyCellsStandOnABrightBackgroundInTheirSgr) {
             image.at(5, 12) = Cell{'Y', 0xF0};
             image.at(5, 14) = Cell{'Z', 0x1F};
             backend->Present(image);
-            for (std::int64_t tick = 1; tick <= 40; ++tick) backend->WaitUntil(StartOfTick(tick));
+            TickUntilAKey(*backend);
             return 0;
-        };
-        Session s({}, driver);
-        const Screen& screen = s.screen;
-        ASSERT_TRUE(s.Until([&] { return screen.At(4, 13).ch == U'Z'; }, 2000));
-        const auto expect = [&](int column, char32_t ch, const Look& look) {
-            const auto cell = screen.At(4, column);
-            EXPECT_EQ(cell.ch, ch);
-            EXPECT_EQ(cell.fg, look.fg) << int(ch);
-            EXPECT_EQ(cell.bg, look.bg) << int(ch);
-            EXPECT_EQ(cell.bold, look.bold) << int(ch);
-            EXPECT_EQ(cell.reverse, look.reverse) << int(ch);
-        };
-        const std::size_t drawn = s.output.size();
-        for (int half = 0; half < 2; ++half) {
+        }));
+    }
+    std::vector<std::size_t> drawn;
+    for (int half = 0; half < 2; ++half) {
+        for (std::size_t i = 0; i < sessions.size(); ++i) {
+            const Case& c = cases[i];
+            SCOPED_TRACE(c.term);
+            Session& s = *sessions[i];
+            const Screen& screen = s.screen;
+            if (half == 0) {
+                ASSERT_TRUE(s.Until([&] { return screen.At(4, 13).ch == U'Z'; }, 2000));
+                drawn.push_back(s.output.size());
+            }
+            s.Poll();
+            const auto expect = [&](int column, char32_t ch, const Look& look) {
+                const auto cell = screen.At(4, column);
+                EXPECT_EQ(cell.ch, ch);
+                EXPECT_EQ(cell.fg, look.fg) << int(ch);
+                EXPECT_EQ(cell.bg, look.bg) << int(ch);
+                EXPECT_EQ(cell.bold, look.bold) << int(ch);
+                EXPECT_EQ(cell.reverse, look.reverse) << int(ch);
+            };
             expect(9, U'X', c.hint);
             expect(11, U'Y', c.white);
             expect(13, U'Z', c.plain);
-            s.Idle(300);  // longer than a blink's half
+            EXPECT_EQ(s.output.size(), drawn[i]) << testing::PrintToString(s.output.substr(drawn[i]));
         }
-        EXPECT_EQ(s.output.size(), drawn) << testing::PrintToString(s.output.substr(drawn));
-        EXPECT_EQ(s.Exit(), 0);
+        if (half == 0) sessions.back()->Idle(300);  // longer than a blink's half
+    }
+    for (auto& s : sessions) {
+        s->Write("q");
+        EXPECT_EQ(s->Exit(), 0);
     }
 }
 

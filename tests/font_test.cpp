@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "render/font.h"
+#include "support.h"
 
 namespace lj {
 namespace {
@@ -161,15 +162,9 @@ TEST(FontTest, AnythingButSuchAFontIsAnErrorThatSaysWhy) {
 
 class FontFileTest : public ::testing::Test {
 protected:
-    std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) /
-                                ("lj_font_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    void SetUp() override { std::filesystem::create_directories(dir); }
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    test::TempDir dir{"font"};
     std::string Write(const std::string& name, const Bytes& bytes) {
-        const auto path = (dir / name).string();
-        std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        return path;
+        return dir.Write(name, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     }
 };
 
@@ -212,11 +207,11 @@ TEST_F(FontFileTest, ErrorsNameTheFile) {
         EXPECT_NE(error.find(c.error), std::string::npos) << c.name << ": " << error;
     }
     std::string error;
-    const std::string missing = (dir / "missing.psf.gz").string();
+    const std::string missing = (dir.path / "missing.psf.gz").string();
     EXPECT_FALSE(vga::LoadFont(missing, error));
     EXPECT_EQ(error, missing + ": cannot open: No such file or directory");
-    EXPECT_FALSE(vga::LoadFont(dir.string(), error));
-    EXPECT_EQ(error.rfind(dir.string() + ": ", 0), 0u) << error;
+    EXPECT_FALSE(vga::LoadFont(dir.path.string(), error));
+    EXPECT_EQ(error.rfind(dir.path.string() + ": ", 0), 0u) << error;
 }
 
 TEST(FontFileDebianTest, TheConsoleDataFontHasAllItsGlyphs) {

@@ -53,6 +53,9 @@ TEST(OrdinaryFileTest, OnlyAnOrdinaryFileIsReadAndNothingWaits) {
         {dir.Write("empty", ""), files::Fault::None, 0, ""},
         {dir.Write("ten", "0123456789"), files::Fault::None, 0, "0123456789"},
         {dir.Write("eleven", "0123456789A"), files::Fault::TooLarge, 0, ""},
+        // Its size says 0, as for a file that grows after it was looked at:
+        // what is read tells.
+        {"/proc/self/status", files::Fault::TooLarge, 0, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);

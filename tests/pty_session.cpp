@@ -241,16 +241,26 @@ char Pty::ReadStatus(int timeoutMs) {
 }
 
 Session::Session(const std::string& path, const Spawn& spawn, const std::string& prefill)
-    : screen(spawn.rows, spawn.columns), pty(path, spawn), before(pty.InitialModes()) {
+    : screen(spawn.rows, spawn.columns), pty(path, spawn), before(pty.InitialModes()), answersSync_(spawn.synchronizedOutput) {
     screen.Feed(prefill);
+    screen.synchronizedOutput = answersSync_;
 }
 
 Session::Session(const Spawn& spawn, const std::function<int()>& body)
-    : screen(spawn.rows, spawn.columns), pty(spawn, body), before(pty.InitialModes()) {}
+    : screen(spawn.rows, spawn.columns), pty(spawn, body), before(pty.InitialModes()), answersSync_(spawn.synchronizedOutput) {
+    screen.synchronizedOutput = answersSync_;
+}
 
 void Session::Take(const std::string& out, const OutputSink& onOutput) {
     if (out.empty()) return;
     output += out;
+    if (answersSync_) {
+        // The question whether mode 2026 is known: it is, and reset.
+        static constexpr std::string_view kQuestion = "\x1b[?2026$p";
+        for (std::size_t at; (at = output.find(kQuestion, asked_)) != std::string::npos; asked_ = at + kQuestion.size())
+            pty.Write("\x1b[?2026;2$y");
+        asked_ = std::max(asked_, output.size() - std::min(output.size(), kQuestion.size() - 1));
+    }
     screen.Feed(out);
     if (onOutput) onOutput(out, NowNs());
 }

@@ -38,6 +38,9 @@ struct Spawn {
     std::string stderrPath = "/dev/null";
     bool stderrToTerminal = false;  // instead of stderrPath
     bool jobControl = false;
+    // The terminal has synchronized output: it answers the question for
+    // mode 2026 (DECRQM) and shows each bracketed frame whole.
+    bool synchronizedOutput = false;
 };
 
 // The pseudo-terminal and the process on it. Every byte the program writes
@@ -127,6 +130,9 @@ public:
 
 private:
     void Take(const std::string& out, const OutputSink& onOutput);
+
+    bool answersSync_ = false;
+    std::size_t asked_ = 0;  // where in `output` to look for the question next
 };
 
 }  // namespace lj::e2e

@@ -28,6 +28,7 @@
 #include "screens/key_click.h"
 #include "sound/sound_backend.h"
 #include "sound_analysis.h"
+#include "support.h"
 
 namespace lj {
 namespace {
@@ -71,15 +72,10 @@ struct Captured {
 class SoundCaptureTest : public ::testing::Test {
 protected:
     SoundCaptureTest()
-        : file_(fs::temp_directory_path() / ("letterjagt_sound_" + std::to_string(getpid()) + "_" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".raw")),
+        : file_(dir_.path / "stream.raw"),
           driver_("SDL_AUDIODRIVER", "disk"),
           output_("SDL_DISKAUDIOFILE", file_.string()),
           delay_("SDL_DISKAUDIODELAY", "0") {}  // as fast as it can
-    ~SoundCaptureTest() override {
-        std::error_code ignored;
-        fs::remove(file_, ignored);
-    }
 
     // Plays `play` on a console over the headless backend with sound, lets
     // the program end as it does (the tones played out), and returns the
@@ -111,6 +107,7 @@ protected:
         return c;
     }
 
+    test::TempDir dir_{"sound"};
     fs::path file_;
     ScopedEnv driver_, output_, delay_;
 };

@@ -6,9 +6,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 #include "console/safe_text.h"
 #include "console/screen_dump.h"
@@ -150,9 +153,11 @@ void PrepareRound(Table& t, int players, int level, double seed, const std::stri
     BuildGrid(t.con, t.gs);
 }
 
-TempDir::TempDir(const std::string& name)
-    : path(std::filesystem::temp_directory_path() / ("lj_" + name + "_" + std::to_string(::getpid()))) {
-    std::filesystem::create_directories(path);
+TempDir::TempDir(const std::string& name) {
+    // A name nobody else has, made by mkdtemp: two runs at once never share it.
+    std::string pattern = (std::filesystem::temp_directory_path() / ("lj_" + name + "_XXXXXX")).string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp " + pattern + ": " + std::strerror(errno));
+    path = pattern;
 }
 
 TempDir::~TempDir() {

@@ -89,8 +89,8 @@ inline const std::vector<std::string> kGame2026Level3 = {
     "RCIXTPFEAXZXLQPALODCPBOA", "VCHCFPXDRJJKAFLNVNAENRBC", "PCSFWBNQMVEOAXBSMWEEXWKI", "AMTYPPRIYSTVNVQRQXDAFLLL",
 };
 
-// A directory of its own for a test's files, removed with everything in it
-// when the test ends.
+// A directory of its own for a test's files (a new one each time, under the
+// temporary directory), removed with everything in it when the test ends.
 struct TempDir {
     explicit TempDir(const std::string& name);
     ~TempDir();

@@ -432,6 +432,48 @@ TEST(TerminalKeysHostile, ReportsAndStringsAreNeverKeys) {
     }
 }
 
+// A report of a mode's state (the answer to DECRQM) is no key either, but
+// its mode and state are kept for the backend, however the bytes come.
+TEST(TerminalKeysHostile, ModeReportsAreKeptAndNeverTyped) {
+    const std::string bytes = "a\x1b[?2026;2$yb\x1b[?2004;0$y\x1b[?1;2;3$yc\x1b[?;$yd";
+    for (const bool byteByByte : {false, true}) {
+        SCOPED_TRACE(byteByByte ? "byte by byte" : "at once");
+        KeyDecoder decoder(TableOf("xterm").value_or(std::vector<KeyBinding>{}), {});
+        std::vector<std::string> out;
+        if (byteByByte) {
+            for (const char b : bytes) decoder.Feed(std::string(1, b), out);
+        } else {
+            decoder.Feed(bytes, out);
+        }
+        EXPECT_EQ(Printable(out), Printable({"a", "b", "c", "d"}));
+        // Three numbers, or none, make no report.
+        EXPECT_EQ(decoder.TakeModeReports(), (std::vector<ModeReport>{{2026, 2}, {2004, 0}}));
+        EXPECT_TRUE(decoder.TakeModeReports().empty());
+    }
+}
+
+// A character whose bytes a read cuts in two is completed by the next read,
+// wherever the cut falls.
+TEST(TerminalKeys, ACharacterCutBetweenTwoReadsIsCompletedByTheNext) {
+    const struct {
+        std::string bytes;
+        std::string key;
+    } cases[] = {{"\xc3\xa9", "\x82"}, {"\xe2\x82\xa7", "\x9e"}};  // é, ₧
+    for (const auto& c : cases) {
+        for (std::size_t cut = 1; cut < c.bytes.size(); ++cut) {
+            SCOPED_TRACE(cut);
+            KeyDecoder decoder;
+            std::vector<std::string> out;
+            decoder.Feed("a" + c.bytes.substr(0, cut), out);
+            EXPECT_EQ(Printable(out), Printable({"a"}));
+            EXPECT_TRUE(decoder.Pending());
+            decoder.Feed(c.bytes.substr(cut) + "b", out);
+            EXPECT_EQ(Printable(out), Printable({"a", c.key, "b"}));
+            EXPECT_FALSE(decoder.Pending());
+        }
+    }
+}
+
 // A string introducer alone is still Alt with its key; a string cut off by
 // the pause of the Esc delay ends there, and the keys after it count.
 TEST(TerminalKeysHostile, StringsEndAtAPauseAndTheirIntroducersAloneAreKeys) {

@@ -400,9 +400,8 @@ TEST_F(WindowTest, ClosingEndsTheProgramAsChoiceNine) {
 // A font that cannot be read ends the start before any window opens.
 TEST(WindowFont, AMissingOrDamagedFontIsAClearError) {
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
-    const auto dir = std::filesystem::temp_directory_path() / ("lj_window_font_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    const std::string truncated = (dir / "truncated.psf").string();
+    const test::TempDir dir("window_font");
+    const std::string truncated = (dir.path / "truncated.psf").string();
     {
         std::ofstream out(truncated, std::ios::binary);
         out.write(
@@ -410,7 +409,7 @@ TEST(WindowFont, AMissingOrDamagedFontIsAClearError) {
             "\xFF\xFF",
             6);
     }
-    for (const std::string& path : {(dir / "missing.psf.gz").string(), truncated}) {
+    for (const std::string& path : {(dir.path / "missing.psf.gz").string(), truncated}) {
         WindowOptions options;
         options.fontPath = path;
         std::string error;
@@ -418,7 +417,6 @@ TEST(WindowFont, AMissingOrDamagedFontIsAClearError) {
         EXPECT_NE(error.find(path), std::string::npos) << error;
         EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "no window for " << path;
     }
-    std::filesystem::remove_all(dir);
 }
 
 // On the real clock: a wait lasts until its deadline, not less, and not

@@ -153,13 +153,13 @@ public:
             return;
         }
         // openbox runs its start-up command once it manages the screen.
-        const auto fifo = std::filesystem::temp_directory_path() / ("lj_openbox_" + std::to_string(getpid()) + "_" + display);
+        const test::TempDir dir("openbox");
+        const auto fifo = dir.path / "ready";
         if (mkfifo(fifo.c_str(), 0600) != 0) return;
         const int ready = open(fifo.c_str(), O_RDWR | O_NONBLOCK);
         wm_ = std::make_unique<Child>(std::vector<std::string>{"openbox", "--startup", "sh -c 'echo >" + fifo.string() + "'"});
         const bool running = ready >= 0 && wm_->Started() && poll(std::array{pollfd{ready, POLLIN, 0}}.data(), 1, 10000) == 1;
         if (ready >= 0) close(ready);
-        std::filesystem::remove(fifo);
         error = running ? "" : "openbox did not start";
     }
 

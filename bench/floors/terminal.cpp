@@ -2,8 +2,8 @@
 // Copyright (C) 2026 the Letterjagt team
 // The benchmarks' floor in a terminal: a bare ncurses program that draws
 // 80x25 once and then waits for a key - or, with "ticks", wakes once per
-// tick of 65536/1193182 s as the game's search does, drawing nothing. Any
-// key ends it.
+// tick of 65536/1193182 s as the game's search does, drawing nothing: one
+// system call a tick. Any key ends it.
 #include <curses.h>
 #include <poll.h>
 #include <unistd.h>
@@ -42,8 +42,10 @@ int main(int argc, char** argv) {
             const std::int64_t due = start + tick * 65536 * 1'000'000'000 / 1193182;
             const std::int64_t now = NowNs();
             const int ms = due > now ? static_cast<int>((due - now + 999'999) / 1'000'000) : 0;
+            // Only the wait: curses' doupdate() with nothing to send still
+            // costs four system calls (its typeahead polls and the SIGTSTP
+            // handler set aside and back), which no tick needs.
             if (poll(&in, 1, ms) > 0) break;
-            doupdate();  // nothing has changed: sends nothing
         }
     }
     endwin();

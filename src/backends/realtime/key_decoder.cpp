@@ -196,13 +196,14 @@ struct Parsed {
     std::optional<std::string> key;
     bool sequence = false;  // a key sequence (not Esc, not Alt+character)
     Then then = Then::kNothing;
+    std::optional<ModeReport> report;
 };
 
-Parsed More() { return Parsed{true, 0, std::nullopt, false, Then::kNothing}; }
+Parsed More() { return Parsed{true, 0, std::nullopt, false, Then::kNothing, std::nullopt}; }
 Parsed Take(std::size_t used, std::optional<std::string> key, bool sequence = true) {
-    return Parsed{false, used, std::move(key), sequence, Then::kNothing};
+    return Parsed{false, used, std::move(key), sequence, Then::kNothing, std::nullopt};
 }
-Parsed Begin(std::size_t used, Then then) { return Parsed{false, used, std::nullopt, true, then}; }
+Parsed Begin(std::size_t used, Then then) { return Parsed{false, used, std::nullopt, true, then, std::nullopt}; }
 
 // The longest sequence kept while it is read; a longer one, and every
 // string, is dropped byte by byte to its end without being kept, however
@@ -231,6 +232,13 @@ Parsed ParseCsi(std::string_view buf, bool final) {
         }
         if (b >= 0x40 && b <= 0x7E) {
             const std::string_view body = buf.substr(2, i - 2);
+            if (b == 'y' && body.size() > 2 && body.front() == '?' && body.back() == '$') {
+                // A mode's report: ? mode ; state $
+                const std::vector<long> f = Fields(body.substr(1, body.size() - 2));
+                Parsed p = Take(i + 1, std::nullopt);
+                if (f.size() == 2 && f[0] >= 0 && f[1] >= 0) p.report = ModeReport{f[0], f[1]};
+                return p;
+            }
             if (body.find_first_of(" !\"#%&'()*+,-./") != std::string_view::npos) return Take(i + 1, std::nullopt);
             return Take(i + 1, CsiKey(body, static_cast<char>(b)));
         }
@@ -457,6 +465,7 @@ std::size_t KeyDecoder::StepEscape(std::string_view buf, bool final, std::vector
     Parsed p = ParseEscape(buf.substr(0, std::min(buf.size(), kMaxSequence + 1)), final, table_);
     if (p.more) return 0;
     if (p.key) out.push_back(std::move(*p.key));
+    if (p.report) reports_.push_back(*p.report);
     switch (p.then) {
         case Then::kNothing: break;
         case Then::kString: mode_ = Mode::kString; break;

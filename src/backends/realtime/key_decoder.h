@@ -21,7 +21,8 @@
 // What a terminal sends that is no key - mouse reports, focus events,
 // OSC, DCS, APC and PM strings, replies to queries - is read to its end and
 // dropped, never typed, however long it is; a string whose end never comes
-// ends at the pause of the Esc delay. Every input decodes in time
+// ends at the pause of the Esc delay. Of the replies, those that report a
+// mode's state (DECRPM, the answer to DECRQM) are kept for the caller. Every input decodes in time
 // proportional to its length, and what waits for more bytes is bounded.
 //
 // The decoder is a pure function of the bytes fed to it: it never reads a
@@ -34,6 +35,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "backends/realtime/pc_keys.h"
@@ -46,6 +48,15 @@ constexpr int kEscDelayMs = 40;
 // The Esc delay in force: ESCDELAY (milliseconds, 1..1000) when set, else
 // kEscDelayMs.
 int EscDelayMs();
+
+// A terminal's report of one of its DEC private modes: CSI ? mode ; state $ y.
+// State 1 or 2: the terminal knows the mode (set, reset); 0: it does not;
+// 3 or 4: set or reset for good.
+struct ModeReport {
+    long mode = 0;
+    long state = 0;
+    friend bool operator==(const ModeReport&, const ModeReport&) = default;
+};
 
 // One sequence the terminal sends and the key it stands for.
 struct KeyBinding {
@@ -80,6 +91,8 @@ public:
     // Bytes are waiting for the rest of their sequence, or a string or
     // report is being dropped.
     bool Pending() const { return !buffer_.empty() || mode_ != Mode::kNormal; }
+    // The mode reports decoded since the last call, in order.
+    std::vector<ModeReport> TakeModeReports() { return std::exchange(reports_, {}); }
 
 private:
     // What the bytes being read belong to.
@@ -102,6 +115,7 @@ private:
     std::string buffer_;
     Mode mode_ = Mode::kNormal;
     std::size_t mouseBytes_ = 0;  // of the mouse report being dropped
+    std::vector<ModeReport> reports_;
 };
 
 }  // namespace lj::realtime

@@ -8,6 +8,7 @@
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/mman.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -23,6 +24,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "backends/realtime/realtime_clock.h"
@@ -39,12 +41,11 @@ namespace {
 using namespace term;
 using namespace realtime;
 
-// The longest sleep toward a deadline. A stop from outside (SIGSTOP) cannot
-// be caught, only the SIGCONT after it: the clock then skips the time since
-// the process was last awake, so while a deadline runs the process wakes
-// this often to keep that guess close. With nothing due the clock's reading
-// matters to nobody, and the process sleeps until input or a signal.
-constexpr std::int64_t kMaxSleepNs = 250'000'000;
+// How long a look at the input that found nothing stays good: a ReadKeys
+// this soon after the wait that looked need not look again (the next wait
+// sees at once what came meanwhile), so that a tick of the search costs one
+// system call. Well below the millisecond in which a key is acted on.
+constexpr std::int64_t kFreshNs = 500'000;
 // The part of a huge terminal the game uses: the screen is centred in a
 // terminal up to this size and in its top left part of this size beyond.
 // Curses keeps some 80 bytes per cell it knows of, and cannot address
@@ -156,7 +157,43 @@ private:
     Saved columns_;
 };
 
+// Writes all of `bytes` to the terminal: one write() unless the kernel
+// takes less or a signal interrupts it.
+void WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = write(fd, bytes.data(), bytes.size());
+        if (n > 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(n));
+        } else if (n < 0 && errno == EAGAIN) {
+            pollfd p{fd, POLLOUT, 0};
+            poll(&p, 1, -1);
+        } else if (n == 0 || errno != EINTR) {
+            return;  // the terminal is gone: the input side will tell
+        }
+    }
+}
+
+// The terminal's modes while the game holds it: each byte as it comes,
+// no echo, Ctrl+C and Ctrl+Z as bytes, no translation of line ends either
+// way (curses places the cursor knowing that a line feed only goes down).
+termios PlayingModes(termios m) {
+    m.c_iflag &= ~static_cast<tcflag_t>(IXON | BRKINT | PARMRK | ICRNL | INLCR | IGNCR);
+    m.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
+    m.c_lflag &= ~static_cast<tcflag_t>(ICANON | ISIG | IEXTEN | ECHO | ECHONL);
+    m.c_lflag |= NOFLSH;
+    m.c_cc[VMIN] = 1;
+    m.c_cc[VTIME] = 0;
+    return m;
+}
+
 // The curses screen: endwin() and delscreen() when it goes.
+//
+// Curses writes into a file in memory, never to the terminal: it flushes
+// line by line and on every change of the cursor's visibility, and a
+// terminal (or a braille display, or ssh) shown a frame in pieces shows
+// half frames and a cursor in passing. The backend hands each frame to the
+// terminal in one write (Take). Curses never sees the terminal itself, so
+// the backend sets the terminal's modes and learns its size.
 class CursesScreen {
 public:
     CursesScreen() = default;
@@ -164,6 +201,15 @@ public:
     CursesScreen(const CursesScreen&) = delete;
     CursesScreen& operator=(const CursesScreen&) = delete;
     bool Open() {
+        // Appended to always, so that emptying it starts it afresh.
+        const int fd = memfd_create("letterjagt-frame", MFD_CLOEXEC);
+        if (fd < 0) return false;
+        if (fcntl(fd, F_SETFL, O_APPEND) != 0 || (out_ = fdopen(fd, "w")) == nullptr) {
+            close(fd);
+            return false;
+        }
+        setvbuf(out_, nullptr, _IONBF, 0);  // nothing kept back in the stream
+        fd_ = fd;
         // Curses learns only the part of the terminal that the game uses
         // (CheckSize), never the real size.
         winsize ws{};
@@ -175,19 +221,44 @@ public:
         }
         std::optional<StartingSize> size;
         if (rows > 0 && columns > 0) size.emplace(std::min(rows, kMaxUsedRows), std::min(columns, kMaxUsedColumns));
-        screen_ = newterm(nullptr, stdout, stdin);
+        screen_ = newterm(nullptr, out_, stdin);
         return screen_ != nullptr;
     }
+    // Ends curses and gives the terminal what it wrote for that.
     void Close() {
-        if (screen_ == nullptr) return;
-        curs_set(1);
-        endwin();
-        delscreen(screen_);
-        screen_ = nullptr;
+        if (screen_ != nullptr) {
+            curs_set(1);
+            endwin();
+            delscreen(screen_);
+            screen_ = nullptr;
+            std::string rest;
+            Take(rest);
+            WriteAll(STDOUT_FILENO, rest);
+        }
+        if (out_ != nullptr) fclose(out_);
+        out_ = nullptr;
+        fd_ = -1;
+    }
+    // Appends what curses has written since the last call to `out`.
+    void Take(std::string& out) {
+        for (;;) {
+            char buffer[16384];
+            const ssize_t n = pread(fd_, buffer, sizeof buffer, taken_);
+            if (n <= 0) break;
+            out.append(buffer, static_cast<std::size_t>(n));
+            taken_ += n;
+            if (static_cast<std::size_t>(n) < sizeof buffer) break;
+        }
+        // Emptied only now and then: a frame costs one read of it.
+        if (taken_ >= kEmptiedAt && ftruncate(fd_, 0) == 0) taken_ = 0;
     }
 
 private:
+    static constexpr off_t kEmptiedAt = 1 << 20;
     SCREEN* screen_ = nullptr;
+    FILE* out_ = nullptr;
+    int fd_ = -1;
+    off_t taken_ = 0;  // what has been handed on
 };
 
 // A terminfo string without its padding ($<5>), to be written directly.
@@ -225,7 +296,7 @@ public:
 private:
     void HandleSignals();
     void ReadInput(bool ready);
-    void CheckInput();
+    void CheckInput(std::int64_t now);
     [[noreturn]] void HungUp();
     void FlushEscape(std::int64_t now);
     void Deliver(std::vector<std::string>& decoded);
@@ -235,6 +306,9 @@ private:
     void Repaint();
     void DrawNotice();
     void Render(bool full);
+    void SetCursorShown(bool shown);
+    void Send(bool whole = true);
+    void Learn(const ModeReport& report);
     void PutCell(int index, const Cell& cell, const Style& style);
     short PairFor(int fg, int bg);
     // The terminal draws its own cursor: only the characters blink here.
@@ -256,13 +330,22 @@ private:
     std::array<wchar_t, 256> glyphChar_{};
     std::array<attr_t, 256> glyphAttr_{};
 
+    // What brackets a frame so that the terminal shows it whole
+    // (synchronized output), when the terminal can; what goes to the
+    // terminal before the next frame (the question whether it can).
+    std::string syncBegin_;
+    std::string syncEnd_;
+    std::string ahead_;
+    std::string frame_;
+    termios playing_{};
+
     KeyDecoder decoder_;
     std::int64_t escDelayNs_ = 0;
     std::int64_t lastInputNs_ = 0;
     bool inputOpen_ = true;
-    // The wait has just found nothing more to read: the next ReadKeys need
-    // not look again.
-    bool justChecked_ = false;
+    // When a look found nothing more to read: a ReadKeys right after it
+    // need not look again.
+    std::int64_t checkedNs_ = -kFreshNs;
     std::deque<std::string> keys_;
     std::vector<std::string> decoded_;
 
@@ -294,6 +377,8 @@ TerminalBackend::TerminalBackend(const TerminalOptions& options) : blinkBit_(opt
     if (!curses_.Open()) throw std::runtime_error(std::string("unknown terminal type '") + termName + "'");
     if (Capability("cup").empty())
         throw std::runtime_error(std::string("the terminal type '") + termName + "' cannot place the cursor");
+    // Curses keeps its own idea of these modes for what it writes; the
+    // terminal gets them from us.
     raw();
     noecho();
     nonl();
@@ -301,6 +386,23 @@ TerminalBackend::TerminalBackend(const TerminalOptions& options) : blinkBit_(opt
     idlok(stdscr, FALSE);
     scrollok(stdscr, FALSE);
     leaveok(stdscr, FALSE);
+    // We read the keys: curses must not stop a frame halfway for them.
+    typeahead(-1);
+    playing_ = PlayingModes(modes_.modes());
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &playing_);
+
+    // Frames drawn whole: known from the terminal's description, or asked
+    // of the terminal (DECRQM of mode 2026), whose reply the key decoder
+    // keeps apart from the keys.
+    const char* sync = tigetstr("Sync");
+    if (sync != nullptr && sync != reinterpret_cast<char*>(-1)) {
+        const char* begin = tiparm(sync, 1);
+        syncBegin_ = begin != nullptr ? begin : "";
+        const char* end = tiparm(sync, 2);
+        syncEnd_ = end != nullptr && !syncBegin_.empty() ? end : "";
+    } else {
+        ahead_ = "\x1b[?2026$p";
+    }
 
     const char* noColor = std::getenv("NO_COLOR");
     const bool mono = options.forceMonochrome || (noColor != nullptr && *noColor != '\0') || !has_colors();
@@ -410,16 +512,52 @@ void TerminalBackend::Render(bool full) {
     }
     shown_ = image_.cells;
     shownBlinkOn_ = blinkShown;
-    const int wanted = image_.cursorVisible ? 1 : 0;
-    if (wanted != cursorState_) {
-        curs_set(wanted);
-        cursorState_ = wanted;
-    }
-    // A hidden cursor may stay wherever the last change left it.
-    leaveok(stdscr, wanted == 0);
+    // The cursor is hidden before anything moves and shown only once it
+    // stands in its place; a hidden cursor may stay wherever the last
+    // change left it.
+    const bool shown = image_.cursorVisible;
+    if (!shown) SetCursorShown(false);
+    leaveok(stdscr, !shown);
     wmove(stdscr, top_ + image_.cursorRow - 1, left_ + image_.cursorColumn - 1);
     wnoutrefresh(stdscr);
     doupdate();
+    if (shown) SetCursorShown(true);
+    Send();
+}
+
+void TerminalBackend::SetCursorShown(bool shown) {
+    if (cursorState_ == (shown ? 1 : 0)) return;
+    curs_set(shown ? 1 : 0);
+    cursorState_ = shown ? 1 : 0;
+}
+
+// The frame curses has composed, to the terminal in one write: the
+// question sent ahead of it, then the frame, bracketed where the terminal
+// holds its picture until the frame is complete. `whole` false: what ends
+// the game's screen (a suspend), which needs no brackets.
+void TerminalBackend::Send(bool whole) {
+    frame_ = ahead_;
+    ahead_.clear();
+    const std::size_t start = frame_.size();
+    if (whole) frame_ += syncBegin_;
+    const std::size_t begun = frame_.size();
+    curses_.Take(frame_);
+    if (frame_.size() == begun) {
+        frame_.resize(start);
+    } else if (whole) {
+        frame_ += syncEnd_;
+    }
+    if (!frame_.empty()) WriteAll(STDOUT_FILENO, frame_);
+}
+
+void TerminalBackend::Learn(const ModeReport& report) {
+    constexpr long kSynchronizedOutput = 2026;
+    if (report.mode != kSynchronizedOutput || !syncBegin_.empty()) return;
+    // Set or reset: the terminal has the mode and lets us change it.
+    if (report.state == 1 || report.state == 2) {
+        syncBegin_ = "\x1b[?2026h";
+        syncEnd_ = "\x1b[?2026l";
+    }
 }
 
 void TerminalBackend::Repaint() {
@@ -439,13 +577,11 @@ void TerminalBackend::DrawNotice() {
         const int length = static_cast<int>(text.size());
         mvwaddnstr(stdscr, first + k, std::max(0, (COLS - length) / 2), text.c_str(), length);
     }
-    if (cursorState_ != 0) {
-        curs_set(0);
-        cursorState_ = 0;
-    }
+    SetCursorShown(false);
     clearok(curscr, TRUE);
     wnoutrefresh(stdscr);
     doupdate();
+    Send();
 }
 
 void TerminalBackend::CheckSize() {
@@ -506,11 +642,14 @@ void TerminalBackend::Suspend() {
     if (cursorState_ != 1) curs_set(1);
     cursorState_ = -1;
     endwin();
+    Send(false);
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &modes_.modes());
     relay_.StopProcess();
     // Continued: take the terminal again (the next update restores the
-    // program's modes and the alternate screen) and paint it whole.
+    // alternate screen) and paint it whole.
     relay_.Arm(restore_);
     clock_.Resumed(MonoNs());
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &playing_);
     reset_prog_mode();
     CheckSize();
 }
@@ -519,7 +658,7 @@ void TerminalBackend::Continued() {
     // The continue of our own Ctrl+Z: Suspend has repainted.
     if (!clock_.ContinueEndsOutsideStop(MonoNs())) return;
     // Stopped from outside: the shell may have changed the modes meanwhile.
-    reset_prog_mode();
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &playing_);
     cursorState_ = -1;
     CheckSize();
 }
@@ -527,6 +666,7 @@ void TerminalBackend::Continued() {
 // ---------------------------------------------------------------- keys
 
 void TerminalBackend::Deliver(std::vector<std::string>& decoded) {
+    for (const ModeReport& r : decoder_.TakeModeReports()) Learn(r);
     for (auto& k : decoded) {
         if (k == "\x03") throw ProgramEnd(128 + SIGINT, "");  // Ctrl+C: raw mode sends it as a byte
         if (k == "\x1a") {                                    // Ctrl+Z
@@ -570,9 +710,11 @@ void TerminalBackend::ReadInput(bool ready) {
 
 // One look at the signal pipe and standard input together, reading only
 // what is there.
-void TerminalBackend::CheckInput() {
+void TerminalBackend::CheckInput(std::int64_t now) {
     pollfd fds[2] = {{relay_.Fd(), POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
-    if (poll(fds, inputOpen_ ? 2 : 1, 0) <= 0) return;
+    const int ready = poll(fds, inputOpen_ ? 2 : 1, 0);
+    if (ready == 0) checkedNs_ = now;
+    if (ready <= 0) return;
     if (fds[0].revents != 0) HandleSignals();
     if (inputOpen_ && fds[1].revents != 0) {
         if (fds[1].revents & POLLIN)
@@ -591,8 +733,7 @@ void TerminalBackend::FlushEscape(std::int64_t now) {
 void TerminalBackend::ReadKeys(std::vector<std::string>& out) {
     const std::int64_t now = MonoNs();
     clock_.Awake(now);
-    if (!justChecked_) CheckInput();
-    justChecked_ = false;
+    if (now - checkedNs_ >= kFreshNs) CheckInput(now);
     FlushEscape(now);
     while (!keys_.empty()) {
         out.push_back(std::move(keys_.front()));
@@ -600,8 +741,11 @@ void TerminalBackend::ReadKeys(std::vector<std::string>& out) {
     }
 }
 
+// A stop from outside (SIGSTOP) cannot be caught, only the SIGCONT after
+// it: the clock then skips the time since the process was last awake, so
+// that the stop costs nobody time (the wait that was cut short gives back
+// what had passed of it). No wait wakes just to keep that guess close.
 void TerminalBackend::WaitUntil(SubTicks deadline) {
-    justChecked_ = false;
     for (;;) {
         if (!keys_.empty()) return;
         const std::int64_t now = MonoNs();
@@ -615,7 +759,7 @@ void TerminalBackend::WaitUntil(SubTicks deadline) {
         // Asleep until the deadline, the next blink, the end of an Esc's
         // wait, or whatever arrives on the signal pipe or the keyboard.
         std::int64_t wake = INT64_MAX;
-        if (running) wake = std::min(clock_.WhenReaches(deadline), now + kMaxSleepNs);
+        if (running) wake = clock_.WhenReaches(deadline);
         if (anyBlinking_ && !tooSmall_) wake = std::min(wake, NextBlink(now));
         if (decoder_.Pending()) wake = std::min(wake, lastInputNs_ + escDelayNs_);
         const std::int64_t sleep = std::max<std::int64_t>(0, wake - now);
@@ -632,7 +776,7 @@ void TerminalBackend::WaitUntil(SubTicks deadline) {
         // What was there has been read; a key in the microseconds until the
         // console's next look waits for the look after. (Interrupted, the
         // poll saw nothing: the next look must be a real one.)
-        justChecked_ = ready >= 0;
+        if (ready >= 0) checkedNs_ = MonoNs();
     }
 }
 
