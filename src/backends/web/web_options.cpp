@@ -4,6 +4,7 @@
 #include "backends/web/web_options.h"
 
 #include <optional>
+#include <string>
 
 #include "console/safe_text.h"
 #include "sound/volume.h"
@@ -86,6 +87,12 @@ bool ParsePageOptions(std::string_view query, PageOptions& options, std::string&
         }
     }
     return true;
+}
+
+std::string PageOptionsQuery(const PageOptions& options) {
+    const auto on = [](bool b) { return b ? "1" : "0"; };
+    return std::string("mute=") + on(options.mute) + "&volume=" + std::to_string(options.volume) + "&mono=" +
+           on(options.monochrome) + "&geenknipperen=" + on(options.steady) + "&gamepads=" + on(options.gamepads);
 }
 
 }  // namespace lj::web

@@ -35,4 +35,9 @@ struct PageOptions {
 // for the player when a setting or its value is not one the page understands.
 bool ParsePageOptions(std::string_view query, PageOptions& options, std::string& error);
 
+// `options` as an address gives them, every setting named ("mute=0&volume=40
+// &mono=0&geenknipperen=0&gamepads=0"): what the page's settings panel shows
+// as the settings in force. ParsePageOptions reads it back unchanged.
+std::string PageOptionsQuery(const PageOptions& options);
+
 }  // namespace lj::web
