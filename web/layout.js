@@ -138,7 +138,9 @@ function planWith({ w, h, keysShown, button, column, sizes, pictureRoom }) {
         right: [w - c.right - sizes.button - edge, edge],
         below: [w - edge - sizes.button, column ? edge + column.h + edge : edge],
     }[a.toggle];
-    const out = { name: a.name, pw: a.pw, stage: a.stage, toggle: { x: at[0], y: at[1] }, wordsColumn: !!column && a.toggle === 'below' };
+    const out = {
+        name: a.name, pw: a.pw, stage: a.stage, toggle: { x: at[0], y: at[1] }, wordsColumn: !!column && a.toggle === 'below',
+    };
     if (!keysShown) return out;
     const board = inset(a.board, kGap);
     const players = inset(a.players, kGap);

@@ -15,15 +15,16 @@ import { chooseKeys } from './onscreen_keys.js';
 import { reducedMotion, storeChoices, storedChoices } from './settings.js';
 import { wake } from './wait.js';
 
-// Switch on once the game knows ?dag (the game of the day): the panel then
-// offers it as it offers the others, from the page's next load.
+// SWITCH: true once the game knows ?dag (the game of the day) and names it
+// among the settings in force (PageOptionsQuery in web_options.cpp): the
+// panel then offers it as it offers the others, from the page's next load.
 const kOfferDay = false;
 
 // The entries, each an address setting by its name: a switch (the values
 // '1' and '0'; `off` when the box ticked is '0'), or a number from `min` to
 // `max`; its label and what more it says (`more` as things stand); `live`
 // when the game takes a change while it runs, else from the page's next
-// load.
+// load; `fixedBy`: other settings of the address that decide it too.
 const kEntries = [
     { name: 'mute', label: 'Geluid', off: true, live: true },
     { name: 'volume', label: 'Volume', min: 0, max: 100, live: true },
@@ -34,7 +35,8 @@ const kEntries = [
     { name: 'gamepads', label: 'Spelen met gamepads', live: true,
         about: 'Ook met quizknoppen. Zolang dit aan staat, kijkt de browser vele keren per seconde naar de apparaten ' +
             'van de computer, ook zonder gamepad; dat kost wat rekenkracht en stroom.' },
-    ...(kOfferDay ? [{ name: 'dag', label: 'Spel van de dag', about: 'Iedereen speelt vandaag op elk niveau dezelfde woorden.' }] : []),
+    ...(kOfferDay ? [{ name: 'dag', label: 'Spel van de dag', fixedBy: ['zaad'],
+        about: 'Iedereen die vandaag speelt, krijgt op hetzelfde niveau dezelfde woorden.' }] : []),
 ];
 // The settings the game takes while it runs, in its order (web.cpp).
 const kLive = ['mute', 'volume', 'geenknipperen', 'gamepads'];
@@ -62,7 +64,9 @@ for (const [name, value] of new URLSearchParams(storedChoices())) {
 }
 // The settings the address gives: they win for this visit.
 const fromAddress = new Set(new URLSearchParams(location.search).keys());
-const fixed = (e) => fromAddress.has(e.name);
+// The address's setting that decides an entry for this visit, or undefined.
+const decidedBy = (e) => [e.name, ...(e.fixedBy ?? [])].find((name) => fromAddress.has(name));
+const fixed = (e) => decidedBy(e) !== undefined;
 let inForce = null;     // the settings as the game took them at its start (a Map)
 let changed = false;    // a change the game can take while it runs, not yet taken
 
@@ -147,7 +151,7 @@ function show(e) {
     }
     c.input.disabled = fixed(e);
     // What holds for all is said once, at the top: a change holds at once.
-    c.when.textContent = fixed(e) ? `Voor dit bezoek vastgelegd door het adres van de pagina (?${e.name}).`
+    c.when.textContent = fixed(e) ? `Voor dit bezoek vastgelegd door het adres van de pagina (?${decidedBy(e)}).`
         : !e.live ? kNextLoad : e.more ? e.more() : '';
     c.when.hidden = !c.when.textContent;
 }

@@ -382,7 +382,8 @@ function panelReport() {
     const p = document.getElementById('settings-panel').getBoundingClientRect();
     const rows = [...document.querySelectorAll('#settings-panel .settings-row, #settings-panel button')]
         .filter((el) => el.getClientRects().length > 0).map((el) => el.getBoundingClientRect().height);
-    return { inside: p.left >= 0 && p.top >= 0 && p.right <= innerWidth + 0.01 && p.bottom <= innerHeight + 0.01, lowest: Math.min(...rows) };
+    const inside = p.left >= 0 && p.top >= 0 && p.right <= innerWidth + 0.01 && p.bottom <= innerHeight + 0.01;
+    return { inside, lowest: Math.min(...rows) };
 }
 const kScreens = [
     ['a phone', { width: 390, height: 844 }, true],

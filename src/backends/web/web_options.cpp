@@ -91,8 +91,8 @@ bool ParsePageOptions(std::string_view query, PageOptions& options, std::string&
 
 std::string PageOptionsQuery(const PageOptions& options) {
     const auto on = [](bool b) { return b ? "1" : "0"; };
-    return std::string("mute=") + on(options.mute) + "&volume=" + std::to_string(options.volume) + "&mono=" +
-           on(options.monochrome) + "&geenknipperen=" + on(options.steady) + "&gamepads=" + on(options.gamepads);
+    return std::string("mute=") + on(options.mute) + "&volume=" + std::to_string(options.volume) +
+           "&mono=" + on(options.monochrome) + "&geenknipperen=" + on(options.steady) + "&gamepads=" + on(options.gamepads);
 }
 
 }  // namespace lj::web
