@@ -282,7 +282,8 @@ const kAddressWins = [
     { chosen: { mute: false }, address: '?mute=0', name: 'mute', shows: true, tone: loudness(40) },
     { chosen: { volume: 20 }, address: '?volume=80', name: 'volume', shows: '80', tone: loudness(80), without: loudness(20) },
     { chosen: { mono: true }, address: '?mono=0', name: 'mono', shows: false, title: 'colour', withoutTitle: 'mono' },
-    { chosen: { mono: false }, address: '?mono', name: 'mono', shows: true, title: 'mono', withoutTitle: 'colour' },
+    // Chosen as the game has it on its own, but chosen: kept all the same.
+    { chosen: { mono: [true, false] }, address: '?mono', name: 'mono', shows: true, title: 'mono', withoutTitle: 'colour' },
     { chosen: { gamepads: true }, address: '?gamepads=0', name: 'gamepads', shows: false, listens: false },
     { chosen: { geenknipperen: true }, address: '?geenknipperen=0&mute', name: 'geenknipperen', shows: false, tone: null },
     { chosen: { mute: false, mono: true }, address: '?mono=0', name: 'mono', shows: false, title: 'colour', tone: null },
@@ -292,7 +293,9 @@ test('the address wins for its visit', async (t) => {
         await t.test(`${JSON.stringify(c.chosen)} with ${c.address}`, async (s) => {
             const page = await newPage(s);
             await visit(page);
-            for (const [name, value] of Object.entries(c.chosen)) await choose(page, name, value);
+            for (const [name, values] of Object.entries(c.chosen)) {
+                for (const value of [values].flat()) await choose(page, name, value);
+            }
             await visit(page, c.address);
             await openPanel(page);
             assert.ok(await page.isDisabled(control(c.name)), 'the address\'s setting cannot be changed in the panel');
