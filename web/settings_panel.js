@@ -151,7 +151,8 @@ function show(e) {
     }
     c.input.disabled = fixed(e);
     // What holds for all is said once, at the top: a change holds at once.
-    c.when.textContent = fixed(e) ? `Voor dit bezoek vastgelegd door het adres van de pagina (?${decidedBy(e)}).`
+    // The address's setting is not broken after its '?'.
+    c.when.textContent = fixed(e) ? `Voor dit bezoek vastgelegd door het adres van de pagina (?\u2060${decidedBy(e)}).`
         : !e.live ? kNextLoad : e.more ? e.more() : '';
     c.when.hidden = !c.when.textContent;
 }

@@ -193,6 +193,8 @@ test('sound and its volume change at once and are kept', async (t) => {
     await openPanel(page);
     assert.equal(await page.isChecked(control('mute')), false, 'the panel shows the sound off, as kept');
     assert.equal(await clickTone(page), null, 'after a reload: the sound still off');
+    await choose(page, 'mute', true);
+    assert.ok(near(await clickTone(page), loudness(20)), 'off from the start, then on: the next key sounds');
 });
 
 test('steady hints: the blinking stops at once, and from the start after a reload', async (t) => {
