@@ -320,6 +320,46 @@ test('the address wins for its visit', async (t) => {
     }
 });
 
+// ---- the game of the day, once the panel offers it: the first field of a
+// game at level 3, read off the screen (rows 4-15, a letter in every second
+// column, centred), and whether a word runs through it in one of the eight
+// ways.
+async function firstField(page) {
+    for (const [key, next] of [['1', 'Kies het aantal spelers'], ['1', 'Kies het spelniveau'], ['3', 'DRUK OP DE VOLGENDE TOETS']]) {
+        await page.keyboard.press(key);
+        await untilScreen(page, showing(next), next);
+    }
+    const rows = (await screenText(page)).slice(3, 15);
+    return rows.map((r) => Array.from({ length: 24 }, (_, c) => r[2 * (c + 1) + 39 - 24 - 1]).join(''));
+}
+function holds(field, word) {
+    const ways = [[0, 1], [1, 1], [1, 0], [1, -1], [0, -1], [-1, -1], [-1, 0], [-1, 1]];
+    return field.some((row, r) => [...row].some((_, c) => ways.some(([dr, dc]) =>
+        [...word].every((ch, i) => field[r + i * dr]?.[c + i * dc] === ch))));
+}
+test('the game of the day, chosen in the panel, from the next load', async (t) => {
+    // A time zone of its own: the day is the same wherever the test runs.
+    const page = await newPage(t, { timezoneId: 'Europe/Amsterdam' });
+    await page.clock.setFixedTime(new Date('2026-03-14T20:00:00+01:00'));
+    await visit(page);
+    if (!(await page.$(control('dag')))) {
+        t.skip('the panel does not offer the game of the day (kOfferDay in web/settings_panel.js)');
+        return;
+    }
+    await choose(page, 'dag', true);
+    assert.match(await said(page), /^Spel van de dag: aan\. Geldt zodra de pagina opnieuw geladen is\./);
+    await page.click('#settings-reload');
+    await visit(page);
+    assert.ok(holds(await firstField(page), 'DOORNROOSJE'), '14 March 2026 at level 3: its first word in the field');
+    // A chosen game in the address decides the game for its visit.
+    await visit(page, '?zaad=2026');
+    await openPanel(page);
+    assert.ok(await page.isDisabled(control('dag')));
+    assert.match(await entryNote(page, 'dag'), /\(\?\u2060zaad\)/);
+    await page.click('#settings-close');
+    assert.ok(holds(await firstField(page), 'BROMFIETS'), 'game 2026 at level 3');
+});
+
 test('a damaged kept choice is left out, and the good ones still hold', async (t) => {
     const page = await newPage(t);
     await visit(page);
