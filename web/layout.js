@@ -93,7 +93,7 @@ export function planLayout({ width, height, keysShown, words, sizes, pictureRoom
 // Whether a margin beside the largest picture the screen holds (at the
 // sides, or above and below) has room for `button` and the edge round it:
 // else the page's buttons show their short names, so that the picture
-// need not give way to it. The keys do not count here: with them shown,
+// need not give way to them. The keys do not count here: with them shown,
 // the layout keeps a place for the button of its own.
 function roomBeside(w, h, button, sizes, pictureRoom) {
     const p = pictureRoom(w, h);

@@ -3,10 +3,10 @@
 // The player's settings that the page keeps or the system gives: what the
 // browser keeps for the next visit (whether the on-screen keys show, the
 // player's own word list, the settings panel's choices), each under a name
-// of its own and quietly not
-// kept where storage is off or full; and the system's wish for reduced
-// motion, followed while the page is open (the game then shows blinking
-// letters steadily, on a bright background, as ?geenknipperen does).
+// of its own and quietly not kept where storage is off or full; and the
+// system's wish for reduced motion, followed while the page is open (the
+// game then shows blinking letters steadily, on a bright background, as
+// ?geenknipperen does).
 import { wake } from './wait.js';
 
 const kKeysChoice = 'letterjagt-toetsen';  // 'aan' or 'uit'
