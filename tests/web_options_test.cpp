@@ -141,5 +141,27 @@ TEST(WebOptionsTest, NoticesStayFewForAHugeAddress) {
     EXPECT_TRUE(o.mute);
 }
 
+// The settings in force as the settings panel is told them: every setting
+// named, and read back as they were.
+TEST(WebOptionsTest, SettingsInForceAsAnAddress) {
+    EXPECT_EQ(PageOptionsQuery(PageOptions{}), "mute=0&volume=40&mono=0&geenknipperen=0&gamepads=0&dag=0");
+    const std::vector<PageOptions> cases = {
+        {.mute = true, .volume = 0, .monochrome = true, .steady = true, .gamepads = true},
+        {.mute = false, .volume = 100, .monochrome = false, .steady = true, .gamepads = false},
+        {.mute = true, .volume = 7, .monochrome = false, .steady = false, .gamepads = true},
+    };
+    for (const PageOptions& c : cases) {
+        const std::string query = PageOptionsQuery(c);
+        PageOptions back;
+        back.volume = 55;
+        EXPECT_TRUE(ParsePageOptions(query, back).empty()) << query;
+        EXPECT_EQ(back.mute, c.mute) << query;
+        EXPECT_EQ(back.volume, c.volume) << query;
+        EXPECT_EQ(back.monochrome, c.monochrome) << query;
+        EXPECT_EQ(back.steady, c.steady) << query;
+        EXPECT_EQ(back.gamepads, c.gamepads) << query;
+    }
+}
+
 }  // namespace
 }  // namespace lj::web

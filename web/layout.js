@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Copyright (C) 2026 the Letterjagt team
 // The page's layout as a rule, in CSS pixels of the viewport: where the
-// picture, the on-screen keys and the page's two buttons (the keys'
-// toggle at the top left, the word lists' button at the top right) go on
+// picture, the on-screen keys and the page's buttons (the keys' toggle at
+// the top left, the settings' and the word lists' at the top right) go on
 // a screen of a given size. The picture is as large as it can be beside
 // the keys at their smallest; the keys then take what is left. Nothing
 // here touches the page (page_layout.js applies it), so the rule can be
@@ -66,28 +66,34 @@ function smallest(keyGap) {
 // The plan for a screen, from
 //   width, height    the viewport in CSS pixels (fractions at a zoom)
 //   keysShown        whether the on-screen keys show
-//   words            the word lists' button's sizes, {long: {w, h}, short:
-//                    {w, h}} for its name written out and shortened, or null
-//                    when it is not shown
+//   words            the sizes of the page's buttons at the top right (the
+//                    settings' and the word lists'), {long: {w, h}, short:
+//                    {w, h}, column: {w, h}} for their names written out and
+//                    shortened side by side, and shortened one under the
+//                    other (no column: as short); or null when not shown
 //   sizes            the style's {edge, button, keyGap}: the page's buttons'
 //                    distance from the edge, the toggle's size, the gap
 //                    between keys
 //   pictureRoom      the scaling rule's shape: (w, h) -> the {w, h} the
 //                    picture's shape takes there at the largest
 // as {name, stage, toggle: {x, y}, board, players, column, labels: {board,
-// players}, wordsShort}: the picture's area, the keys' blocks (when shown;
-// `column` when the player buttons stand above each other), their labels'
-// sizes in pixels, and whether the word lists' button shows its short name.
+// players}, wordsShort, wordsColumn}: the picture's area, the keys' blocks
+// (when shown; `column` when the player buttons stand above each other),
+// their labels' sizes in pixels, whether the page's buttons show their
+// short names, and whether they stand one under the other.
 export function planLayout({ width, height, keysShown, words, sizes, pictureRoom }) {
     const wordsShort = !!words && !roomBeside(width, height, words.long, sizes, pictureRoom);
     const button = words ? (wordsShort ? words.short : words.long) : null;
-    return { ...planWith({ w: width, h: height, keysShown, button, sizes, pictureRoom }), wordsShort };
+    const column = words ? words.column ?? words.short : null;
+    const plan = planWith({ w: width, h: height, keysShown, button, column, sizes, pictureRoom });
+    // In a strip of their own they stand one under the other, shortened.
+    return { ...plan, wordsShort: wordsShort || plan.wordsColumn };
 }
 
 // Whether a margin beside the largest picture the screen holds (at the
 // sides, or above and below) has room for `button` and the edge round it:
-// else the word lists' button shows its short name, so that the picture
-// need not give way to it. The keys do not count here: with them shown,
+// else the page's buttons show their short names, so that the picture
+// need not give way to them. The keys do not count here: with them shown,
 // the layout keeps a place for the button of its own.
 function roomBeside(w, h, button, sizes, pictureRoom) {
     const p = pictureRoom(w, h);
@@ -95,9 +101,10 @@ function roomBeside(w, h, button, sizes, pictureRoom) {
     return (w - p.w) / 2 >= Math.round(button.w) + 2 * sizes.edge || (h - p.h) / 2 >= Math.round(button.h) + 2 * sizes.edge;
 }
 
-// The plan with the word lists' button at `button` ({w, h}, or null),
-// which stands at the top right, `edge` from both edges.
-function planWith({ w, h, keysShown, button, sizes, pictureRoom }) {
+// The plan with the page's buttons at `button` ({w, h}, or null), which
+// stand at the top right, `edge` from both edges; in a strip of their own
+// at the side, at `column`.
+function planWith({ w, h, keysShown, button, column, sizes, pictureRoom }) {
     const { edge, keyGap } = sizes;
     const s = smallest(keyGap);
     // The picture's width in an area.
@@ -112,7 +119,7 @@ function planWith({ w, h, keysShown, button, sizes, pictureRoom }) {
         // width of a strip of their own at the side.
         right: button ? button.w + 2 * edge : 0,
         bar: Math.max(edge + sizes.button, button ? edge + button.h : 0) + edge,
-        strip: Math.max(sizes.button, button ? button.w : 0) + 2 * edge,
+        strip: Math.max(sizes.button, column ? column.w : 0) + 2 * edge,
     };
     c.need = c.right + edge + sizes.button + edge;
     let a;
@@ -124,14 +131,16 @@ function planWith({ w, h, keysShown, button, sizes, pictureRoom }) {
         // The first of the largest: upright before beside.
         a = candidates(c).reduce((best, x) => (x.pw > best.pw + kLargerBy ? x : best));
     }
-    // The toggle: at the top left, left of the word lists' button, or
-    // under it.
+    // The toggle: at the top left, left of the page's other buttons, or
+    // under them.
     const at = {
         left: [edge, edge],
         right: [w - c.right - sizes.button - edge, edge],
-        below: [w - edge - sizes.button, button ? edge + button.h + edge : edge],
+        below: [w - edge - sizes.button, column ? edge + column.h + edge : edge],
     }[a.toggle];
-    const out = { name: a.name, pw: a.pw, stage: a.stage, toggle: { x: at[0], y: at[1] } };
+    const out = {
+        name: a.name, pw: a.pw, stage: a.stage, toggle: { x: at[0], y: at[1] }, wordsColumn: !!column && a.toggle === 'below',
+    };
     if (!keysShown) return out;
     const board = inset(a.board, kGap);
     const players = inset(a.players, kGap);

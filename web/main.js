@@ -14,6 +14,7 @@ import './page_layout.js';
 import { draw } from './picture.js';
 import { read } from './reader.js';
 import { reducedMotion } from './settings.js';
+import { chosenSettings, settingsInForce, settingsWaiting, takeSettings } from './settings_panel.js';
 import { audioNow, cutTones, setSound, tone } from './sound.js';
 import { takeVisibility, visibilityWaiting } from './visibility.js';
 import { sleep } from './wait.js';
@@ -21,7 +22,7 @@ import { chosenWords } from './word_lists.js';
 
 serve({
     // The game's wait ends at once while something waits for it.
-    wait: (ms, done) => (keysWaiting() || visibilityWaiting() ? done() : sleep(ms, done)),
+    wait: (ms, done) => (keysWaiting() || visibilityWaiting() || settingsWaiting() ? done() : sleep(ms, done)),
     keysWaiting,
     takeKeys,
     pressKey: (key) => pressKey(key),
@@ -39,6 +40,9 @@ serve({
     awaiting,
     offerKeys,
     withdrawKeys,
+    chosenSettings,
+    settingsInForce,
+    takeSettings,
     words: chosenWords,
     notice,
     result: (text) => events.dispatchEvent(new CustomEvent('result', { detail: text })),

@@ -109,11 +109,12 @@ function show(on) {
     toggle.setAttribute('aria-pressed', String(on));
     arrange();
 }
-toggle.addEventListener('click', () => {
-    const on = keys.hidden;
+// The player's choice, from the toggle or the settings panel: kept.
+export function chooseKeys(on) {
     storeKeysChoice(on);
     show(on);
-});
+}
+toggle.addEventListener('click', () => chooseKeys(keys.hidden));
 function firstTouch(e) {
     if (e.pointerType !== 'touch' || toggle.contains(e.target)) return;
     window.removeEventListener('pointerdown', firstTouch, true);

@@ -11,18 +11,26 @@ import { wake } from './wait.js';
 
 const changes = [];      // pads connected and disconnected, not yet taken by the game
 const held = new Map();  // a pad's index: its buttons pressed when last looked at
+const known = new Set(); // the indices of the pads connected, as last heard
 
 function changed(pad, connected) {
     held.delete(pad.index);
+    if (connected) known.add(pad.index);
+    else known.delete(pad.index);
     changes.push({ index: pad.index, connected, id: String(pad.id) });
     wake();
 }
-// Only when the address asks for pads (?gamepads): a page that listens for
-// them has the browser look at the machine's devices sixty times a second,
-// which costs about 2 % of a core with no pad plugged in.
-export function listenForPads() {
-    window.addEventListener('gamepadconnected', (e) => changed(e.gamepad, true));
-    window.addEventListener('gamepaddisconnected', (e) => changed(e.gamepad, false));
+// Only when the address or the settings panel asks for pads (?gamepads): a
+// page that listens for them has the browser look at the machine's devices
+// sixty times a second, which costs about 2 % of a core with no pad plugged
+// in. No longer listening, every pad is gone to the game.
+const connected = (e) => changed(e.gamepad, true);
+const disconnected = (e) => changed(e.gamepad, false);
+export function listenForPads(on) {
+    const listen = on ? window.addEventListener : window.removeEventListener;
+    listen.call(window, 'gamepadconnected', connected);
+    listen.call(window, 'gamepaddisconnected', disconnected);
+    if (!on) for (const index of [...known]) changed({ index, id: '' }, false);
 }
 
 // The oldest change not yet taken ({index, connected, id}), or undefined.

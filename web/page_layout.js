@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Copyright (C) 2026 the Letterjagt team
-// The page's layout on the page: measures the screen and the word lists'
-// button, asks the rule (layout.js) and places the picture's area, the
-// keys' toggle and the blocks of keys, and the labels' sizes. It runs from
-// the game's start on, when the screen or the button changes size, and
-// when the keys are shown or hidden (arrange).
+// The page's layout on the page: measures the screen and the page's
+// buttons at the top right (the settings' and the word lists'), asks the
+// rule (layout.js) and places the picture's area, the keys' toggle and the
+// blocks of keys, and the labels' sizes. It runs from the game's start on,
+// when the screen or the buttons change size, and when the keys are shown
+// or hidden (arrange).
 import { events, hasStarted } from './game.js';
 import { planLayout } from './layout.js';
 import { pictureRoom } from './picture.js';
@@ -16,7 +17,7 @@ const keys = $('touch-keys');
 const board = $('touch-board');
 const players = $('touch-players');
 const words = $('words');
-const wordsButton = $('words-open');
+const buttons = $('page-buttons');
 
 // The sizes the style gives the page's buttons and the keys (:root).
 function styleSizes() {
@@ -25,16 +26,18 @@ function styleSizes() {
     return { edge: px('--edge'), button: px('--button'), keyGap: px('--key-gap') };
 }
 
-// The word lists' button with its name written out and shortened, or
-// null while it is not shown.
-function wordsButtonSizes() {
-    if (wordsButton.getClientRects().length === 0) return null;
-    const measure = (short) => {
+// The page's buttons at the top right with their names written out and
+// shortened, side by side, and shortened one under the other; null while
+// they are not shown.
+function buttonSizes() {
+    if (buttons.getClientRects().length === 0) return null;
+    const measure = (short, column = false) => {
         words.classList.toggle('words-compact', short);
-        const box = wordsButton.getBoundingClientRect();
+        words.classList.toggle('words-column', column);
+        const box = buttons.getBoundingClientRect();
         return { w: box.width, h: box.height };
     };
-    return { long: measure(false), short: measure(true) };
+    return { long: measure(false), short: measure(true), column: measure(true, true) };
 }
 
 const place = (el, r) => {
@@ -48,8 +51,9 @@ export function arrange() {
     if (!hasStarted()) return;
     // In fractions of a pixel, as the browser lays out at a zoom.
     const { width, height } = document.documentElement.getBoundingClientRect();
-    const plan = planLayout({ width, height, keysShown: !keys.hidden, words: wordsButtonSizes(), sizes: styleSizes(), pictureRoom });
+    const plan = planLayout({ width, height, keysShown: !keys.hidden, words: buttonSizes(), sizes: styleSizes(), pictureRoom });
     words.classList.toggle('words-compact', plan.wordsShort);
+    words.classList.toggle('words-column', plan.wordsColumn);
     stage.style.position = 'fixed';
     place(stage, plan.stage);
     toggle.style.left = plan.toggle.x + 'px';
@@ -65,5 +69,5 @@ export function arrange() {
 
 const resized = new ResizeObserver(arrange);
 resized.observe(document.documentElement);
-resized.observe(wordsButton);
+resized.observe(buttons);
 events.addEventListener('start', arrange);

@@ -2,14 +2,16 @@
 // Copyright (C) 2026 the Letterjagt team
 // The player's settings that the page keeps or the system gives: what the
 // browser keeps for the next visit (whether the on-screen keys show, the
-// player's own word list), each under a name of its own and quietly not
-// kept where storage is off or full; and the system's wish for reduced
-// motion, followed while the page is open (the game then shows blinking
-// letters steadily, on a bright background, as ?geenknipperen does).
+// player's own word list, the settings panel's choices), each under a name
+// of its own and quietly not kept where storage is off or full; and the
+// system's wish for reduced motion, followed while the page is open (the
+// game then shows blinking letters steadily, on a bright background, as
+// ?geenknipperen does).
 import { wake } from './wait.js';
 
 const kKeysChoice = 'letterjagt-toetsen';  // 'aan' or 'uit'
 const kWords = 'letterjagt.woorden';       // JSON: {name, words}
+const kChoices = 'letterjagt.instellingen'; // as an address's settings: "mute=1&volume=30"
 
 function stored(name) {
     try {
@@ -51,6 +53,12 @@ export function storedWords() {
 // Keeps `list` ({name, words}), or forgets it for null; false when the
 // browser does not keep it.
 export const storeWords = (list) => store(kWords, list ? JSON.stringify({ name: list.name, words: list.words }) : null);
+
+// The settings panel's choices, as an address writes its settings ('' for
+// none); what is kept there is the panel's to check.
+export const storedChoices = () => stored(kChoices) ?? '';
+// Keeps them; false when the browser does not.
+export const storeChoices = (query) => store(kChoices, query || null);
 
 const motion = window.matchMedia ? window.matchMedia('(prefers-reduced-motion: reduce)') : null;
 export const reducedMotion = () => !!motion && motion.matches;

@@ -183,14 +183,23 @@ document.addEventListener('drop', (e) => {
 });
 
 // ---- links.
+// A page opened from disk makes links to a file on this computer, which
+// open nowhere else: it says so, and offers the words as text.
+const fromDisk = location.protocol === 'file:';
 $('words-link').addEventListener('click', async () => {
     const url = location.href.split('#')[0] + await linkFragment(utf8(chosenWords()));
+    $('words-local').hidden = !fromDisk;
+    $('words-text-note').textContent = '';
     $('words-url').value = url;
     $('words-url-note').textContent = 'De link is ' + url.length + ' tekens lang' + (url.length > 2000
         ? '; sommige programma\'s (mail, chat) knippen zo\'n lange link af.' : '.');
     $('words-share').hidden = false;
-    $('words-url').focus();
-    $('words-url').select();
+    if (fromDisk) {
+        $('words-copy-text').focus();
+    } else {
+        $('words-url').focus();
+        $('words-url').select();
+    }
 });
 $('words-copy').addEventListener('click', async () => {
     try {
@@ -200,6 +209,18 @@ $('words-copy').addEventListener('click', async () => {
         $('words-url').focus();
         $('words-url').select();
         $('words-url-note').textContent = 'Kopieer de geselecteerde link met Ctrl+C (of Cmd+C).';
+    }
+});
+
+$('words-copy-text').addEventListener('click', async () => {
+    try {
+        await navigator.clipboard.writeText(chosenWords());
+        $('words-text-note').textContent = 'De woorden zijn gekopieerd, een per regel.';
+    } catch (e) {
+        $('words-text').value = chosenWords();
+        $('words-text').focus();
+        $('words-text').select();
+        $('words-text-note').textContent = 'De woorden staan nu in het vak hierboven: kopieer ze met Ctrl+C (of Cmd+C).';
     }
 });
 

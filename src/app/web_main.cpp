@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Copyright (C) 2026 the Letterjagt team
-// The program in a browser page: the settings from the page's address, the
-// font packed in at build time, the web backend, the words the page chose,
-// and the end of the program shown on the page.
+// The program in a browser page: the settings the player chose on the page
+// and those of its address, the font packed in at build time, the web
+// backend, the words the page chose, and the end of the program shown on
+// the page.
 #include <emscripten.h>
 
 #include <cstdint>
@@ -25,15 +26,23 @@ extern const std::size_t kLetterjagtFontSize;
 
 namespace {
 
-// The search part of the page's address.
+// The search part of the page's address, and the settings the player chose
+// in the page's settings panel, written as an address writes them
+// (web/settings_panel.js).
 // clang-format off
-EM_JS(int, lj_page_query_length, (), { return lengthBytesUTF8(location.search); });
-EM_JS(void, lj_page_query, (char* out, int cap), { stringToUTF8(location.search, out, cap); });
+EM_JS(int, lj_page_query_length, (int chosen), {
+    return lengthBytesUTF8(chosen ? Module.page.chosenSettings() : location.search);
+});
+EM_JS(void, lj_page_query, (int chosen, char* out, int cap), {
+    stringToUTF8(chosen ? Module.page.chosenSettings() : location.search, out, cap);
+});
+// The settings in force, every one named as an address names it.
+EM_JS(void, lj_page_settings_in_force, (const char* query), { Module.page.settingsInForce(UTF8ToString(query)); });
 // clang-format on
 
-std::string PageQuery() {
-    std::string s(static_cast<std::size_t>(lj_page_query_length()) + 1, '\0');
-    lj_page_query(s.data(), static_cast<int>(s.size()));
+std::string PageQuery(bool chosen) {
+    std::string s(static_cast<std::size_t>(lj_page_query_length(chosen ? 1 : 0)) + 1, '\0');
+    lj_page_query(chosen ? 1 : 0, s.data(), static_cast<int>(s.size()));
     s.pop_back();
     return s;
 }
@@ -41,10 +50,15 @@ std::string PageQuery() {
 }  // namespace
 
 int main() {
+    // The player's choices first, then the address's, which win for this
+    // visit. The panel keeps only choices the game knows: should one still
+    // be left out, the game starts without them.
     lj::web::PageOptions page;
+    if (!lj::web::ParsePageOptions(PageQuery(true), page).empty()) page = {};
     // Whatever the address holds, the game starts; what it left out is told.
-    if (const std::vector<std::string> notices = lj::web::ParsePageOptions(PageQuery(), page); !notices.empty())
+    if (const std::vector<std::string> notices = lj::web::ParsePageOptions(PageQuery(false), page); !notices.empty())
         lj::ShowNotices(notices);
+    lj_page_settings_in_force(lj::web::PageOptionsQuery(page).c_str());
     std::string error;
     const std::optional<lj::vga::Font> font = lj::vga::ParsePsf(std::span(kLetterjagtFont, kLetterjagtFontSize), error);
     if (!font) {

@@ -77,8 +77,9 @@ EM_JS(int, lj_page_pad_presses, (int* out, int cap), {
     return n;
 });
 
-// From now on the page hears gamepads come and go (web/pads.js).
-EM_JS(void, lj_page_listen_for_pads, (), { Module.page.listenForPads(); });
+// From now on the page hears gamepads come and go, or no longer (then
+// every pad it knew of is gone) (web/pads.js).
+EM_JS(void, lj_page_listen_for_pads, (int on), { Module.page.listenForPads(on != 0); });
 
 // A key, by its KeyboardEvent.key, as the keyboard gives it.
 EM_JS(void, lj_page_press_key, (const char* key), { Module.page.pressKey(UTF8ToString(key)); });
@@ -90,6 +91,16 @@ EM_JS(void, lj_page_tone, (double start, double stop, int hz), { Module.page.ton
 EM_JS(void, lj_page_cut_tones, (double at), { Module.page.cutTones(at); });
 
 EM_JS(void, lj_page_set_sound, (int wanted, double gain), { Module.page.setSound(wanted != 0, gain); });
+
+// The settings the player changed in the page's panel since the last look
+// (web/settings_panel.js): 1 with mute, volume, steady and gamepads at
+// out[0..4), 0 when none changed.
+EM_JS(int, lj_page_take_settings, (int* out), {
+    const s = Module.page.takeSettings();
+    if (!s) return 0;
+    HEAP32.set(s, out >> 2);
+    return 1;
+});
 
 EM_JS(void, lj_page_ended, (int status, const char* message), { Module.page.ended(status, UTF8ToString(message)); });
 
@@ -160,9 +171,8 @@ public:
           clock_(startNs_),
           tickOfDayAtStart_(realtime::TickOfDayNow()),
           announcer_(options.reader) {
-        const bool sound = !options_.mute && options_.volume > 0;
-        lj_page_set_sound(sound ? 1 : 0, LoudnessOf(options_.volume));
-        if (options_.gamepads) lj_page_listen_for_pads();
+        lj_page_set_sound(SoundWanted() ? 1 : 0, LoudnessOf(options_.volume));
+        if (options_.gamepads) lj_page_listen_for_pads(1);
         TakeVisibility();
         TellAwaited();
         lj_page_offer_keys(this);
@@ -212,6 +222,7 @@ public:
     void WaitUntil(SubTicks deadline) override {
         for (;;) {
             TakeVisibility();
+            TakeSettings();
             const std::int64_t now = PageNs();
             TakePads(now);
             if (const std::string due = announcer_.Flush(clock_.At(now)); !due.empty()) Tell(due);
@@ -241,7 +252,7 @@ public:
     }
 
     void ToneScheduled(const ToneEvent& tone) override {
-        if (options_.mute || options_.volume <= 0) return;
+        if (!SoundWanted()) return;
         const double audioNow = lj_page_audio_now();
         if (audioNow < 0) return;  // no sound before the first key
         if (const auto placed = timeline_.Place(tone, Now(), audioNow)) lj_page_tone(placed->start, placed->stop, tone.hz);
@@ -252,7 +263,7 @@ public:
     // until somebody came back to it.
     bool Audible() override {
         TakeVisibility();
-        return !options_.mute && options_.volume > 0 && lj_page_audio_now() >= 0 && !clock_.Held();
+        return SoundWanted() && lj_page_audio_now() >= 0 && !clock_.Held();
     }
 
     void Finish() override {
@@ -267,6 +278,26 @@ private:
 
     void TellAwaited() const {
         lj_page_awaiting(awaited_ == Awaited::PlayerKeys ? "players" : awaited_ == Awaited::Text ? "text" : "menu");
+    }
+
+    bool SoundWanted() const { return !options_.mute && options_.volume > 0; }
+
+    // What the player changed in the page's settings panel, from now on:
+    // the picture's blinking with its next drawing, the sound with the next
+    // tone (what sounds now stops when the sound is turned off), the pads
+    // at once. A monochrome display is the game's from its start, so the
+    // panel changes that only for the page's next load.
+    void TakeSettings() {
+        std::array<int, 4> s{};
+        if (lj_page_take_settings(s.data()) == 0) return;
+        const bool listened = options_.gamepads;
+        options_.mute = s[0] != 0;
+        options_.volume = std::clamp(s[1], 0, 100);
+        options_.steady = s[2] != 0;
+        options_.gamepads = s[3] != 0;
+        lj_page_set_sound(SoundWanted() ? 1 : 0, LoudnessOf(options_.volume));
+        if (const double audioNow = lj_page_audio_now(); !SoundWanted() && audioNow >= 0) lj_page_cut_tones(audioNow);
+        if (options_.gamepads != listened) lj_page_listen_for_pads(options_.gamepads ? 1 : 0);
     }
 
     void TakeVisibility() {

@@ -32,6 +32,8 @@
 
 namespace lj {
 
+// The page's settings panel may change mute, volume, steady and gamepads
+// while the game runs (see TakeSettings in web.cpp).
 struct WebOptions {
     bool forceMonochrome = false;
     // Blinking cells steady on a bright background; so are they while the

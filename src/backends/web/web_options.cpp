@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "console/safe_text.h"
@@ -138,6 +139,13 @@ std::vector<std::string> ParsePageOptions(std::string_view query, PageOptions& o
         }
     }
     return std::move(notices).Take();
+}
+
+std::string PageOptionsQuery(const PageOptions& options) {
+    const auto on = [](bool b) { return b ? "1" : "0"; };
+    return std::string("mute=") + on(options.mute) + "&volume=" + std::to_string(options.volume) +
+           "&mono=" + on(options.monochrome) + "&geenknipperen=" + on(options.steady) + "&gamepads=" + on(options.gamepads) +
+           "&dag=" + on(options.game.kind == GameChoice::Kind::Day);
 }
 
 }  // namespace lj::web

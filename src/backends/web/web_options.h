@@ -43,4 +43,9 @@ struct PageOptions {
 // one sentence in Dutch for each setting or value left out (a few at most).
 std::vector<std::string> ParsePageOptions(std::string_view query, PageOptions& options);
 
+// `options` as an address gives them, every setting named ("mute=0&volume=40
+// &mono=0&geenknipperen=0&gamepads=0"): what the page's settings panel shows
+// as the settings in force. ParsePageOptions reads it back unchanged.
+std::string PageOptionsQuery(const PageOptions& options);
+
 }  // namespace lj::web
