@@ -67,7 +67,7 @@ for (const n of ['1', '2', '3']) {
 // other fingers do. A player button is a buzzer: the game's side says what
 // it gives (that player's key, a menu's digit, or nothing while someone
 // types, when it looks inactive), and it buzzes only when it gave a key.
-const down = new Map();  // pointerId: {key: the button it holds down, type: its pointerType}
+const down = new Map();  // pointerId: {button: the one it holds down, type: its pointerType}
 const kBuzzMs = 40;
 function press(b) {
     const player = b.parentElement === players;
@@ -90,7 +90,7 @@ function lift(pointerId) {
     const held = down.get(pointerId);
     if (!held) return;
     down.delete(pointerId);
-    if (![...down.values()].some((d) => d.key === held.key)) held.key.classList.remove('down');
+    if (![...down.values()].some((d) => d.button === held.button)) held.button.classList.remove('down');
 }
 // A press whose end the page never heard of (a lost pointerup) is over
 // once no finger can be on it: a pointer that is the first of its kind
@@ -111,7 +111,7 @@ keys.addEventListener('pointerdown', (e) => {
     // A mouse moves no focus and selects no text.
     e.preventDefault();
     if (!press(b)) return;
-    down.set(e.pointerId, { key: b, type: e.pointerType });
+    down.set(e.pointerId, { button: b, type: e.pointerType });
     b.classList.add('down');
 });
 window.addEventListener('pointerup', (e) => lift(e.pointerId));

@@ -47,8 +47,8 @@ export function padPresses() {
 }
 
 // A pad has become a player (the game decides which pad is whose): the page
-// says so for a moment, beside the picture, and to a screen reader.
-// `pad` is the pad's index, as its connection gave it.
+// says so for a moment, at its top, and to a screen reader. `pad` is the
+// pad's index, as its connection gave it.
 const news = document.getElementById('pad-news');
 const kNewsMs = 4000;
 export function padIsPlayer(pad, player) {
