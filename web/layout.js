@@ -14,10 +14,13 @@ const rect = (x, y, w, h) => ({ x, y, w, h });
 // Between the picture and the blocks of keys, and round the blocks: a
 // finger aimed at a key's edge still lands on that key.
 const kGap = 6;
-// The smallest key a fingertip still hits, and the smallest player
-// button (a thumb, pressed in a hurry).
-const kKeyW = 28;
-const kKeyH = 36;
+// The smallest key a fingertip still hits: on a tablet, a whiteboard or a
+// larger screen 44 pixels each way; on a phone (its shorter side below
+// kTabletSide) ten keys must fit across, so they may be narrower, but no
+// lower. And the smallest player button (a thumb, pressed in a hurry).
+const kTabletSide = 600;
+const kTabletKey = { w: 44, h: 44 };
+const kPhoneKey = { w: 28, h: 40 };
 const kPlayerW = 88;
 const kPlayerH = 56;
 // A screen at least this large is a wall (a classroom's whiteboard): three
@@ -47,15 +50,20 @@ const kPlayerMaxShape = 1.6;
 const kLargerBy = 0.5;
 // The labels in proportion to their keys: a share of the height and of
 // the width, within sizes that stay readable and do not crowd the key.
-const kLabel = { ofHeight: 0.42, ofWidth: 0.5, min: 12, max: 30 };
-const kPlayerLabel = { ofHeight: 0.22, ofWidth: 0.14, min: 13, max: 56 };
+// The words on keys (Home, PgUp) are a little smaller, to fit theirs, but
+// no smaller than the least a label may be.
+const kLabel = { ofHeight: 0.42, ofWidth: 0.5, min: 14, max: 30 };
+const kWordLabel = 0.8;
+const kPlayerLabel = { ofHeight: 0.22, ofWidth: 0.14, min: 14, max: 56 };
 
 // The sizes of the blocks of keys at their smallest, with the gaps round
-// them; `keyGap` is the style's gap between keys.
-function smallest(keyGap) {
+// them, on a screen `w` x `h`; `keyGap` is the style's gap between keys.
+function smallest(w, h, keyGap) {
+    const key = Math.min(w, h) >= kTabletSide ? kTabletKey : kPhoneKey;
     return {
-        boardW: 10 * kKeyW + 9 * keyGap + 2 * kGap,
-        boardH: 5 * kKeyH + 4 * keyGap + 2 * kGap,
+        key,
+        boardW: 10 * key.w + 9 * keyGap + 2 * kGap,
+        boardH: 5 * key.h + 4 * keyGap + 2 * kGap,
         rowW: 3 * kPlayerW + 2 * keyGap + 2 * kGap,  // the player buttons side by side
         rowH: kPlayerH + 2 * kGap,
         columnW: kPlayerW + 2 * kGap,                 // above each other
@@ -77,10 +85,11 @@ function smallest(keyGap) {
 //   pictureRoom      the scaling rule's shape: (w, h) -> the {w, h} the
 //                    picture's shape takes there at the largest
 // as {name, stage, toggle: {x, y}, board, players, column, labels: {board,
-// players}, wordsShort, wordsColumn}: the picture's area, the keys' blocks
-// (when shown; `column` when the player buttons stand above each other),
-// their labels' sizes in pixels, whether the page's buttons show their
-// short names, and whether they stand one under the other.
+// words, players}, wordsShort, wordsColumn}: the picture's area, the keys'
+// blocks (when shown; `column` when the player buttons stand above each
+// other), their labels' sizes in pixels (the letters', the words' on keys,
+// the player buttons'), whether the page's buttons show their short names,
+// and whether they stand one under the other.
 export function planLayout({ width, height, keysShown, words, sizes, pictureRoom }) {
     const wordsShort = !!words && !roomBeside(width, height, words.long, sizes, pictureRoom);
     const button = words ? (wordsShort ? words.short : words.long) : null;
@@ -106,7 +115,7 @@ function roomBeside(w, h, button, sizes, pictureRoom) {
 // at the side, at `column`.
 function planWith({ w, h, keysShown, button, column, sizes, pictureRoom }) {
     const { edge, keyGap } = sizes;
-    const s = smallest(keyGap);
+    const s = smallest(w, h, keyGap);
     // The picture's width in an area.
     const fit = (aw, ah) => pictureRoom(aw, ah).w;
     // Its height at width pw, to the whole pixel above: the rule then has
@@ -148,9 +157,14 @@ function planWith({ w, h, keysShown, button, column, sizes, pictureRoom }) {
     const keyW = (board.w - 9 * keyGap) / 10;
     const playerW = a.column ? players.w : (players.w - 2 * keyGap) / 3;
     const playerH = a.column ? (players.h - 2 * keyGap) / 3 : players.h;
+    const boardLabel = labelSize(kLabel, keyH, keyW);
     return {
         ...out, board, players, column: a.column,
-        labels: { board: labelSize(kLabel, keyH, keyW), players: labelSize(kPlayerLabel, playerH, playerW) },
+        labels: {
+            board: boardLabel,
+            words: Math.max(kLabel.min, Math.round(boardLabel * kWordLabel)),
+            players: labelSize(kPlayerLabel, playerH, playerW),
+        },
     };
 }
 
@@ -161,7 +175,7 @@ const inset = (r, d) => rect(r.x + d, r.y + d, Math.max(0, r.w - 2 * d), Math.ma
 // size that still looks like keys.
 function boardHeight(c, w) {
     const keyW = (w - 2 * kGap - 9 * c.keyGap) / 10;
-    const row = Math.min(Math.max(keyW * kKeyShape, kKeyH), kKeyMaxH);
+    const row = Math.min(Math.max(keyW * kKeyShape, c.s.key.h), kKeyMaxH);
     return 5 * row + 4 * c.keyGap + 2 * kGap;
 }
 // The board at its height in `r`, at the side of r nearest the hands
@@ -172,10 +186,12 @@ function boardIn(c, r) {
     return rect(r.x + (r.w - w) / 2, r.y + r.h - h, w, h);
 }
 // The board over the player buttons, in `r`: the board at its height as
-// far as the buttons keep their share of r, the buttons the rest, up to a
-// button's shape; both at the bottom, near the hands.
+// far as the buttons keep their share of r (which gives way to the board's
+// smallest keys), the buttons the rest, up to a button's shape; both at
+// the bottom, near the hands.
 function stacked(c, r) {
-    const b = boardIn(c, rect(r.x, r.y, r.w, r.h - Math.max(c.s.rowH, r.h * kPlayersShare)));
+    const kept = Math.max(c.s.rowH, Math.min(r.h * kPlayersShare, r.h - c.s.boardH));
+    const b = boardIn(c, rect(r.x, r.y, r.w, r.h - kept));
     const ph = Math.min(r.h - b.h, Math.max(c.s.rowH, r.w / 3 * kPlayerMaxShape));
     const top = r.y + r.h - ph - b.h;
     return { board: rect(b.x, top, b.w, b.h), players: rect(r.x, top + b.h, r.w, ph), column: false };

@@ -9,7 +9,7 @@ import { events, serve } from './game.js';
 import { awaiting, keysWaiting, offerKeys, pressKey, takeKeys, withdrawKeys } from './keys.js';
 import './onscreen_keys.js';
 import { notice } from './notice.js';
-import { listenForPads, padPresses, takePadChange } from './pads.js';
+import { listenForPads, padIsPlayer, padPresses, takePadChange } from './pads.js';
 import './page_layout.js';
 import { draw } from './picture.js';
 import { read } from './reader.js';
@@ -31,6 +31,7 @@ serve({
     takePadChange,
     padPresses,
     listenForPads,
+    padIsPlayer,
     audioNow,
     tone,
     cutTones,

@@ -64,6 +64,7 @@ export function arrange() {
     place(players, plan.players);
     players.style.gridAutoFlow = plan.column ? 'row' : 'column';
     board.style.setProperty('--touch-font', plan.labels.board + 'px');
+    board.style.setProperty('--touch-word-font', plan.labels.words + 'px');
     players.style.setProperty('--touch-player-font', plan.labels.players + 'px');
 }
 

@@ -14,6 +14,9 @@ import { allocate, call, events, heap32, heapF64, heapU8, release } from './game
 
 const kWidth = 720;
 const kHeight = 400;
+// A cell of the game's 80x25 screen in the picture.
+const kCellW = 9;
+const kCellH = 16;
 const kNearest = 0;
 const kSharp = 1;
 // The page shows the picture as the monitors of the time did.
@@ -50,6 +53,17 @@ export function pictureRoom(cssW, cssH) {
     call('lj_web_picture_room', cssW, cssH, kFourThirds, heap.room);
     const answer = heapF64();
     return { w: answer[heap.room >> 3], h: answer[(heap.room >> 3) + 1] };
+}
+
+// The cell of the game's screen under a point of the viewport (CSS
+// pixels, as a pointer event gives it): {row, column}, rows 1-25 and
+// columns 1-80; null off the picture. The picture fills the canvas.
+export function cellAt(x, y) {
+    const box = canvas.getBoundingClientRect();
+    const px = ((x - box.left) / box.width) * kWidth;
+    const py = ((y - box.top) / box.height) * kHeight;
+    if (!(px >= 0 && px < kWidth && py >= 0 && py < kHeight)) return null;
+    return { row: Math.floor(py / kCellH) + 1, column: Math.floor(px / kCellW) + 1 };
 }
 
 // Rows [y0, y1) of the picture changed: the canvas rows they reach.

@@ -15,15 +15,25 @@ document.getElementById('screen').setAttribute('role', 'application');
 // is still reading the one before, not a log that grows without end.
 const kNewsKept = 5;
 
+// The 25 rows, each with the text it shows now.
 const lines = [];
-for (let i = 0; i < 25; ++i) lines.push(rows.appendChild(document.createElement('div')));
+for (let i = 0; i < 25; ++i) lines.push({ element: rows.appendChild(document.createElement('div')), text: '' });
 
-// The rows (one a line) and what to announce of them (one part a line, or
-// nothing). Each announcement is a new element: a live region announces
-// what is added to it, also a text said before.
+// The rows (one a line; the texts that stand side by side in a row a tab
+// apart) and what to announce of them (one part a line, or nothing). Each
+// text of a row is an element of its own, which a screen reader reads as
+// a line of its own. Each announcement is a new element: a live region
+// announces what is added to it, also a text said before.
 export function read(text, said) {
-    text.split('\n').forEach((line, i) => {
-        if (lines[i] && lines[i].textContent !== line) lines[i].textContent = line;
+    text.split('\n').forEach((row, i) => {
+        const line = lines[i];
+        if (!line || line.text === row) return;
+        line.text = row;
+        line.element.replaceChildren(...row.split('\t').filter((t) => t !== '').map((t) => {
+            const part = document.createElement('div');
+            part.textContent = t;
+            return part;
+        }));
     });
     if (!said) return;
     const item = document.createElement('div');

@@ -39,9 +39,12 @@ const screens = [
     ['a phone upright', 390, 844, true, 'upright', 389],
     ['a phone on its side', 844, 390, true, 'beside', 500],
     ['a small phone on its side', 667, 375, true, 'beside', 300],
+    ['a small phone upright', 360, 640, true, 'upright', 359],
+    ['a smaller phone on its side', 640, 360, true, 'beside', 300],
     ['a tablet upright', 820, 1180, true, 'upright', 819],
-    ['a tablet on its side', 1024, 768, true, 'board under', 700],
-    ['a laptop with the keys', 1366, 768, true, 'beside', 1000],
+    ['a tablet on its side', 1180, 820, true, 'board under', 760],
+    ['a 4:3 tablet on its side', 1024, 768, true, 'board under', 690],
+    ['a laptop with the keys', 1366, 768, true, 'beside', 870],
     ['a whiteboard', 1920, 1080, true, 'wall', 1150],
     ['a laptop', 1366, 768, false, 'alone', 1024],
     ['a whiteboard without the keys', 1920, 1080, false, 'alone', 1440],
@@ -71,13 +74,19 @@ test('each screen gets its layout, everything on it and nothing on another', () 
 });
 
 test('the keys are no smaller than a fingertip, their labels in proportion', () => {
+    // A phone's keys (its shorter side below 600) may be narrow, not low;
+    // elsewhere 44 pixels each way.
     for (const [name, w, h, keysShown] of screens.filter((s) => s[3])) {
         const p = plan(w, h, true);
         const keyW = (p.board.w - 9 * sizes.keyGap) / 10;
         const keyH = (p.board.h - 4 * sizes.keyGap) / 5;
+        const playerW = p.column ? p.players.w : (p.players.w - 2 * sizes.keyGap) / 3;
         const playerH = p.column ? (p.players.h - 2 * sizes.keyGap) / 3 : p.players.h;
-        assert.ok(keysShown && keyW >= 28 && keyH >= 36 && playerH >= 56, `${name}: keys ${keyW}x${keyH}, player buttons ${playerH} tall`);
-        assert.ok(p.labels.board >= 12 && p.labels.board <= 30 && p.labels.players >= 13 && p.labels.players <= 56, name);
+        const [leastW, leastH] = Math.min(w, h) < 600 ? [28, 40] : [44, 44];
+        assert.ok(keysShown && keyW >= leastW && keyH >= leastH && playerW >= 88 && playerH >= 56,
+            `${name}: keys ${keyW}x${keyH}, player buttons ${playerW}x${playerH}`);
+        const { board, words: onKeys, players } = p.labels;
+        assert.ok(board >= 14 && board <= 30 && onKeys >= 14 && onKeys <= board && players >= 14 && players <= 56, name);
     }
 });
 

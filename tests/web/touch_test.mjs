@@ -330,7 +330,7 @@ for (const phone of phones) {
 
 // ---- the other shapes with touch: the picture large, the keys inside.
 const shapes = [
-    { name: '1024x768 tablet', viewport: { width: 1024, height: 768 }, ratio: 2, mobile: true, atLeast: 700 },
+    { name: '1024x768 tablet', viewport: { width: 1024, height: 768 }, ratio: 2, mobile: true, atLeast: 690 },
     { name: '768x1024 tablet', viewport: { width: 768, height: 1024 }, ratio: 2, mobile: true, atLeast: 767 },
     { name: '1920x1080 whiteboard', viewport: { width: 1920, height: 1080 }, ratio: 1, mobile: false, atLeast: 1150, wall: true },
     { name: '667x375 small phone', viewport: { width: 667, height: 375 }, ratio: 2, mobile: true, atLeast: 300 },
