@@ -28,14 +28,22 @@ export function launch({ deviceScaleFactor = 0 } = {}) {
     });
 }
 
-// Notes when the page draws and keeps the oscillators it makes; runs
-// before the page's own script.
+// Notes when the page draws, counts the audio contexts it makes and keeps
+// the oscillators; runs before the page's own script.
 export function instrument() {
     window.__draws = [];
     const put = CanvasRenderingContext2D.prototype.putImageData;
     CanvasRenderingContext2D.prototype.putImageData = function (...args) {
         window.__draws.push(performance.now());
         return put.apply(this, args);
+    };
+    window.__audioContexts = 0;
+    const Context = window.AudioContext;
+    window.AudioContext = class extends Context {
+        constructor(...args) {
+            super(...args);
+            window.__audioContexts++;
+        }
     };
     window.__oscillators = [];
     const create = BaseAudioContext.prototype.createOscillator;
