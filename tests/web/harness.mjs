@@ -219,6 +219,19 @@ export function keysTaken(page) {
     return page.evaluate(() => Module.page.keysWaiting() === 0);
 }
 
+// From now on the game's scaling rule gives the picture `w` x `h` device
+// pixels in any room. At 4:3 a whole-number size (720x400 times whole
+// numbers both ways) takes a screen of 14400x10800: this shows the page
+// at one.
+export function pictureSizeSet(page, w, h) {
+    return page.evaluate(([width, height]) => {
+        Module._lj_web_picture_size = (cssW, cssH, ratio, fourThirds, out) => {
+            Module.HEAP32[out >> 2] = width;
+            Module.HEAP32[(out >> 2) + 1] = height;
+        };
+    }, [w, h]);
+}
+
 // What `action` gives the game as its keys (what the game's side makes of
 // each key the page hands it), as a JSON list of byte runs; they are kept
 // from the game.

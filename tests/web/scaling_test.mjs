@@ -11,7 +11,9 @@ import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { test } from 'node:test';
 import { launch } from './browser.mjs';
-import { anywhere, canvasBytes, expectedTitle, newContext, newPage, pageUrl, waitForPicture, waitForScreen } from './harness.mjs';
+import {
+    anywhere, canvasBytes, expectedTitle, newContext, newPage, pageUrl, pictureSizeSet, waitForPage, waitForPicture, waitForScreen,
+} from './harness.mjs';
 
 // Runs in the page: whether the canvas shows the picture as the scaling
 // rule promises. A canvas pixel wholly inside one picture pixel's block
@@ -138,3 +140,18 @@ for (const c of cases) {
         }
     });
 }
+
+// At a whole-number size every pixel of the picture is a block of exact
+// copies: nearest neighbour, nothing blended.
+test('a whole-number size, twice 720x400: every pixel copied, none blended', async (t) => {
+    const browser = await launch();
+    t.after(() => browser.close());
+    const page = await newPage(t, await newContext(browser, { viewport: { width: 1366, height: 768 } }));
+    await page.goto(pageUrl);
+    await waitForPicture(page, title);
+    await pictureSizeSet(page, 1440, 800);
+    await page.setViewportSize({ width: 1500, height: 850 });
+    await waitForPage(page, () => document.getElementById('screen').width === 1440);
+    const f = await faithful(page);
+    assert.ok(f.fault === '' && f.blended === 0, `${f.blended} pixels blended ${f.fault}`);
+});
