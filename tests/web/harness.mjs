@@ -114,6 +114,10 @@ const kWithin = 10000;
 const kStep = 100;
 const kPollMs = 20;
 
+// A look into a page that was leaving its document (a reload, a link)
+// sees nothing yet.
+const leaving = (e) => /Execution context was destroyed|navigation/.test(e.message);
+
 // Looks at `look()` until `ok` takes what it gives, and returns that. On
 // the real clock for `within` ms; on a virtual one its time moves on by
 // `step` ms between looks, up to `within` ms of it. Fails with
@@ -123,8 +127,11 @@ export async function waitFor(page, look, ok, within = kWithin, describe = (seen
     const virtual = isVirtual(page);
     const end = Date.now() + ms;
     for (let waited = 0; ; waited += step) {
-        const seen = await look();
-        if (ok(seen)) return seen;
+        const seen = await look().catch((e) => {
+            if (!leaving(e)) throw e;
+            return undefined;
+        });
+        if (seen !== undefined && ok(seen)) return seen;
         if (virtual ? waited >= ms : Date.now() >= end) {
             assert.fail(`not within ${ms} ms${virtual ? ' of the page\'s clock' : ''}; ${describe(seen)}`);
         }

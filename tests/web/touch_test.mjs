@@ -288,9 +288,8 @@ for (const phone of phones) {
             assert.equal(await page.evaluate(() => document.getElementById('touch').getClientRects().length), 0);
         });
         await step('a tap on "Opnieuw beginnen": the game again, with its keys', async () => {
-            const loaded = page.waitForEvent('load');
+            // The page loads anew; the one that ended shows a blank screen.
             await page.locator('#again').tap();
-            await loaded;
             await waitForScreen(page, anywhere('Kies een mogelijkheid'));
             assert.ok(await page.evaluate(() => !document.getElementById('touch-keys').hidden));
         });
