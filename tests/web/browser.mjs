@@ -28,6 +28,20 @@ export function launch({ deviceScaleFactor = 0 } = {}) {
     });
 }
 
+// The browser at `deviceScaleFactor` (0 or 1: an ordinary screen), one for
+// all the tests of a file that ask for it: launched when first asked for,
+// closed by closeBrowsers.
+const running = new Map();
+export function browserAt(deviceScaleFactor = 1) {
+    const ratio = deviceScaleFactor || 1;
+    if (!running.has(ratio)) running.set(ratio, launch({ deviceScaleFactor: ratio === 1 ? 0 : ratio }));
+    return running.get(ratio);
+}
+export async function closeBrowsers() {
+    for (const browser of running.values()) await (await browser).close();
+    running.clear();
+}
+
 // Notes when the page draws, counts the audio contexts it makes and keeps
 // the oscillators; runs before the page's own script.
 export function instrument() {

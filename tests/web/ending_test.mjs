@@ -7,8 +7,8 @@
 // purpose: what is measured is how long the page keeps a player waiting.
 //   node --test-reporter=spec ending_test.mjs BUILD_DIR
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
-import { instrument, launch } from './browser.mjs';
+import { after, test } from 'node:test';
+import { browserAt, closeBrowsers, instrument } from './browser.mjs';
 import { anywhere, keysTaken, newContext, newPage, pageUrl, waitFor, waitForScreen } from './harness.mjs';
 
 // The milliseconds from the key 9 to the page's end message, after two
@@ -37,9 +37,7 @@ async function endAfterFlood(page, { hidden }) {
     return page.evaluate(() => window.__ended);
 }
 
-let browser;
-before(async () => { browser = await launch(); });
-after(() => browser?.close());
+after(closeBrowsers);
 
 for (const c of [
     { name: 'with sound', query: '', hidden: false },
@@ -48,7 +46,7 @@ for (const c of [
     { name: 'with sound, the page hidden', query: '', hidden: true },
 ]) {
     test(`${c.name}: 9 after a flood of keys ends the page at once`, async (t) => {
-        const context = await newContext(browser, {}, { init: [[instrument]] });
+        const context = await newContext(await browserAt(), {}, { init: [[instrument]] });
         t.after(() => context.close());
         const page = await newPage(t, context);
         await page.goto(pageUrl + c.query);

@@ -12,8 +12,8 @@
 // test lets it, so a frame is a frame and a second a second.
 //   node --test-reporter=spec gamepads_test.mjs BUILD_DIR
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
-import { countWaits, instrument, launch } from './browser.mjs';
+import { after, test } from 'node:test';
+import { browserAt, closeBrowsers, countWaits, instrument } from './browser.mjs';
 import { anywhere, flow, newContext, newPage, pageUrl, passTime, screenText, waitFor, waitForScreen } from './harness.mjs';
 
 // Runs before the page's scripts: pads of the test's making, and a count of
@@ -65,12 +65,10 @@ const kBack = 8;
 const kStart = 9;
 const answering = (n) => (rows) => rows.some((r) => new RegExp(`\u2551 {10,}Speler ${n} {10,}\u2551`).test(r));
 
-let browser;
-before(async () => { browser = await launch(); });
-after(() => browser?.close());
+after(closeBrowsers);
 
 test('gamepads', async (t) => {
-    const context = await newContext(browser, { viewport: { width: 1280, height: 900 } },
+    const context = await newContext(await browserAt(), { viewport: { width: 1280, height: 900 } },
         { virtual: true, init: [[instrument], [countWaits], [stubPads]] });
     t.after(() => context.close());
     const page = await newPage(t, context);
@@ -78,10 +76,10 @@ test('gamepads', async (t) => {
     const counts = () => page.evaluate(() => ({ looks: window.__looks, timers: window.__timers, frames: window.__frames }));
     // What the page did in a second of its time.
     const aSecond = async () => {
-        const before = await counts();
+        const start = await counts();
         await passTime(page, 1000);
-        const after = await counts();
-        return { looks: after.looks - before.looks, timers: after.timers - before.timers, frames: after.frames - before.frames };
+        const end = await counts();
+        return { looks: end.looks - start.looks, timers: end.timers - start.timers, frames: end.frames - start.frames };
     };
     // The pad's button held until the page has looked twice, then let go
     // until it has looked twice again.

@@ -13,8 +13,8 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { join } from 'node:path';
-import { after, before, test } from 'node:test';
-import { instrument, launch } from './browser.mjs';
+import { after, test } from 'node:test';
+import { browserAt, closeBrowsers, instrument } from './browser.mjs';
 import {
     anywhere, buildDir, expectedTitle, flow, newContext, newPage, pageUrl, passTime, screenText, startGame, waitFor, waitForPage,
     waitForPicture, waitForScreen,
@@ -24,12 +24,10 @@ const title = expectedTitle();
 const monoTitle = expectedTitle('--mono');
 const kWindow = { viewport: { width: 1280, height: 900 } };
 
-let browser;
-before(async () => { browser = await launch(); });
-after(() => browser?.close());
+after(closeBrowsers);
 
 async function open(t, { virtual = false } = {}) {
-    const context = await newContext(browser, kWindow, { virtual, init: [[instrument]] });
+    const context = await newContext(await browserAt(), kWindow, { virtual, init: [[instrument]] });
     t.after(() => context.close());
     return newPage(t, context);
 }
@@ -92,7 +90,8 @@ test('a round with three players, on the real clock', async (t) => {
         await page.keyboard.type('kwast');
         await waitForScreen(page, anywhere('KWAST'));
         await page.keyboard.press('Enter');
-        await waitForScreen(page, (rows) => rows.some((r) => /G O E D|F O U T/.test(r)));
+        // Its first letter, G of GOED or F of FOUT.
+        await waitForScreen(page, (rows) => /[GF]/.test(rows[22][25]));
     });
     await step('Esc after the round and J end the game: the title screen again', async () => {
         await page.keyboard.press('Escape');

@@ -10,17 +10,15 @@
 // moments of the blink.
 //   node --test-reporter=spec reader_test.mjs BUILD_DIR
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
-import { launch } from './browser.mjs';
+import { after, test } from 'node:test';
+import { browserAt, closeBrowsers } from './browser.mjs';
 import {
     anywhere, canvasBytes, differingPixels, newContext, newPage, pageUrl, passTime, screenText, startGame, waitFor, waitForPage,
     waitForScreen,
 } from './harness.mjs';
 
 const kWindow = { viewport: { width: 1280, height: 900 } };
-let browser;
-before(async () => { browser = await launch(); });
-after(() => browser?.close());
+after(closeBrowsers);
 
 // The rows of the screen's text copy.
 const copy = (page) => page.evaluate(() => [...document.querySelectorAll('#reader-rows > div')].map((d) => d.textContent));
@@ -48,7 +46,7 @@ const said = (page) => page.evaluate(() => window.__said.slice());
 // A page (with `query`) on a virtual clock, in a game of one player on
 // level 1.
 async function startedGame(t, options = kWindow, query = '') {
-    const context = await newContext(browser, options, { virtual: true });
+    const context = await newContext(await browserAt(), options, { virtual: true });
     t.after(() => context.close());
     const page = await newPage(t, context);
     await page.goto(pageUrl + '?mute' + query);
@@ -97,7 +95,7 @@ async function untilTheHint(page) {
 }
 
 test('the title screen in the accessibility tree', async (t) => {
-    const context = await newContext(browser, kWindow);
+    const context = await newContext(await browserAt(), kWindow);
     t.after(() => context.close());
     const page = await newPage(t, context);
     await page.goto(pageUrl + '?mute');
@@ -163,7 +161,7 @@ test('the live region over a round', async (t) => {
         const count = () => page.evaluate(() => ({
             announced: window.__announced, kept: document.getElementById('reader-news').children.length,
         }));
-        const seen = await waitFor(page, count, (c) => c.announced >= 15, { within: 120000, step: 250 });
+        const seen = await waitFor(page, count, (c) => c.announced >= 15, { within: 120000, step: 1000 });
         assert.ok(seen.kept <= 10 && seen.kept < seen.announced, `${seen.kept} of ${seen.announced} announcements kept`);
     });
 });

@@ -9,8 +9,8 @@
 import assert from 'node:assert/strict';
 import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { test } from 'node:test';
-import { launch } from './browser.mjs';
+import { after, test } from 'node:test';
+import { browserAt, closeBrowsers } from './browser.mjs';
 import {
     anywhere, canvasBytes, expectedTitle, newContext, newPage, pageUrl, pictureSizeSet, waitForPage, waitForPicture, waitForScreen,
 } from './harness.mjs';
@@ -99,16 +99,17 @@ const cases = [
     { name: 'a 600x400 window', viewport: { width: 600, height: 400 }, ratio: 1, device: '533x400' },
 ];
 
+after(closeBrowsers);
+
 // The canvas as the picture shows it.
 const faithful = async (page) => page.evaluate(faithfulness, (await canvasBytes(page)).toString('base64'));
 
 for (const c of cases) {
     test(c.name, async (t) => {
-        const browser = await launch({ deviceScaleFactor: c.ratio });
-        t.after(() => browser.close());
-        const context = await newContext(browser, {
+        const context = await newContext(await browserAt(c.ratio), {
             viewport: c.viewport, deviceScaleFactor: c.ratio, isMobile: !!c.mobile, hasTouch: !!c.mobile,
         });
+        t.after(() => context.close());
         const page = await newPage(t, context);
         await page.goto(pageUrl);
         await waitForPicture(page, title);
@@ -144,9 +145,9 @@ for (const c of cases) {
 // At a whole-number size every pixel of the picture is a block of exact
 // copies: nearest neighbour, nothing blended.
 test('a whole-number size, twice 720x400: every pixel copied, none blended', async (t) => {
-    const browser = await launch();
-    t.after(() => browser.close());
-    const page = await newPage(t, await newContext(browser, { viewport: { width: 1366, height: 768 } }));
+    const context = await newContext(await browserAt(), { viewport: { width: 1366, height: 768 } });
+    t.after(() => context.close());
+    const page = await newPage(t, context);
     await page.goto(pageUrl);
     await waitForPicture(page, title);
     await pictureSizeSet(page, 1440, 800);

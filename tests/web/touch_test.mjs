@@ -15,8 +15,8 @@
 import assert from 'node:assert/strict';
 import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { test } from 'node:test';
-import { countWaits, instrument, launch } from './browser.mjs';
+import { after, test } from 'node:test';
+import { browserAt, closeBrowsers, countWaits, instrument } from './browser.mjs';
 import {
     anywhere, flow, keysGivenBy, newContext, newPage, pageUrl, passTime, screenText, settled, waitFor, waitForPage, waitForScreen,
 } from './harness.mjs';
@@ -117,6 +117,8 @@ const shot = async (page, name) => {
     if (process.env.LJ_SCREENSHOT_DIR) writeFileSync(join(process.env.LJ_SCREENSHOT_DIR, `touch-${name}.png`), await page.screenshot());
 };
 
+after(closeBrowsers);
+
 const kNeeded = ['1', '2', '3', '4', '5', '6', '7', '8', '9', ...'abcdefghijklmnopqrstuvwxyz', 'Escape', 'PageUp', 'PageDown',
     'Enter', 'Backspace', 'Delete', 'Insert', 'ArrowLeft', 'ArrowRight', 'Home', 'End'];
 
@@ -127,10 +129,9 @@ const phones = [
 ];
 for (const phone of phones) {
     test(phone.name, async (t) => {
-        const browser = await launch({ deviceScaleFactor: 3 });
-        t.after(() => browser.close());
-        const context = await newContext(browser, { viewport: phone.viewport, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+        const context = await newContext(await browserAt(3), { viewport: phone.viewport, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
             { virtual: true, init: [[instrument], [countWaits], [watchBuzzes, !phone.noVibrate]] });
+        t.after(() => context.close());
         const page = await newPage(t, context);
         const cdp = await context.newCDPSession(page);
         await page.goto(pageUrl);
@@ -305,9 +306,9 @@ const shapes = [
 ];
 for (const s of shapes) {
     test(`${s.name}: the keys shown, every key inside the screen and the picture at least ${s.atLeast} wide`, async (t) => {
-        const browser = await launch({ deviceScaleFactor: s.ratio });
-        t.after(() => browser.close());
-        const context = await newContext(browser, { viewport: s.viewport, deviceScaleFactor: s.ratio, isMobile: s.mobile, hasTouch: true });
+        const context = await newContext(await browserAt(s.ratio),
+            { viewport: s.viewport, deviceScaleFactor: s.ratio, isMobile: s.mobile, hasTouch: true });
+        t.after(() => context.close());
         const page = await newPage(t, context);
         await page.goto(pageUrl);
         await waitForScreen(page, anywhere('Kies een mogelijkheid'));
@@ -328,9 +329,8 @@ for (const s of shapes) {
 
 // ---- a desktop without touch: no keys until the toggle asks for them.
 test('a desktop without touch', async (t) => {
-    const browser = await launch();
-    t.after(() => browser.close());
-    const context = await newContext(browser, { viewport: { width: 1366, height: 768 } }, { init: [[instrument]] });
+    const context = await newContext(await browserAt(), { viewport: { width: 1366, height: 768 } }, { init: [[instrument]] });
+    t.after(() => context.close());
     const page = await newPage(t, context);
     await page.goto(pageUrl);
     const shown = () => page.evaluate(() => !document.getElementById('touch-keys').hidden);

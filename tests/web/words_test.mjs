@@ -10,9 +10,9 @@
 // the game's keys apart.
 //   node --test-reporter=spec words_test.mjs BUILD_DIR
 import assert from 'node:assert/strict';
-import { after, before, describe, test } from 'node:test';
+import { after, describe, test } from 'node:test';
 import { deflateRawSync } from 'node:zlib';
-import { launch } from './browser.mjs';
+import { browserAt, closeBrowsers } from './browser.mjs';
 import {
     anywhere, expectedTitle, flow, newContext, newPage, pageUrl, startGame, waitFor, waitForPage, waitForPicture, waitForScreen, waitForText,
     wordsInPlay,
@@ -23,13 +23,11 @@ const kLimit = 1024 * 1024;
 const base64url = (bytes) => Buffer.from(bytes).toString('base64url');
 const desktop = { viewport: { width: 1366, height: 768 } };
 
-let browser;
-before(async () => { browser = await launch(); });
-after(() => browser?.close());
+after(closeBrowsers);
 
 // A page in a context of its own, closed when the test `t` ends.
 async function open(t, url, { options = desktop, virtual = false, init = [] } = {}) {
-    const context = await newContext(browser, options, { virtual, init });
+    const context = await newContext(await browserAt(), options, { virtual, init });
     t.after(() => context.close());
     const page = await newPage(t, context);
     if (url) await page.goto(url);
