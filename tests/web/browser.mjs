@@ -78,6 +78,23 @@ export function instrument() {
     };
 }
 
+// The audio clock (AudioContext.currentTime) made to follow the page's
+// clock, from the context's start: on a virtual clock both then stand still
+// between the test's steps, and a busy machine moves neither; runs before
+// the page's own script.
+export function audioOnPageClock() {
+    const Context = window.AudioContext;
+    window.AudioContext = class extends Context {
+        constructor(...args) {
+            super(...args);
+            this.started = performance.now();
+        }
+        get currentTime() {
+            return (performance.now() - this.started) / 1000;
+        }
+    };
+}
+
 // Counts the page's timers and animation frames (window.__timers,
 // window.__frames); runs before the page's own script.
 export function countWaits() {

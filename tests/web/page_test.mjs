@@ -5,16 +5,17 @@
 // plays on the real clock: the title screen exactly as the renderer draws
 // it, a round with three players (Tab is player 3's key), the answer typed,
 // the verdict, the abort prompt opened and left, and choice 9 with the
-// page's end message. On a virtual clock: the search clock holds while the
-// page is hidden. Also: settings in the address the page does not
-// understand, told beside the game, and the page from a static web server.
+// page's end message. On a virtual clock: the search clock's tones, and the
+// search clock holding while the page is hidden. Also: settings in the
+// address the page does not understand, told beside the game, and the page
+// from a static web server.
 //   node --test-reporter=spec page_test.mjs BUILD_DIR
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { join } from 'node:path';
 import { after, test } from 'node:test';
-import { browserAt, closeBrowsers, instrument } from './browser.mjs';
+import { audioOnPageClock, browserAt, closeBrowsers, instrument } from './browser.mjs';
 import {
     anywhere, buildDir, expectedTitle, flow, newContext, newPage, pageUrl, passTime, screenText, startGame, waitFor, waitForPage,
     waitForPicture, waitForScreen,
@@ -26,8 +27,8 @@ const kWindow = { viewport: { width: 1280, height: 900 } };
 
 after(closeBrowsers);
 
-async function open(t, { virtual = false } = {}) {
-    const context = await newContext(await browserAt(), kWindow, { virtual, init: [[instrument]] });
+async function open(t, { virtual = false, init = [] } = {}) {
+    const context = await newContext(await browserAt(), kWindow, { virtual, init: [[instrument], ...init] });
     t.after(() => context.close());
     return newPage(t, context);
 }
@@ -60,19 +61,6 @@ test('a round with three players, on the real clock', async (t) => {
     await step('the search with the keys of three players', async () => {
         await startGame(page, { players: 3 });
         await waitForScreen(page, anywhere('Speler 3: [3] of [TAB]'));
-    });
-    await step('the search clock sounds as square waves, its three tones a step back to back', async () => {
-        const tones = await waitForPage(page, () => {
-            const all = window.__oscillators.map((o) => ({ type: o.type, hz: o.frequency.value, start: o.startedAt, stop: o.stoppedAt }));
-            return all.length >= 3 && all;
-        });
-        assert.ok(tones.every((tone) => tone.type === 'square'));
-        // 300, 500 and 300 Hz on the audio clock without a gap, each 0.3 tick long.
-        const at = tones.findIndex((tone, i) => tone.hz === 300 && tones[i + 1]?.hz === 500 && tones[i + 2]?.hz === 300);
-        assert.ok(at >= 0, JSON.stringify(tones));
-        const run = tones.slice(at, at + 3);
-        assert.ok(run.every((tone) => Math.abs(tone.stop - tone.start - 0.3 * 65536 / 1193182) < 0.002), JSON.stringify(run));
-        assert.ok(run[0].stop === run[1].start && run[1].stop === run[2].start, JSON.stringify(run));
     });
     await step('Esc opens the abort prompt, N leaves it and the search goes on', async () => {
         await page.keyboard.press('Escape');
@@ -109,6 +97,26 @@ test('a round with three players, on the real clock', async (t) => {
         await page.click('#again');
         await waitForPicture(page, title);
     });
+});
+
+// The tones as the page gives them to the audio clock, both clocks
+// virtual: a busy machine that holds the page up between two tones of a
+// step (a run held up starts afresh, after a gap) cannot make them so.
+test('the search clock sounds as square waves, its three tones a step back to back', async (t) => {
+    const page = await open(t, { virtual: true, init: [[audioOnPageClock]] });
+    await page.goto(pageUrl);
+    await startGame(page);
+    const tones = await waitForPage(page, () => {
+        const all = window.__oscillators.map((o) => ({ type: o.type, hz: o.frequency.value, start: o.startedAt, stop: o.stoppedAt }));
+        return all.length >= 3 && all;
+    });
+    assert.ok(tones.every((tone) => tone.type === 'square'));
+    // 300, 500 and 300 Hz on the audio clock without a gap, each 0.3 tick long.
+    const at = tones.findIndex((tone, i) => tone.hz === 300 && tones[i + 1]?.hz === 500 && tones[i + 2]?.hz === 300);
+    assert.ok(at >= 0, JSON.stringify(tones));
+    const run = tones.slice(at, at + 3);
+    assert.ok(run.every((tone) => Math.abs(tone.stop - tone.start - 0.3 * 65536 / 1193182) < 0.002), JSON.stringify(run));
+    assert.ok(run[0].stop === run[1].start && run[1].stop === run[2].start, JSON.stringify(run));
 });
 
 // A hidden page: the browser throttles its timers, and the clock holds (its
