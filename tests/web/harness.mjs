@@ -230,7 +230,7 @@ export function keysTaken(page) {
 // pixels in any room. At 4:3 a whole-number size (720x400 times whole
 // numbers both ways) takes a screen of 14400x10800: this shows the page
 // at one.
-export function pictureSizeSet(page, w, h) {
+export function setPictureSize(page, w, h) {
     return page.evaluate(([width, height]) => {
         Module._lj_web_picture_size = (cssW, cssH, ratio, fourThirds, out) => {
             Module.HEAP32[out >> 2] = width;

@@ -12,7 +12,7 @@ import { join } from 'node:path';
 import { after, test } from 'node:test';
 import { browserAt, closeBrowsers } from './browser.mjs';
 import {
-    anywhere, canvasBytes, expectedTitle, newContext, newPage, pageUrl, pictureSizeSet, waitForPage, waitForPicture, waitForScreen,
+    anywhere, canvasBytes, expectedTitle, newContext, newPage, pageUrl, setPictureSize, waitForPage, waitForPicture, waitForScreen,
 } from './harness.mjs';
 
 // Runs in the page: whether the canvas shows the picture as the scaling
@@ -150,7 +150,7 @@ test('a whole-number size, twice 720x400: every pixel copied, none blended', asy
     const page = await newPage(t, context);
     await page.goto(pageUrl);
     await waitForPicture(page, title);
-    await pictureSizeSet(page, 1440, 800);
+    await setPictureSize(page, 1440, 800);
     await page.setViewportSize({ width: 1500, height: 850 });
     await waitForPage(page, () => document.getElementById('screen').width === 1440);
     const f = await faithful(page);
