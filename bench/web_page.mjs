@@ -5,8 +5,9 @@
 // the menu in several windows after loading (against an empty page loaded
 // the same way, which costs what about:blank does once it is there), and a
 // whole round of the search at level 6 (against the empty page and
-// against a bare page that wakes 18.2 times a second, as the search does).
-// CPU is the scheduler's count in nanoseconds (/proc/PID/task/TID/schedstat)
+// against a bare page that wakes 18.2 times a second, as the search does),
+// and on a phone the time from a tap on a key to the picture it changes
+// (against a bare page that draws a row on each finger). CPU is the scheduler's count in nanoseconds (/proc/PID/task/TID/schedstat)
 // of the pages' renderer processes and of all the browser's processes, not
 // Chrome's metrics, which count in 10 ms ticks.
 //   node bench/web_page.mjs [BUILD_DIR]     (make bench-web)
@@ -17,6 +18,7 @@ import { pathToFileURL } from 'node:url';
 import { gzipSync } from 'node:zlib';
 
 import { instrument, launch } from '../tests/web/browser.mjs';
+import { anywhere, waitForScreen } from '../tests/web/harness.mjs';
 
 const buildDir = resolve(process.argv[2] ?? 'build-web');
 const file = join(buildDir, 'letterjagt.html');
@@ -41,6 +43,15 @@ let n = 0;
     ++n;
     setTimeout(wait, Math.max(1, Math.ceil(start + n * tick - performance.now())));
 })();
+</script>`);
+// A phone's screen of the page's size, drawing one row of the picture's
+// width as soon as a finger lands on the button.
+const tapUrl = pathToFileURL(join(floorDir, 'tap.html')).href;
+writeFileSync(join(floorDir, 'tap.html'), `<!doctype html><title>tap</title>
+<canvas id="c" width="1170" height="878"></canvas><button id="b" style="width:100px;height:60px">1</button><script>
+const c = document.getElementById('c').getContext('2d');
+const row = new ImageData(720, 16);
+document.getElementById('b').addEventListener('pointerdown', () => c.putImageData(row, 0, 0));
 </script>`);
 
 // The browser's processes: every descendant of this one.
@@ -197,6 +208,46 @@ try {
     console.log('search at level 6, a whole round:');
     row('against an empty page', search, emptyFloor, 'empty page');
     row('against a bare 18.2 Hz timer page', search, tickFloor, 'timer page');
+
+    // A tap: from the finger's pointerdown to the first picture drawn after
+    // it, on a 390x844 phone at three device pixels a CSS pixel.
+    const phoneBrowser = await launch({ deviceScaleFactor: 3 });
+    try {
+        const phone = await phoneBrowser.newContext({
+            viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
+        });
+        await phone.addInitScript(instrument);
+        const p = await phone.newPage();
+        const tapToPicture = async (selector) => {
+            const drawn = await p.evaluate(() => {
+                document.addEventListener('pointerdown', (e) => { window.__tapped = e.timeStamp; }, { capture: true, once: true });
+                return window.__draws.length;
+            });
+            const b = await p.locator(selector).boundingBox();
+            await p.touchscreen.tap(b.x + b.width / 2, b.y + b.height / 2);
+            await p.waitForFunction((n) => window.__draws.length > n, drawn);
+            return p.evaluate((n) => window.__draws.slice(n).find((t) => t >= window.__tapped) - window.__tapped, drawn);
+        };
+        const sorted = (ms) => [...ms].sort((a, b) => a - b);
+        const median = (ms) => sorted(ms)[2];
+        const spread = (ms) => `${median(ms).toFixed(1)} ms median of 5 (${sorted(ms)[0].toFixed(1)}..${sorted(ms)[4].toFixed(1)})`;
+        await p.goto(url);
+        const taps = [];
+        for (let i = 0; i < 5; ++i) {
+            await waitForScreen(p, anywhere('Kies een mogelijkheid'));
+            taps.push(await tapToPicture('#touch-keys [data-key="1"]'));
+            await waitForScreen(p, anywhere('Kies het aantal spelers'));
+            await p.keyboard.press('Escape');
+        }
+        await p.goto(tapUrl);
+        const floor = [];
+        for (let i = 0; i < 5; ++i) floor.push(await tapToPicture('#b'));
+        // A floor below a tenth of a millisecond counts as one.
+        console.log(`a tap on the key 1 in the main menu to the next menu drawn: ${spread(taps)}; a bare page: ${spread(floor)}; ` +
+            `ratio ${(median(taps) / Math.max(median(floor), 0.1)).toFixed(2)}`);
+    } finally {
+        await phoneBrowser.close();
+    }
 } finally {
     await browser.close();
     rmSync(floorDir, { recursive: true, force: true });

@@ -28,14 +28,36 @@ export function launch({ deviceScaleFactor = 0 } = {}) {
     });
 }
 
-// Notes when the page draws and keeps the oscillators it makes; runs
-// before the page's own script.
+// The browser at `deviceScaleFactor` (0 or 1: an ordinary screen), one for
+// all the tests of a file that ask for it: launched when first asked for,
+// closed by closeBrowsers.
+const running = new Map();
+export function browserAt(deviceScaleFactor = 1) {
+    const ratio = deviceScaleFactor || 1;
+    if (!running.has(ratio)) running.set(ratio, launch({ deviceScaleFactor: ratio === 1 ? 0 : ratio }));
+    return running.get(ratio);
+}
+export async function closeBrowsers() {
+    for (const browser of running.values()) await (await browser).close();
+    running.clear();
+}
+
+// Notes when the page draws, counts the audio contexts it makes and keeps
+// the oscillators; runs before the page's own script.
 export function instrument() {
     window.__draws = [];
     const put = CanvasRenderingContext2D.prototype.putImageData;
     CanvasRenderingContext2D.prototype.putImageData = function (...args) {
         window.__draws.push(performance.now());
         return put.apply(this, args);
+    };
+    window.__audioContexts = 0;
+    const Context = window.AudioContext;
+    window.AudioContext = class extends Context {
+        constructor(...args) {
+            super(...args);
+            window.__audioContexts++;
+        }
     };
     window.__oscillators = [];
     const create = BaseAudioContext.prototype.createOscillator;
@@ -53,6 +75,23 @@ export function instrument() {
     AudioScheduledSourceNode.prototype.stop = function (when = 0) {
         if (this.stoppedAt === undefined) this.stoppedAt = when;
         return stop.call(this, when);
+    };
+}
+
+// The audio clock (AudioContext.currentTime) made to follow the page's
+// clock, from the context's start: on a virtual clock both then stand still
+// between the test's steps, and a busy machine moves neither; runs before
+// the page's own script.
+export function audioOnPageClock() {
+    const Context = window.AudioContext;
+    window.AudioContext = class extends Context {
+        constructor(...args) {
+            super(...args);
+            this.started = performance.now();
+        }
+        get currentTime() {
+            return (performance.now() - this.started) / 1000;
+        }
     };
 }
 

@@ -5,12 +5,16 @@
 // (no timer, no animation frame) while none is connected or the page is
 // hidden, once a frame of the game's clock while one is; three players
 // with a pad and a buzzer set play a round, typing only the word (the
-// first pad chooses in the menus, the others take players 2 and 3 by a
-// press, a fourth handset clicks, the first to press answers); a pad
-// unplugged and plugged in again is its player again.
-//   node gamepads_test.mjs BUILD_DIR
-import { countWaits, instrument, launch } from './browser.mjs';
-import { anywhere, check, finish, pageUrl, screenText, waitForScreen } from './harness.mjs';
+// first pad chooses in the menus, its Start is Enter and its Back Esc; the
+// others take players 2 and 3 by a press, a fourth handset clicks, the
+// first to press answers); a pad unplugged and plugged in again is its
+// player again. On a virtual clock: the page's time passes only as the
+// test lets it, so a frame is a frame and a second a second.
+//   node --test-reporter=spec gamepads_test.mjs BUILD_DIR
+import assert from 'node:assert/strict';
+import { after, test } from 'node:test';
+import { browserAt, closeBrowsers, countWaits, instrument } from './browser.mjs';
+import { anywhere, flow, newContext, newPage, pageUrl, passTime, screenText, waitFor, waitForScreen } from './harness.mjs';
 
 // Runs before the page's scripts: pads of the test's making, and a count of
 // the page's looks at them.
@@ -53,37 +57,36 @@ function stubPads() {
 
 const kPad = 'Xbox 360 Controller (STANDARD GAMEPAD Vendor: 045e Product: 028e)';
 const kBuzz = 'Logitech Buzz(tm) Controller V1 (Vendor: 054c Product: 0002)';
+// The standard layout's buttons.
+const kA = 0;
+const kX = 2;
+const kY = 3;
+const kBack = 8;
+const kStart = 9;
+const answering = (n) => (rows) => rows.some((r) => new RegExp(`\u2551 {10,}Speler ${n} {10,}\u2551`).test(r));
 
-const browser = await launch();
-try {
-    const context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
-    await context.addInitScript(instrument);
-    await context.addInitScript(countWaits);
-    await context.addInitScript(stubPads);
-    const page = await context.newPage();
-    page.on('pageerror', (e) => check(false, `no error on the page: ${e.message}`));
-    // Pads only when the address asks for them.
-    await page.goto(pageUrl);
-    await waitForScreen(page, 'without ?gamepads: the main menu', anywhere('Kies een mogelijkheid'));
-    check((await page.evaluate(() => window.__listened)).length === 0, 'without ?gamepads the page listens for no gamepad');
-    await page.goto(pageUrl + '?gamepads');
-    await waitForScreen(page, 'the main menu', anywhere('Kies een mogelijkheid'));
-    check((await page.evaluate(() => window.__listened)).includes('gamepadconnected'), 'with ?gamepads it listens for pads');
+after(closeBrowsers);
+
+test('gamepads', async (t) => {
+    const context = await newContext(await browserAt(), { viewport: { width: 1280, height: 900 } },
+        { virtual: true, init: [[instrument], [countWaits], [stubPads]] });
+    t.after(() => context.close());
+    const page = await newPage(t, context);
 
     const counts = () => page.evaluate(() => ({ looks: window.__looks, timers: window.__timers, frames: window.__frames }));
-    // What the page did in a second of waiting.
+    // What the page did in a second of its time.
     const aSecond = async () => {
-        const before = await counts();
-        await page.waitForTimeout(1000);
-        const after = await counts();
-        return { looks: after.looks - before.looks, timers: after.timers - before.timers, frames: after.frames - before.frames };
+        const start = await counts();
+        await passTime(page, 1000);
+        const end = await counts();
+        return { looks: end.looks - start.looks, timers: end.timers - start.timers, frames: end.frames - start.frames };
     };
     // The pad's button held until the page has looked twice, then let go
     // until it has looked twice again.
     const press = async (pad, button, down) => {
         const looks = (await counts()).looks;
         await page.evaluate(([p, b, d]) => { window.__pads[p].buttons[b].pressed = d; }, [pad, button, down]);
-        await page.waitForFunction((n) => window.__looks >= n + 2, looks);
+        await waitFor(page, counts, (c) => c.looks >= looks + 2, { within: 1000, step: 10 });
     };
     const tap = async (pad, button) => {
         await press(pad, button, true);
@@ -92,72 +95,113 @@ try {
     const plug = (index, id, mapping, buttons) =>
         page.evaluate(([i, d, m, b]) => window.__plug(i, d, m, b), [index, id, mapping, buttons]);
     const unplug = (index) => page.evaluate((i) => window.__unplug(i), index);
+    const setHidden = (hidden) => page.evaluate((h) => {
+        Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+        document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    const clicks = () => page.evaluate(() => window.__oscillators.filter((o) => o.frequency.value === 200).length);
+
+    const step = flow(t);
+    // Pads only when the address asks for them.
+    await step('without ?gamepads the page listens for no gamepad', async () => {
+        await page.goto(pageUrl);
+        await waitForScreen(page, anywhere('Kies een mogelijkheid'));
+        assert.deepEqual(await page.evaluate(() => window.__listened), []);
+    });
+    await step('with ?gamepads it listens for pads', async () => {
+        await page.goto(pageUrl + '?gamepads');
+        await waitForScreen(page, anywhere('Kies een mogelijkheid'));
+        assert.ok((await page.evaluate(() => window.__listened)).includes('gamepadconnected'));
+    });
 
     // ---- the cost: nothing without a pad, a look a frame with one.
-    let s = await aSecond();
-    check(s.looks === 0 && s.timers === 0 && s.frames === 0,
-        `no pad: no look at pads, no timer, no animation frame in the main menu (${JSON.stringify(s)})`);
-    await plug(0, kPad, 'standard', 17);
-    s = await aSecond();
-    check(s.looks >= 20 && s.looks <= 72 && s.frames === 0,
-        `a pad connected: the page looks at the pads once a frame of the game's 70 a second (${JSON.stringify(s)})`);
-    await page.evaluate(() => {
-        Object.defineProperty(document, 'hidden', { value: true, configurable: true });
-        document.dispatchEvent(new Event('visibilitychange'));
+    await step('no pad: no look at pads, no timer, no animation frame in the main menu', async () => {
+        assert.deepEqual(await aSecond(), { looks: 0, timers: 0, frames: 0 });
     });
-    s = await aSecond();
-    check(s.looks === 0 && s.timers === 0, `the page hidden: no look and no timer (${JSON.stringify(s)})`);
-    await page.evaluate(() => {
-        Object.defineProperty(document, 'hidden', { value: false, configurable: true });
-        document.dispatchEvent(new Event('visibilitychange'));
+    await step('a pad connected: the page looks at the pads once a frame of the game\'s 70 a second', async () => {
+        await plug(0, kPad, 'standard', 17);
+        const s = await aSecond();
+        // Its waits are timers: the counts below count.
+        assert.ok(s.looks >= 69 && s.looks <= 71 && s.timers > 0 && s.frames === 0, JSON.stringify(s));
     });
-    await unplug(0);
-    s = await aSecond();
-    check(s.looks === 0 && s.timers === 0, `the pad unplugged: no look and no timer any more (${JSON.stringify(s)})`);
+    await step('the page hidden: no look and no timer', async () => {
+        await setHidden(true);
+        const s = await aSecond();
+        assert.ok(s.looks === 0 && s.timers === 0, JSON.stringify(s));
+        await setHidden(false);
+    });
+    await step('the pad unplugged: no look and no timer any more', async () => {
+        await unplug(0);
+        const s = await aSecond();
+        assert.ok(s.looks === 0 && s.timers === 0, JSON.stringify(s));
+    });
 
-    // ---- a round. Pad 0 is the first pressed: player 1, the menus' keys.
-    await plug(0, kPad, 'standard', 17);
-    await plug(1, kPad, 'standard', 17);
-    await plug(2, kBuzz, '', 20);  // four handsets of five buttons
-    await tap(0, 0);
-    await waitForScreen(page, 'player 1\'s pad: its A button is 1 in the main menu', anywhere('Kies het aantal spelers'));
-    await tap(1, 3);  // takes player 2, and does nothing else in a menu
-    await tap(2, 0);  // the buzzer set's first handset takes player 3
-    check(!(await screenText(page)).some((r) => r.includes('Kies het spelniveau')), 'the other pads are no keys in the menus');
-    await tap(0, 2);
-    await waitForScreen(page, 'its X button is 3 (players)', anywhere('Kies het spelniveau'));
-    await tap(0, 0);
-    await waitForScreen(page, 'and A is level 1: the search', anywhere('Speler 3: [3] of [TAB]'));
+    // ---- the menus. Pad 0 is the first pressed: player 1, the menus' keys.
+    await step('player 1\'s pad: its A button is 1 in the main menu', async () => {
+        await plug(0, kPad, 'standard', 17);
+        await plug(1, kPad, 'standard', 17);
+        await plug(2, kBuzz, '', 20);  // four handsets of five buttons
+        await tap(0, kA);
+        await waitForScreen(page, anywhere('Kies het aantal spelers'));
+    });
+    await step('its Back is Esc: back to the main menu', async () => {
+        await tap(0, kBack);
+        await waitForScreen(page, anywhere('Kies een mogelijkheid'));
+        await tap(0, kA);
+        await waitForScreen(page, anywhere('Kies het aantal spelers'));
+    });
+    await step('the other pads are no keys in the menus', async () => {
+        await tap(1, kY);  // takes player 2, and does nothing else in a menu
+        await tap(2, 0);   // the buzzer set's first handset takes player 3
+        await passTime(page, 500);
+        assert.ok(anywhere('Kies het aantal spelers')(await screenText(page)));
+    });
+    await step('its X button is 3 (players), and A is level 1: the search', async () => {
+        await tap(0, kX);
+        await waitForScreen(page, anywhere('Kies het spelniveau'));
+        await tap(0, kA);
+        await waitForScreen(page, anywhere('Speler 3: [3] of [TAB]'));
+    });
 
-    const clicks = () => page.evaluate(() => window.__oscillators.filter((o) => o.frequency.value === 200).length);
-    const clicksBefore = await clicks();
-    await tap(2, 10);  // the third handset: there is no player 4
-    await page.waitForFunction((n) => window.__oscillators.filter((o) => o.frequency.value === 200).length > n, clicksBefore,
-        { timeout: 5000 }).catch(() => {});
-    check(await clicks() === clicksBefore + 1, 'a fourth handset only clicks');
-    // Player 2 presses first, player 3 a frame later: player 2 answers.
-    await press(1, 0, true);
-    await press(2, 3, true);
-    await waitForScreen(page, 'the first to press answers: player 2', (rows) => rows.some((r) => /\u2551 {10,}Speler 2 {10,}\u2551/.test(r)));
-    await press(1, 0, false);
-    await press(2, 3, false);
-    await page.keyboard.type('kwast');
-    await page.keyboard.press('Enter');
-    await waitForScreen(page, 'the verdict', (rows) => rows.some((r) => /G O E D|F O U T/.test(r)), 15000);
-    // The scores box: "Speler 1 ....  12".
-    const points = (rows) => rows.flatMap((r) => [...r.matchAll(/Speler \d \.\.\.\. +(\d+)/g)].map((m) => Number(m[1])));
-    await waitForScreen(page, 'the round is scored', (rows) => points(rows).reduce((a, b) => a + b, 0) > 0, 10000);
-    if (process.env.LJ_PAGE_PADS_PICTURE) await page.screenshot({ path: process.env.LJ_PAGE_PADS_PICTURE });
+    // ---- a round.
+    await step('a fourth handset only clicks', async () => {
+        const before = await clicks();
+        await tap(2, 10);  // the third handset: there is no player 4
+        await passTime(page, 500);
+        assert.equal(await clicks(), before + 1);
+    });
+    await step('the first to press answers: player 2, a frame before player 3', async () => {
+        await press(1, kA, true);
+        await press(2, 3, true);
+        await waitForScreen(page, answering(2));
+        await press(1, kA, false);
+        await press(2, 3, false);
+    });
+    await step('the word typed, and player 1\'s Start is its Enter: the verdict', async () => {
+        await page.keyboard.type('kwast');
+        await waitForScreen(page, anywhere('KWAST'));
+        await tap(0, kStart);
+        await waitForScreen(page, (rows) => rows.some((r) => /G O E D|F O U T/.test(r)));
+    });
+    await step('the round is scored', async () => {
+        // The scores box: "Speler 1 ....  12".
+        const points = (rows) => rows.flatMap((r) => [...r.matchAll(/Speler \d \.\.\.\. +(\d+)/g)].map((m) => Number(m[1])));
+        await waitForScreen(page, (rows) => points(rows).reduce((a, b) => a + b, 0) > 0);
+        if (process.env.LJ_PAGE_PADS_PICTURE) await page.screenshot({ path: process.env.LJ_PAGE_PADS_PICTURE });
+    });
 
     // ---- player 2's pad unplugged and plugged in again: player 2 again,
     // the others keep theirs.
-    await unplug(1);
-    await plug(1, kPad, 'standard', 17);
-    await waitForScreen(page, 'the next round\'s search', (rows) => rows.some((r) => r.includes('Woord : 2')) &&
-        rows.some((r) => r.includes('Speler 3: [3] of [TAB]')), 20000);
-    await tap(1, 5);
-    await waitForScreen(page, 'the pad plugged in again is player 2', (rows) => rows.some((r) => /\u2551 {10,}Speler 2 {10,}\u2551/.test(r)));
-} finally {
-    await browser.close();
-}
-finish();
+    await step('the pad plugged in again is player 2', async () => {
+        await unplug(1);
+        await plug(1, kPad, 'standard', 17);
+        await waitForScreen(page, (rows) => anywhere('Woord : 2')(rows) && anywhere('Speler 3: [3] of [TAB]')(rows),
+            { within: 20000, step: 250 });
+        await tap(1, 5);
+        await waitForScreen(page, answering(2));
+    });
+    await step('and player 1\'s Back in the answer box is Esc: the abort prompt', async () => {
+        await tap(0, kBack);
+        await waitForScreen(page, anywhere('Spel afbreken? (J/N)'));
+    });
+});

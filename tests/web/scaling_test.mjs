@@ -5,11 +5,15 @@
 // 4:3, the canvas exactly as many pixels as it covers on the screen, and
 // what it shows the renderer's picture with every pixel an even block
 // (read from the canvas, and from a screenshot of the page).
-//   node scaling_test.mjs BUILD_DIR      (LJ_SCREENSHOT_DIR=... keeps the screenshots)
+//   node --test-reporter=spec scaling_test.mjs BUILD_DIR      (LJ_SCREENSHOT_DIR=... keeps the screenshots)
+import assert from 'node:assert/strict';
 import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { launch } from './browser.mjs';
-import { anywhere, check, expectedTitle, finish, pageUrl, waitForPicture, waitForScreen } from './harness.mjs';
+import { after, test } from 'node:test';
+import { browserAt, closeBrowsers } from './browser.mjs';
+import {
+    anywhere, canvasBytes, expectedTitle, newContext, newPage, pageUrl, setPictureSize, waitForPage, waitForPicture, waitForScreen,
+} from './harness.mjs';
 
 // Runs in the page: whether the canvas shows the picture as the scaling
 // rule promises. A canvas pixel wholly inside one picture pixel's block
@@ -17,12 +21,13 @@ import { anywhere, check, expectedTitle, finish, pageUrl, waitForPicture, waitFo
 // more blocks) lies between their colours, a level of rounding either way.
 // So no block has more than one blended row or column on a side, and at
 // scales of 2 and more the middle of each block gives the picture back.
-function faithfulness() {
+// `b64` is the picture the game drew (720x400 RGBA, base64).
+function faithfulness(b64) {
     const canvas = document.getElementById('screen');
     const w = canvas.width;
     const h = canvas.height;
     const shown = canvas.getContext('2d').getImageData(0, 0, w, h).data;
-    const picture = document.getElementById('picture').getContext('2d').getImageData(0, 0, 720, 400).data;
+    const picture = Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
     let blended = 0;
     for (let y = 0; y < h; y++) {
         const y0 = Math.floor(y * 400 / h);
@@ -94,39 +99,60 @@ const cases = [
     { name: 'a 600x400 window', viewport: { width: 600, height: 400 }, ratio: 1, device: '533x400' },
 ];
 
+after(closeBrowsers);
+
+// The canvas as the picture shows it.
+const faithful = async (page) => page.evaluate(faithfulness, (await canvasBytes(page)).toString('base64'));
+
 for (const c of cases) {
-    const browser = await launch({ deviceScaleFactor: c.ratio });
-    try {
-        const context = await browser.newContext({
+    test(c.name, async (t) => {
+        const context = await newContext(await browserAt(c.ratio), {
             viewport: c.viewport, deviceScaleFactor: c.ratio, isMobile: !!c.mobile, hasTouch: !!c.mobile,
         });
-        const page = await context.newPage();
-        page.on('pageerror', (e) => check(false, `no error on the page: ${e.message}`));
+        t.after(() => context.close());
+        const page = await newPage(t, context);
         await page.goto(pageUrl);
-        await waitForPicture(page, `${c.name}: the title screen`, title);
-        const size = await page.evaluate(() => {
-            const canvas = document.getElementById('screen');
-            const r = canvas.getBoundingClientRect();
-            return { device: `${canvas.width}x${canvas.height}`, css: `${r.width}x${r.height}` };
+        await waitForPicture(page, title);
+        await t.test(`the picture is ${c.device} device pixels`, async () => {
+            const size = await page.evaluate(() => {
+                const canvas = document.getElementById('screen');
+                const r = canvas.getBoundingClientRect();
+                return { device: `${canvas.width}x${canvas.height}`, css: `${r.width}x${r.height}` };
+            });
+            assert.equal(size.device, c.device, `${size.css} CSS pixels`);
         });
-        check(size.device === c.device, `${c.name}: the picture is ${c.device} device pixels (${size.device}, ${size.css} CSS pixels)`);
-        const f = await page.evaluate(faithfulness);
-        check(f.fault === '' && f.blended > 0, `${c.name}: every picture pixel an even block, blended only at edges ` +
-            `(${f.blended} pixels blended) ${f.fault}`);
-        const png = await page.screenshot();
-        if (process.env.LJ_SCREENSHOT_DIR) writeFileSync(join(process.env.LJ_SCREENSHOT_DIR, `page-${c.device}-${c.ratio}.png`), png);
-        const differ = await page.evaluate(differFromScreenshot, png.toString('base64'));
-        check(differ === 0, `${c.name}: the screen shows the canvas pixel for pixel (${differ} differ)`);
+        await t.test('every picture pixel an even block, blended only at edges', async () => {
+            const f = await faithful(page);
+            assert.ok(f.fault === '' && f.blended > 0, `${f.blended} pixels blended ${f.fault}`);
+        });
+        await t.test('the screen shows the canvas pixel for pixel', async () => {
+            const png = await page.screenshot();
+            if (process.env.LJ_SCREENSHOT_DIR) writeFileSync(join(process.env.LJ_SCREENSHOT_DIR, `page-${c.device}-${c.ratio}.png`), png);
+            assert.equal(await page.evaluate(differFromScreenshot, png.toString('base64')), 0, 'pixels that differ');
+        });
         if (c.name === '1366x768') {
             // A new screen redraws only the rows that changed, and they
             // join the rest without a seam.
-            await page.keyboard.press('1');
-            await waitForScreen(page, `${c.name}: the player-count menu`, anywhere('Kies het aantal spelers'));
-            const g = await page.evaluate(faithfulness);
-            check(g.fault === '', `${c.name}: the menu drawn over the title as evenly ${g.fault}`);
+            await t.test('the menu drawn over the title as evenly', async () => {
+                await page.keyboard.press('1');
+                await waitForScreen(page, anywhere('Kies het aantal spelers'));
+                assert.equal((await faithful(page)).fault, '');
+            });
         }
-    } finally {
-        await browser.close();
-    }
+    });
 }
-finish();
+
+// At a whole-number size every pixel of the picture is a block of exact
+// copies: nearest neighbour, nothing blended.
+test('a whole-number size, twice 720x400: every pixel copied, none blended', async (t) => {
+    const context = await newContext(await browserAt(), { viewport: { width: 1366, height: 768 } });
+    t.after(() => context.close());
+    const page = await newPage(t, context);
+    await page.goto(pageUrl);
+    await waitForPicture(page, title);
+    await setPictureSize(page, 1440, 800);
+    await page.setViewportSize({ width: 1500, height: 850 });
+    await waitForPage(page, () => document.getElementById('screen').width === 1440);
+    const f = await faithful(page);
+    assert.ok(f.fault === '' && f.blended === 0, `${f.blended} pixels blended ${f.fault}`);
+});

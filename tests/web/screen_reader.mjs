@@ -40,33 +40,28 @@ function charOf(code) {
     return { 0: ' ', 0xff: ' ', 0xdb: '\u2588', 0xcd: '\u2550', 0xba: '\u2551', 0xb0: '\u2591' }[code] ?? '?';
 }
 
-export class ScreenReader {
-    constructor(glyphs) {
-        // Printable ASCII first: where glyphs look alike, the letter wins.
-        this.byBits = new Map();
-        const order = [...Array(256).keys()].sort((a, b) => (a >= 32 && a < 127 ? 0 : 1) - (b >= 32 && b < 127 ? 0 : 1));
-        for (const code of order) {
-            const key = Buffer.from(glyphs[code]).toString('hex');
-            if (!this.byBits.has(key)) this.byBits.set(key, code);
-        }
+// A glyph's 16 rows of bits (in hex) to the character it reads as.
+// Printable ASCII first: where glyphs look alike, the letter wins.
+export function glyphTable(glyphs) {
+    const table = {};
+    const order = [...Array(256).keys()].sort((a, b) => (a >= 32 && a < 127 ? 0 : 1) - (b >= 32 && b < 127 ? 0 : 1));
+    for (const code of order) {
+        const key = Buffer.from(glyphs[code]).toString('hex');
+        if (!(key in table)) table[key] = charOf(code);
     }
+    return table;
+}
 
-    // The 25 rows of text in `rgba` (720x400x4 bytes).
-    read(rgba) {
-        const rows = [];
-        for (let row = 0; row < 25; ++row) {
-            let text = '';
-            for (let column = 0; column < 80; ++column) text += this.cell(rgba, row, column);
-            rows.push(text);
-        }
-        return rows;
-    }
-
-    cell(rgba, row, column) {
+// The 25 rows of text in `rgba` (720x400x4 bytes) by `table`. It uses
+// nothing from outside itself, so that the page can run it where the
+// picture is (the tests hand it over as source).
+export function readRows(rgba, table) {
+    const hex = Array.from({ length: 256 }, (_, i) => i.toString(16).padStart(2, '0'));
+    const cell = (row, column) => {
         const x0 = column * 9;
         const y0 = row * 16;
         const colour = (x, y) => {
-            const i = ((y0 + y) * kWidth + x0 + x) * 4;
+            const i = ((y0 + y) * 720 + x0 + x) * 4;
             return (rgba[i] << 16) | (rgba[i + 1] << 8) | rgba[i + 2];
         };
         const counts = new Map();
@@ -78,13 +73,21 @@ export class ScreenReader {
         // Text is mostly background: the rarer colour is the glyph's, as a rule.
         const colours = [...counts.keys()].sort((a, b) => counts.get(a) - counts.get(b));
         for (const on of colours) {
-            const bits = Buffer.alloc(16);
+            let bits = '';
             for (let y = 0; y < 16; ++y) {
-                for (let x = 0; x < 8; ++x) if (colour(x, y) === on) bits[y] |= 0x80 >> x;
+                let b = 0;
+                for (let x = 0; x < 8; ++x) if (colour(x, y) === on) b |= 0x80 >> x;
+                bits += hex[b];
             }
-            const code = this.byBits.get(bits.toString('hex'));
-            if (code !== undefined) return charOf(code);
+            if (bits in table) return table[bits];
         }
         return '?';
+    };
+    const rows = [];
+    for (let row = 0; row < 25; ++row) {
+        let text = '';
+        for (let column = 0; column < 80; ++column) text += cell(row, column);
+        rows.push(text);
     }
+    return rows;
 }

@@ -3,11 +3,13 @@
 // The screen reader's font loader takes a PSF2 font as well as the PSF1 one
 // the page is drawn with: a PSF2 font made here from the console font's own
 // glyphs (plain and gzipped) gives the same glyphs; other sizes are refused.
+//   node --test-reporter=spec screen_reader_test.mjs
+import assert from 'node:assert/strict';
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { after, test } from 'node:test';
 import { gzipSync } from 'node:zlib';
-import { check, finish } from './harness.mjs';
 import { loadFont } from './screen_reader.mjs';
 
 const fontPath = process.env.LJ_FONT_FILE ?? '/usr/share/consolefonts/default8x16.psf.gz';
@@ -23,32 +25,23 @@ function psf2(glyphs, { width = 8, height = 16 } = {}) {
 
 const psf1 = loadFont(fontPath);
 const dir = mkdtempSync(join(tmpdir(), 'letterjagt-psf2-'));
-try {
-    for (const [name, bytes] of [['font.psfu', psf2(psf1)], ['font.psfu.gz', gzipSync(psf2(psf1))]]) {
+after(() => rmSync(dir, { recursive: true, force: true }));
+
+for (const [name, bytes] of [['font.psfu', psf2(psf1)], ['font.psfu.gz', gzipSync(psf2(psf1))]]) {
+    test(`a PSF2 font of 8x16 (${name}) gives the console font's glyphs`, () => {
         const path = join(dir, name);
         writeFileSync(path, bytes);
-        let glyphs = [];
-        try {
-            glyphs = loadFont(path);
-        } catch (e) {
-            console.log(e.message);
-        }
-        check(glyphs.length === 256 && glyphs.every((g, i) => Buffer.from(g).equals(Buffer.from(psf1[i]))),
-            `a PSF2 font of 8x16 (${name}) gives the console font's glyphs`);
-    }
-    const halves = psf1.map((g) => g.subarray(0, 8));
-    for (const [what, bytes] of [['8x8', psf2(halves, { height: 8 })], ['128 glyphs', psf2(psf1.slice(0, 128))]]) {
-        const path = join(dir, 'other.psfu');
-        writeFileSync(path, bytes);
-        let refused = false;
-        try {
-            loadFont(path);
-        } catch {
-            refused = true;
-        }
-        check(refused, `a PSF2 font of ${what} is refused`);
-    }
-} finally {
-    rmSync(dir, { recursive: true, force: true });
+        const glyphs = loadFont(path);
+        assert.equal(glyphs.length, 256);
+        assert.ok(glyphs.every((g, i) => Buffer.from(g).equals(Buffer.from(psf1[i]))));
+    });
 }
-finish();
+const halves = psf1.map((g) => g.subarray(0, 8));
+for (const [what, bytes, message] of [['8x8', psf2(halves, { height: 8 }), /not a font of 8x16 glyphs/],
+    ['128 glyphs', psf2(psf1.slice(0, 128)), /fewer than 256 glyphs/]]) {
+    test(`a PSF2 font of ${what} is refused`, () => {
+        const path = join(dir, `${what}.psfu`);
+        writeFileSync(path, bytes);
+        assert.throws(() => loadFont(path), message);
+    });
+}

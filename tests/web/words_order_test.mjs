@@ -4,11 +4,11 @@
 // Chromium: a file whose read is held back until a list pasted after it
 // has been taken still loses to that list, and the problem report of the
 // list before goes as soon as the new read starts.
-//   node words_order_test.mjs BUILD_DIR
+//   node --test-reporter=spec words_order_test.mjs BUILD_DIR
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { launch } from './browser.mjs';
-import { pageUrl } from './harness.mjs';
+import { pageUrl, waitForPage, waitForText } from './harness.mjs';
 
 let browser;
 let page;
@@ -32,7 +32,7 @@ before(async () => {
         };
     });
     await page.goto(pageUrl);
-    await page.waitForFunction(() => /ingebouwde woorden/.test(document.getElementById('words-now').textContent));
+    await waitForText(page, 'words-now', /ingebouwde woorden/);
     await page.click('#words-open');
 });
 after(() => browser?.close());
@@ -49,7 +49,7 @@ async function paste(words) {
 async function pickHeld(name, words) {
     await page.evaluate(() => { window.__holdReads = true; });
     await page.setInputFiles('#words-file', { name, mimeType: 'text/plain', buffer: Buffer.from(words) });
-    await page.waitForFunction(() => typeof window.__letRead === 'function');
+    await waitForPage(page, () => typeof window.__letRead === 'function');
     await page.evaluate(() => { window.__holdReads = false; });
 }
 async function letTheReadFinish() {
@@ -62,7 +62,7 @@ async function letTheReadFinish() {
 
 test('a new read clears the report of the list before', async () => {
     await paste('kerstboom\nkat\n');
-    await page.waitForFunction(() => !document.getElementById('words-problem').hidden);
+    await waitForPage(page, () => !document.getElementById('words-problem').hidden);
     await pickHeld('later.txt', 'kerstboom\nvijfhonderd\n');
     assert.deepEqual(await problemShown(), { hidden: true, text: '' }, 'nothing said while the file is read');
     await letTheReadFinish();
@@ -72,7 +72,7 @@ test('a new read clears the report of the list before', async () => {
 test('the list given last wins, whichever read finishes last', async () => {
     await pickHeld('eerst.txt', 'kerstboom\nvijfhonderd\n');
     await paste('handschoen\nbloemkool\nschaatsen\n');
-    await page.waitForFunction(() => /geplakt/.test(document.getElementById('words-now').textContent));
+    await waitForText(page, 'words-now', /geplakt/);
     await letTheReadFinish();
     assert.match(await now(), /^Eigen woorden: geplakt, 3 woorden\./);
 });
