@@ -220,8 +220,8 @@ async function openLink() {
     const value = linkValue(location.hash);
     if (value === null) return;
     await ready;
-    // A page that has ended (a setting in its address it does not
-    // understand, say) keeps the link for when it starts again.
+    // A page that has ended already (by a fault of its own) keeps the
+    // link for when it is loaded again.
     if (hasEnded()) return;
     const turn = nextTurn();
     const got = await fromLink(value, limit);
