@@ -68,14 +68,25 @@ const kNextGame = ' Ze spelen vanaf het volgende spel.';
 function choose(name, checked, note = '') {
     current = checked ? { name: checked.name, count: checked.count, words: checked.words } : null;
     const kept = storeWords(checked ? { name, words: checked.words } : null);
-    showCurrent(note + (kept ? '' : ' De browser bewaart ze niet: na het herladen zijn het weer de ingebouwde woorden.'));
+    showCurrent(note + (kept ? '' : notKept()));
+}
+// The list the browser keeps, {name, count, words} as it plays after a
+// reload, or null for the built-in words.
+function keptList() {
+    const stored = storedWords();
+    if (!stored) return null;
+    const checked = check(stored.name, head(utf8(stored.words)));
+    return checked.count > 0 ? { name: checked.name, count: checked.count, words: checked.words } : null;
+}
+// The choice was not kept: what plays after a reload is what the browser
+// still keeps, as it is read then.
+function notKept() {
+    const next = keptList();
+    return ' De browser bewaart deze keuze niet: na het herladen speel je met ' +
+        (next ? next.name + ', ' + wordsWord(next.count) : 'de ingebouwde woorden') + '.';
 }
 function restore() {
-    const stored = storedWords();
-    if (stored) {
-        const checked = check(stored.name, head(utf8(stored.words)));
-        if (checked.count > 0) current = { name: checked.name, count: checked.count, words: checked.words };
-    }
+    current = keptList();
     showCurrent('');
 }
 function showCurrent(extra) {
