@@ -1,0 +1,151 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Copyright (C) 2026 the Letterjagt team
+// The page against what the world does to it, in headless Chromium: a link
+// that a chat app has passed on plays; with storage that refuses a write,
+// what the page says will play after a reload is what plays; and a pad, the
+// sound or the timers failing in the browser leave the keys working, with
+// one notice that says so.
+//   node hostile_page_test.mjs BUILD_DIR
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+import { launch } from './browser.mjs';
+import { anywhere, pageUrl, waitForScreen } from './harness.mjs';
+
+let browser;
+before(async () => { browser = await launch(); });
+after(() => browser.close());
+
+// A page of its own, with `init` run before the page's scripts (and with
+// Playwright's clock when `clock`); the errors on the page in page.errors.
+async function newPage(init = null, { clock = false } = {}) {
+    const context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
+    const page = await context.newPage();
+    if (clock) await page.clock.install({ time: 0 });
+    if (init) await context.addInitScript(init);
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(e.message));
+    page.errors = errors;
+    return page;
+}
+const textOf = (page, id) => page.evaluate((i) => document.getElementById(i).textContent, id);
+const notices = (page) => page.evaluate(() => (document.getElementById('notice').hidden ? []
+    : [...document.querySelectorAll('#notice-text p')].map((p) => p.textContent)));
+const base64url = (text) => Buffer.from(text).toString('base64url');
+
+test('a link a chat app passed on, with its parameters before and after the fragment and = as %3D, plays', async () => {
+    const page = await newPage();
+    await page.goto(`${pageUrl}?utm_source=chat&fbclid=IwAR0&mute#woorden%3Dt${base64url('kerstboom\nsneeuwbal\n')}&utm_medium=social`);
+    await page.waitForSelector('#words-offer[open]');
+    assert.equal(await textOf(page, 'words-offer-title'), '2 woorden uit de link');
+    await page.click('#words-offer-play');
+    await page.waitForFunction(() => /^Eigen woorden: link, 2 woorden\./.test(document.getElementById('words-now').textContent));
+    assert.equal(await page.evaluate(() => Module.page.words()), 'KERSTBOOM\nSNEEUWBAL\n');
+    assert.deepEqual(await notices(page), [], 'the chat app\'s parameters need no notice');
+    assert.deepEqual(page.errors, []);
+    await page.context().close();
+});
+
+// Storage that refuses the next `refused` calls (setItem, removeItem) once
+// the page has started.
+const refuse = (page, refused) => page.evaluate((names) => {
+    for (const name of names) {
+        const real = Storage.prototype[name];
+        Storage.prototype[name] = function (...args) {
+            Storage.prototype[name] = real;
+            throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+        };
+    }
+}, refused);
+
+test('with storage that refuses a write, what the page says plays after a reload is what plays', async () => {
+    const cases = [
+        // The write refused: the old list goes too, the built-in words play.
+        { refused: ['setItem'], after: 'de ingebouwde woorden', now: /^Je speelt met de ingebouwde woorden\.$/ },
+        // Nothing may go either: the old list plays, and the page says so.
+        { refused: ['setItem', 'removeItem'], after: 'a.txt, 1 woord', now: /^Eigen woorden: a\.txt, 1 woord\.$/ },
+    ];
+    for (const c of cases) {
+        const page = await newPage();
+        await page.goto(pageUrl + '?mute');
+        await page.setInputFiles('#words-file', { name: 'a.txt', mimeType: 'text/plain', buffer: Buffer.from('kerstboom\n') });
+        await page.waitForFunction(() => /a\.txt, 1 woord\. Ze spelen/.test(document.getElementById('words-now').textContent));
+        await refuse(page, c.refused);
+        await page.setInputFiles('#words-file', { name: 'b.txt', mimeType: 'text/plain', buffer: Buffer.from('sneeuwbal\n') });
+        await page.waitForFunction(() => /b\.txt/.test(document.getElementById('words-now').textContent));
+        const said = await textOf(page, 'words-now');
+        assert.equal(said, 'Eigen woorden: b.txt, 1 woord. Ze spelen vanaf het volgende spel. De browser bewaart deze keuze niet: ' +
+            `na het herladen speel je met ${c.after}.`, c.refused.join('+'));
+        await page.reload();
+        await page.waitForFunction(() => document.getElementById('words-now').textContent !== '');
+        assert.match(await textOf(page, 'words-now'), c.now, `${c.refused.join('+')}: after the reload`);
+        await page.context().close();
+    }
+});
+
+// Runs before the page's scripts: a pad announced by `window.__plug(pad)`.
+function padEvents() {
+    window.__plug = (pad) => {
+        const e = new Event('gamepadconnected');
+        e.gamepad = pad;
+        window.dispatchEvent(e);
+    };
+}
+const kPadId = 'Xbox 360 Controller (STANDARD GAMEPAD Vendor: 045e Product: 028e)';
+
+test('a fault in a pad, the sound or the timers never stops the keys, and is told once', async () => {
+    const cases = [
+        {
+            name: 'getGamepads throws', query: '?gamepads&mute', pad: true, says: 'Gamepads werken niet in deze browser',
+            init: () => {
+                Navigator.prototype.getGamepads = () => { throw new DOMException('Use of the Gamepad API is not allowed', 'SecurityError'); };
+            },
+        },
+        {
+            name: 'a pad without buttons', query: '?gamepads&mute', pad: true, says: 'Gamepads werken niet in deze browser',
+            init: () => {
+                Navigator.prototype.getGamepads = () => [{ index: 0, id: 'kapot', connected: true, mapping: 'standard', axes: [] }];
+            },
+        },
+        {
+            name: 'no AudioContext can be made', query: '', says: 'Geluid werkt niet in deze browser',
+            init: () => {
+                window.AudioContext = function () { throw new DOMException('no audio device', 'NotSupportedError'); };
+            },
+        },
+        {
+            // Muted, so that the sound's own timers stay out of it.
+            name: 'setTimeout throws', query: '?mute', says: 'De timers van deze browser werken niet', clock: true,
+            init: () => {
+                window.setTimeout = () => { throw new Error('no timers here'); };
+            },
+        },
+    ];
+    for (const c of cases) {
+        const page = await newPage(c.init, { clock: c.clock });
+        await page.context().addInitScript(padEvents);
+        await page.goto(pageUrl + c.query);
+        assert.ok(await waitForScreen(page, `${c.name}: the main menu`, anywhere('Kies een mogelijkheid')), c.name);
+        if (c.pad) {
+            await page.evaluate((id) => window.__plug({ index: 0, id, connected: true, mapping: 'standard', axes: [], buttons: [] }), kPadId);
+            // The game looks at the pads in its next frames.
+            await page.waitForFunction(() => !document.getElementById('notice').hidden, null, { timeout: 5000 });
+        }
+        for (const [key, next] of [['1', 'Kies het aantal spelers'], ['1', 'Kies het spelniveau'], ['1', 'DRUK OP DE VOLGENDE TOETS']]) {
+            await page.keyboard.press(key);
+            assert.ok(await waitForScreen(page, `${c.name}: then ${next}`, anywhere(next)), `${c.name}: the keys still work`);
+        }
+        if (c.clock) {
+            // The search's points count down on the screen's frames instead.
+            const points = () => page.evaluate(() => Number(document.querySelectorAll('#reader-rows > div')[22].textContent.split(' ').at(-1)));
+            const before = await points();
+            await page.clock.runFor(5000);
+            const later = await points();
+            assert.ok(later < before, `${c.name}: the clock goes on (${before}, then ${later})`);
+        }
+        const told = await notices(page);
+        assert.equal(told.length, 1, `${c.name}: one notice (${told.join(' | ')})`);
+        assert.ok(told[0].startsWith(c.says), `${c.name}: ${told[0]}`);
+        assert.deepEqual(page.errors, [], c.name);
+        await page.context().close();
+    }
+});
