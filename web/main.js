@@ -17,6 +17,7 @@ import './page_layout.js';
 import { draw } from './picture.js';
 import { read } from './reader.js';
 import { reducedMotion } from './settings.js';
+import './share.js';
 import { audioNow, cutTones, setSound, tone } from './sound.js';
 import { takeVisibility, visibilityWaiting } from './visibility.js';
 import { sleep, sleepByFrames } from './wait.js';

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Copyright (C) 2026 the Letterjagt team
-// The page's layout on the page: measures the screen and the word lists'
-// button, asks the rule (layout.js) and places the picture's area, the
-// keys' toggle and the blocks of keys, and the labels' sizes. It runs from
-// the game's start on, when the screen or the button changes size, and
+// The page's layout on the page: measures the screen, the word lists'
+// button and the share button, asks the rule (layout.js) and places the
+// picture's area, the keys' toggle, the share button and the blocks of
+// keys, and the labels' sizes. It runs from the game's start on, when the
+// screen or a button changes size (the share button shows or hides), and
 // when the keys are shown or hidden (arrange).
 import { events, hasStarted } from './game.js';
 import { planLayout } from './layout.js';
@@ -17,6 +18,8 @@ const board = $('touch-board');
 const players = $('touch-players');
 const words = $('words');
 const wordsButton = $('words-open');
+const share = $('share');
+const shareButton = $('share-button');
 
 // The sizes the style gives the page's buttons and the keys (:root).
 function styleSizes() {
@@ -48,8 +51,14 @@ export function arrange() {
     if (!hasStarted()) return;
     // In fractions of a pixel, as the browser lays out at a zoom.
     const { width, height } = document.documentElement.getBoundingClientRect();
-    const plan = planLayout({ width, height, keysShown: !keys.hidden, words: wordsButtonSizes(), sizes: styleSizes(), pictureRoom });
+    const shareBox = shareButton.getClientRects().length ? shareButton.getBoundingClientRect() : null;
+    const plan = planLayout({ width, height, keysShown: !keys.hidden, words: wordsButtonSizes(), sizes: styleSizes(), pictureRoom,
+        share: shareBox && { w: shareBox.width, h: shareBox.height } });
     words.classList.toggle('words-compact', plan.wordsShort);
+    if (plan.share) {
+        share.style.left = plan.share.x + 'px';
+        share.style.top = plan.share.y + 'px';
+    }
     stage.style.position = 'fixed';
     place(stage, plan.stage);
     toggle.style.left = plan.toggle.x + 'px';
@@ -66,4 +75,6 @@ export function arrange() {
 const resized = new ResizeObserver(arrange);
 resized.observe(document.documentElement);
 resized.observe(wordsButton);
+// Shown and hidden with the results of a game of the day (share.js).
+resized.observe(shareButton);
 events.addEventListener('start', arrange);
