@@ -9,7 +9,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { launch } from './browser.mjs';
-import { anywhere, pageUrl, waitForScreen } from './harness.mjs';
+import { anywhere, pageUrl, screenText, waitForScreen } from './harness.mjs';
 
 let browser;
 before(async () => { browser = await launch(); });
@@ -148,4 +148,34 @@ test('a fault in a pad, the sound or the timers never stops the keys, and is tol
         assert.deepEqual(page.errors, [], c.name);
         await page.context().close();
     }
+});
+
+// The keys the keyboard gives, `n` times `key` and then `last`, in one go.
+const flood = (page, n, key, last) => page.evaluate(([n, key, last]) => {
+    const type = (k) => document.dispatchEvent(new KeyboardEvent('keydown', { key: k, bubbles: true, cancelable: true }));
+    for (let i = 0; i < n; ++i) type(key);
+    if (last) type(last);
+}, [n, key, last]);
+
+test('after a flood the page keeps 16 keys typed ahead, as the terminal does', async () => {
+    const page = await newPage(null, { clock: true });
+    await page.goto(pageUrl + '?mute');
+    assert.ok(await waitForScreen(page, 'the main menu', anywhere('Kies een mogelijkheid')));
+    await page.clock.pauseAt(60000);
+    const instructions = anywhere('INSTRUKTIES LETTERJAGT');
+    // Every rejected x clicks for 2 ticks. A 2 sent with the flood finds
+    // the 16 places taken, and is lost, as on the PC.
+    await flood(page, 10000, 'x', '2');
+    await page.clock.runFor(3000);
+    assert.ok(await waitForScreen(page, 'a 2 sent at once with 10,000 x is lost', (r) => anywhere('Kies een mogelijkheid')(r) && !instructions(r)));
+    // Typed once a place is free, it is read after the 16 x before it:
+    // 16 clicks of 2 ticks (1.76 s) after the flood.
+    await flood(page, 10000, 'x', null);
+    await page.clock.runFor(200);
+    await flood(page, 0, null, '2');
+    await page.clock.runFor(1400);
+    assert.ok(!instructions(await screenText(page)), 'not before its turn');
+    await page.clock.runFor(500);
+    assert.ok(await waitForScreen(page, 'a 2 typed 0.2 s after the flood is read within 2 s of it', instructions));
+    await page.context().close();
 });
