@@ -94,3 +94,16 @@ export async function waitForPicture(page, what, picture) {
     }
     return check(false, `${what} (${diff} pixels differ)`);
 }
+
+// Whether `word` runs through `field` (its rows of letters) straight in
+// any of the eight ways.
+export function holds(field, word) {
+    for (let r = 0; r < field.length; r++) {
+        for (let c = 0; c < field[r].length; c++) {
+            for (const [dr, dc] of [[0, 1], [1, 1], [1, 0], [1, -1], [0, -1], [-1, -1], [-1, 0], [-1, 1]]) {
+                if ([...word].every((ch, i) => field[r + i * dr]?.[c + i * dc] === ch)) return true;
+            }
+        }
+    }
+    return false;
+}

@@ -10,7 +10,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { launch } from './browser.mjs';
-import { pageUrl, screenText } from './harness.mjs';
+import { holds, pageUrl, screenText } from './harness.mjs';
 
 // 14 March 2026 at level 3: the first word of its game of the day, as in
 // tests/daily_test.cpp.
@@ -37,18 +37,6 @@ const shareShown = (page) => page.evaluate(() => {
     const b = document.getElementById('share-button');
     return b.getClientRects().length > 0 ? b.getBoundingClientRect().toJSON() : null;
 });
-
-// Whether `word` runs through `field` straight in any of the eight ways.
-function holds(field, word) {
-    for (let r = 0; r < field.length; r++) {
-        for (let c = 0; c < field[r].length; c++) {
-            for (const [dr, dc] of [[0, 1], [1, 1], [1, 0], [1, -1], [0, -1], [-1, -1], [-1, 0], [-1, 1]]) {
-                if ([...word].every((ch, i) => field[r + i * dr]?.[c + i * dc] === ch)) return true;
-            }
-        }
-    }
-    return false;
-}
 
 // Plays that day's game at level 3 for one player on `context`'s page, up
 // to its results: round 1 found at once, the others run out. Gives the
