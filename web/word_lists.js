@@ -63,10 +63,12 @@ let current = null;  // {name, count, words}, or null for the built-in words
 export const chosenWords = () => (current ? current.words : '');
 
 const kNextGame = ' Ze spelen vanaf het volgende spel.';
+// An answer of check() as the list in play.
+const inPlay = (checked) => ({ name: checked.name, count: checked.count, words: checked.words });
 // `checked` (an answer of check() for the list called `name`) or null for
 // the built-in words; `note` is said after what is in play now.
 function choose(name, checked, note = '') {
-    current = checked ? { name: checked.name, count: checked.count, words: checked.words } : null;
+    current = checked ? inPlay(checked) : null;
     const kept = storeWords(checked ? { name, words: checked.words } : null);
     showCurrent(note + (kept ? '' : notKept()));
 }
@@ -76,7 +78,7 @@ function keptList() {
     const stored = storedWords();
     if (!stored) return null;
     const checked = check(stored.name, head(utf8(stored.words)));
-    return checked.count > 0 ? { name: checked.name, count: checked.count, words: checked.words } : null;
+    return checked.count > 0 ? inPlay(checked) : null;
 }
 // The choice was not kept: what plays after a reload is what the browser
 // still keeps, as it is read then.
