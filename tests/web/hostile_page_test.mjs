@@ -15,10 +15,12 @@ let browser;
 before(async () => { browser = await launch(); });
 after(() => browser.close());
 
-// A page of its own, with `init` run before the page's scripts (and with
-// Playwright's clock when `clock`); the errors on the page in page.errors.
-async function newPage(init = null, { clock = false } = {}) {
-    const context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
+// A page of its own, with `init` run before the page's scripts (with
+// Playwright's clock when `clock`, on a phone when `touch`); the errors on
+// the page in page.errors.
+async function newPage(init = null, { clock = false, touch = false } = {}) {
+    const context = await browser.newContext(touch ? { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true }
+        : { viewport: { width: 1280, height: 900 } });
     const page = await context.newPage();
     if (clock) await page.clock.install({ time: 0 });
     if (init) await context.addInitScript(init);
@@ -92,7 +94,7 @@ function padEvents() {
 }
 const kPadId = 'Xbox 360 Controller (STANDARD GAMEPAD Vendor: 045e Product: 028e)';
 
-test('a fault in a pad, the sound or the timers never stops the keys, and is told once', async () => {
+test('a fault in a pad, the sound or the timers never stops the keys or the touches, and is told once', async () => {
     const cases = [
         {
             name: 'getGamepads throws', query: '?gamepads&mute', pad: true, says: 'Gamepads werken niet in deze browser',
@@ -113,6 +115,13 @@ test('a fault in a pad, the sound or the timers never stops the keys, and is tol
             },
         },
         {
+            // The first touch starts the sound.
+            name: 'no AudioContext, the game played by touch', query: '', touch: true, says: 'Geluid werkt niet in deze browser',
+            init: () => {
+                window.AudioContext = function () { throw new DOMException('no audio device', 'NotSupportedError'); };
+            },
+        },
+        {
             // Muted, so that the sound's own timers stay out of it.
             name: 'setTimeout throws', query: '?mute', says: 'De timers van deze browser werken niet', clock: true,
             init: () => {
@@ -121,7 +130,7 @@ test('a fault in a pad, the sound or the timers never stops the keys, and is tol
         },
     ];
     for (const c of cases) {
-        const page = await newPage(c.init, { clock: c.clock });
+        const page = await newPage(c.init, { clock: c.clock, touch: c.touch });
         await page.context().addInitScript(padEvents);
         await page.goto(pageUrl + c.query);
         assert.ok(await waitForScreen(page, `${c.name}: the main menu`, anywhere('Kies een mogelijkheid')), c.name);
@@ -131,7 +140,8 @@ test('a fault in a pad, the sound or the timers never stops the keys, and is tol
             await page.waitForFunction(() => !document.getElementById('notice').hidden, null, { timeout: 5000 });
         }
         for (const [key, next] of [['1', 'Kies het aantal spelers'], ['1', 'Kies het spelniveau'], ['1', 'DRUK OP DE VOLGENDE TOETS']]) {
-            await page.keyboard.press(key);
+            if (c.touch) await page.tap(`#touch-players button[data-key="${key}"]`);
+            else await page.keyboard.press(key);
             assert.ok(await waitForScreen(page, `${c.name}: then ${next}`, anywhere(next)), `${c.name}: the keys still work`);
         }
         if (c.clock) {
