@@ -4,9 +4,13 @@
 // pads) gives its keys through pressKey, and the game's side decides which
 // keys are the game's and what PC keys they are (lj_web_key). The picture
 // holds the keyboard's focus while the game runs.
+import { sound } from './faults.js';
 import { allocate, call, events, hasEnded, heapU8, writeUtf8 } from './game.js';
-import { startSound } from './sound.js';
+import { startSound as startAudio } from './sound.js';
 import { wake } from './wait.js';
+
+// A browser whose sound fails still gives the game its keys.
+const startSound = sound(startAudio);
 
 const canvas = document.getElementById('screen');
 const kBufferBytes = 64;

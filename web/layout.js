@@ -84,19 +84,22 @@ function smallest(w, h, keyGap) {
 //                    between keys
 //   pictureRoom      the scaling rule's shape: (w, h) -> the {w, h} the
 //                    picture's shape takes there at the largest
+//   share            the share button's {w, h} while it shows, else null
 // as {name, stage, toggle: {x, y}, board, players, column, labels: {board,
-// words, players}, wordsShort, wordsColumn}: the picture's area, the keys'
-// blocks (when shown; `column` when the player buttons stand above each
-// other), their labels' sizes in pixels (the letters', the words' on keys,
-// the player buttons'), whether the page's buttons show their short names,
-// and whether they stand one under the other.
-export function planLayout({ width, height, keysShown, words, sizes, pictureRoom }) {
+// words, players}, wordsShort, wordsColumn, share}: the picture's area, the
+// keys' blocks (when shown; `column` when the player buttons stand above
+// each other), their labels' sizes in pixels (the letters', the words' on
+// keys, the player buttons'), whether the page's buttons show their short
+// names, whether they stand one under the other, and the share button's
+// place {x, y} (null while it does not show).
+export function planLayout({ width, height, keysShown, words, share = null, sizes, pictureRoom }) {
     const wordsShort = !!words && !roomBeside(width, height, words.long, sizes, pictureRoom);
     const button = words ? (wordsShort ? words.short : words.long) : null;
     const column = words ? words.column ?? words.short : null;
     const plan = planWith({ w: width, h: height, keysShown, button, column, sizes, pictureRoom });
     // In a strip of their own they stand one under the other, shortened.
-    return { ...plan, wordsShort: wordsShort || plan.wordsColumn };
+    return { ...plan, wordsShort: wordsShort || plan.wordsColumn,
+        share: share && shareAt(plan, share, { w: width, h: height, button: plan.wordsColumn ? column : button, sizes, pictureRoom }) };
 }
 
 // Whether a margin beside the largest picture the screen holds (at the
@@ -257,3 +260,37 @@ function alone(c) {
     if (aside > under) return { name: 'alone beside the buttons', pw: aside, stage: rect(0, 0, w - strip, h), toggle: 'below' };
     return { name: 'alone under the buttons', pw: under, stage: rect(0, bar, w, h - bar), toggle: 'left' };
 }
+
+// The results screen's cells that stay empty beside the ranking and its
+// prompt, in fractions of the picture: columns 50-73 of rows 18-22.
+export const kResultsEmpty = { x: 49 / 80, y: 17 / 25, w: 24 / 80, h: 5 / 25 };
+
+// The share button (`size`) beside the picture, by the page's other
+// buttons: left of those at the top right, under them, or beside the
+// toggle, whichever is first on the screen and on nothing of `plan`. Where
+// none is (a margin too narrow for it), on the results screen's empty
+// cells, at their bottom right: it shows only on that screen.
+function shareAt(plan, size, { w, h, button, sizes, pictureRoom }) {
+    const { edge } = sizes;
+    const p = pictureRoom(plan.stage.w, plan.stage.h);
+    const picture = rect(plan.stage.x + (plan.stage.w - p.w) / 2, plan.stage.y + (plan.stage.h - p.h) / 2, p.w, p.h);
+    const taken = [picture, rect(plan.toggle.x, plan.toggle.y, sizes.button, sizes.button)];
+    if (button) taken.push(rect(w - edge - button.w, edge, button.w, button.h));
+    if (plan.board) taken.push(plan.board, plan.players);
+    const topRight = taken.slice(1).filter((r) => r.x + r.w > w / 2);
+    const left = Math.min(w, ...topRight.filter((r) => r.y === edge).map((r) => r.x));
+    const below = Math.max(0, ...topRight.map((r) => r.y + r.h));
+    const t = plan.toggle;
+    const places = [
+        rect(left - edge - size.w, edge, size.w, size.h),
+        rect(w - edge - size.w, below + edge, size.w, size.h),
+        rect(t.x + sizes.button + edge, t.y, size.w, size.h),
+        rect(t.x, t.y + sizes.button + edge, size.w, size.h),
+    ];
+    const free = (r) => r.x >= 0 && r.y >= 0 && r.x + r.w <= w && r.y + r.h <= h && !taken.some((o) => overlaps(r, o));
+    const at = places.find(free);
+    if (at) return { x: at.x, y: at.y };
+    const e = kResultsEmpty;
+    return { x: picture.x + (e.x + e.w) * picture.w - size.w, y: picture.y + (e.y + e.h) * picture.h - size.h };
+}
+const overlaps = (a, b) => a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;

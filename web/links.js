@@ -9,7 +9,8 @@
 // bytes it carries or in what is wrong with it, never in more than the
 // game's limit of bytes, however well it is compressed.
 
-const kStart = '#woorden=';
+const kPart = 'woorden=';  // the fragment's part that carries the list
+const kStart = '#' + kPart;
 
 function toBase64url(bytes) {
     let s = '';
@@ -80,10 +81,18 @@ export async function linkFragment(bytes) {
 }
 
 // What a link's fragment (location.hash) carries: null when it carries no
-// word list at all, else what follows #woorden=.
+// word list at all, else what follows woorden=. Chat and mail apps add
+// parts of their own (#woorden=d...&utm_source=chat) or percent-encode the
+// fragment (#woorden%3Dd...): the list is the part called woorden, and the
+// other parts count for nothing. Nothing a list needs is ever encoded, so
+// every escape is read as the byte it stands for.
 export function linkValue(hash) {
-    const match = /^#woorden=(.*)$/s.exec(hash);
-    return match ? match[1] : null;
+    if (!hash.startsWith('#')) return null;
+    const fragment = hash.slice(1).replace(/%([0-9A-Fa-f]{2})/g, (escape, hex) => String.fromCharCode(parseInt(hex, 16)));
+    for (const part of fragment.split('&')) {
+        if (part.startsWith(kPart)) return part.slice(kPart.length);
+    }
+    return null;
 }
 
 // The list `value` (a linkValue) carries, as {bytes}, or {error} with

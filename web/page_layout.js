@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Copyright (C) 2026 the Letterjagt team
-// The page's layout on the page: measures the screen and the page's
-// buttons at the top right (the settings' and the word lists'), asks the
-// rule (layout.js) and places the picture's area, the keys' toggle and the
-// blocks of keys, and the labels' sizes. It runs from the game's start on,
-// when the screen or the buttons change size, and when the keys are shown
-// or hidden (arrange).
+// The page's layout on the page: measures the screen, the page's buttons
+// at the top right (the settings' and the word lists') and the share
+// button, asks the rule (layout.js) and places the picture's area, the
+// keys' toggle, the share button and the blocks of keys, and the labels'
+// sizes. It runs from the game's start on, when the screen or a button
+// changes size (the share button shows or hides), and when the keys are
+// shown or hidden (arrange).
 import { events, hasStarted } from './game.js';
 import { planLayout } from './layout.js';
 import { pictureRoom } from './picture.js';
@@ -18,6 +19,8 @@ const board = $('touch-board');
 const players = $('touch-players');
 const words = $('words');
 const buttons = $('page-buttons');
+const share = $('share');
+const shareButton = $('share-button');
 
 // The sizes the style gives the page's buttons and the keys (:root).
 function styleSizes() {
@@ -51,9 +54,15 @@ export function arrange() {
     if (!hasStarted()) return;
     // In fractions of a pixel, as the browser lays out at a zoom.
     const { width, height } = document.documentElement.getBoundingClientRect();
-    const plan = planLayout({ width, height, keysShown: !keys.hidden, words: buttonSizes(), sizes: styleSizes(), pictureRoom });
+    const shareBox = shareButton.getClientRects().length ? shareButton.getBoundingClientRect() : null;
+    const plan = planLayout({ width, height, keysShown: !keys.hidden, words: buttonSizes(), sizes: styleSizes(), pictureRoom,
+        share: shareBox && { w: shareBox.width, h: shareBox.height } });
     words.classList.toggle('words-compact', plan.wordsShort);
     words.classList.toggle('words-column', plan.wordsColumn);
+    if (plan.share) {
+        share.style.left = plan.share.x + 'px';
+        share.style.top = plan.share.y + 'px';
+    }
     stage.style.position = 'fixed';
     place(stage, plan.stage);
     toggle.style.left = plan.toggle.x + 'px';
@@ -71,4 +80,6 @@ export function arrange() {
 const resized = new ResizeObserver(arrange);
 resized.observe(document.documentElement);
 resized.observe(buttons);
+// Shown and hidden with the results of a game of the day (share.js).
+resized.observe(shareButton);
 events.addEventListener('start', arrange);

@@ -21,14 +21,21 @@ function stored(name) {
     }
 }
 // Keeps `value` under `name` (removes it for null); false when the
-// browser does not keep it.
+// browser does not keep it. Then what was kept under that name before goes
+// too, where the browser lets it, so that a reload does not bring back an
+// older choice: kept for this visit only.
 function store(name, value) {
     try {
         if (value === null) localStorage.removeItem(name);
         else localStorage.setItem(name, value);
         return true;
     } catch (e) {
-        return false;  // kept for this visit only
+        try {
+            localStorage.removeItem(name);
+        } catch (e2) {
+            // no storage at all: nothing kept to go
+        }
+        return false;
     }
 }
 

@@ -63,19 +63,32 @@ let current = null;  // {name, count, words}, or null for the built-in words
 export const chosenWords = () => (current ? current.words : '');
 
 const kNextGame = ' Ze spelen vanaf het volgende spel.';
+// An answer of check() as the list in play.
+const inPlay = (checked) => ({ name: checked.name, count: checked.count, words: checked.words });
 // `checked` (an answer of check() for the list called `name`) or null for
 // the built-in words; `note` is said after what is in play now.
 function choose(name, checked, note = '') {
-    current = checked ? { name: checked.name, count: checked.count, words: checked.words } : null;
+    current = checked ? inPlay(checked) : null;
     const kept = storeWords(checked ? { name, words: checked.words } : null);
-    showCurrent(note + (kept ? '' : ' De browser bewaart ze niet: na het herladen zijn het weer de ingebouwde woorden.'));
+    showCurrent(note + (kept ? '' : notKept()));
+}
+// The list the browser keeps, {name, count, words} as it plays after a
+// reload, or null for the built-in words.
+function keptList() {
+    const stored = storedWords();
+    if (!stored) return null;
+    const checked = check(stored.name, head(utf8(stored.words)));
+    return checked.count > 0 ? inPlay(checked) : null;
+}
+// The choice was not kept: what plays after a reload is what the browser
+// still keeps, as it is read then.
+function notKept() {
+    const next = keptList();
+    return ' De browser bewaart deze keuze niet: na het herladen speel je met ' +
+        (next ? next.name + ', ' + wordsWord(next.count) : 'de ingebouwde woorden') + '.';
 }
 function restore() {
-    const stored = storedWords();
-    if (stored) {
-        const checked = check(stored.name, head(utf8(stored.words)));
-        if (checked.count > 0) current = { name: checked.name, count: checked.count, words: checked.words };
-    }
+    current = keptList();
     showCurrent('');
 }
 function showCurrent(extra) {
@@ -241,8 +254,8 @@ async function openLink() {
     const value = linkValue(location.hash);
     if (value === null) return;
     await ready;
-    // A page that has ended (a setting in its address it does not
-    // understand, say) keeps the link for when it starts again.
+    // A page that has ended already (by a fault of its own) keeps the
+    // link for when it is loaded again.
     if (hasEnded()) return;
     const turn = nextTurn();
     const got = await fromLink(value, limit);

@@ -62,8 +62,8 @@ int main() {
     std::string error;
     const std::optional<lj::vga::Font> font = lj::vga::ParsePsf(std::span(kLetterjagtFont, kLetterjagtFontSize), error);
     if (!font) {
-        // The page's own fault, not the address's: status 3, as for any
-        // internal fault, so the page does not offer to drop the settings.
+        // The page's own fault: status 3, as for any internal fault, so
+        // the page offers a fresh copy of itself.
         lj::ShowProgramEnd(3, "the font packed into the page is damaged: " + error);
         return 3;
     }

@@ -260,3 +260,16 @@ export async function keysGivenBy(page, action) {
     }
     return page.evaluate(() => JSON.stringify(window.__given));
 }
+
+// Whether `word` runs through `field` (its rows of letters) straight in
+// any of the eight ways.
+export function holds(field, word) {
+    for (let r = 0; r < field.length; r++) {
+        for (let c = 0; c < field[r].length; c++) {
+            for (const [dr, dc] of [[0, 1], [1, 1], [1, 0], [1, -1], [0, -1], [-1, -1], [-1, 0], [-1, 1]]) {
+                if ([...word].every((ch, i) => field[r + i * dr]?.[c + i * dc] === ch)) return true;
+            }
+        }
+    }
+    return false;
+}

@@ -9,7 +9,7 @@
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { test } from 'node:test';
-import { planLayout } from '../../web/layout.js';
+import { kResultsEmpty, planLayout } from '../../web/layout.js';
 
 // The sizes as the page's style sets them.
 const style = readFileSync(new URL('../../web/letterjagt.html', import.meta.url), 'utf8');
@@ -113,4 +113,29 @@ test('of two layouts as large, the first stays: upright before beside', () => {
     const same = () => ({ w: 300, h: 225 });
     const p = planLayout({ width: 800, height: 800, keysShown: true, words, sizes, pictureRoom: same });
     assert.equal(p.name, 'upright');
+});
+
+test('the share button stands beside the picture, or where no margin holds it on the results\' empty cells', () => {
+    // "Deel" as DejaVu Sans draws it in the page's button.
+    const share = { w: 66, h: sizes.button };
+    const onPicture = [];
+    for (const [name, w, h, keysShown] of screens) {
+        const p = planLayout({ width: w, height: h, keysShown, words, share, sizes, pictureRoom });
+        const at = { ...p.share, ...share };
+        const button = p.wordsShort ? words.short : words.long;
+        const others = [{ ...p.toggle, w: sizes.button, h: sizes.button },
+            { x: w - sizes.edge - button.w, y: sizes.edge, w: button.w, h: button.h }, ...(keysShown ? [p.board, p.players] : [])];
+        assert.ok(inside(at, w, h), `${name}: on the screen (${JSON.stringify(at)})`);
+        for (const o of others) assert.ok(!overlap(at, o), `${name}: ${JSON.stringify(at)} on ${JSON.stringify(o)}`);
+        const picture = pictureIn(p.stage);
+        if (overlap(at, picture)) {
+            const e = kResultsEmpty;
+            const empty = { x: picture.x + e.x * picture.w, y: picture.y + e.y * picture.h, w: e.w * picture.w, h: e.h * picture.h };
+            assert.ok(inside({ ...at, x: at.x - empty.x, y: at.y - empty.y }, empty.w, empty.h), `${name}: on the empty cells`);
+            onPicture.push(name);
+        }
+        assert.equal(planLayout({ width: w, height: h, keysShown, words, sizes, pictureRoom }).share, null, `${name}: none unasked`);
+    }
+    // Only a strip of buttons as narrow as the toggle leaves it no margin.
+    assert.deepEqual(onPicture, ['a 4:3 screen without the keys']);
 });

@@ -32,8 +32,29 @@ test('the fragment is a list only when it says so', () => {
         ['#woord=dAbC', null],
         ['', null],
         ['#x#woorden=d', null],
+        // What chat and mail apps make of a link on its way.
+        ['#woorden=dAbC&utm_source=chat', 'dAbC'],
+        ['#woorden=dAbC&utm_source=chat&fbclid=IwAR0x', 'dAbC'],
+        ['#woorden=dAbC&', 'dAbC'],
+        ['#utm_source=chat&woorden=dAbC', 'dAbC'],
+        ['#woorden%3DdAbC', 'dAbC'],
+        ['#woorden%3ddAbC%26utm_source%3Dchat', 'dAbC'],
+        ['#%77oorden=dAbC', 'dAbC'],
+        ['#utm_source=chat', null],
+        ['#woordenlijst=dAbC', null],
+        // An escape that stands for nothing is kept, and so damages the list.
+        ['#woorden=d%zzAbC', 'd%zzAbC'],
+        ['#woorden=d%41bC', 'dAbC'],
     ];
     for (const [hash, value] of cases) assert.equal(linkValue(hash), value, JSON.stringify(hash));
+});
+
+test('a link with the parts of a chat app still gives its list', async () => {
+    const list = 'kerstboom\nvijfhonderd\n';
+    const fragment = await linkFragment(new TextEncoder().encode(list));
+    for (const hash of [fragment + '&utm_source=chat&utm_medium=x', fragment.replace('=', '%3D') + '%26fbclid%3Dabc']) {
+        assert.equal(text((await fromLink(linkValue(hash), kLimit)).bytes), list, hash.slice(-30));
+    }
 });
 
 test('whatever else a link holds ends in a named error', async () => {
