@@ -30,7 +30,12 @@ async function keep(cache, file) {
 self.addEventListener('install', (e) => {
     e.waitUntil((async () => {
         const cache = await caches.open(kCache);
-        await Promise.all(kFiles.map((file) => keep(cache, file)));
+        try {
+            await Promise.all(kFiles.map((file) => keep(cache, file)));
+        } catch (error) {
+            await caches.delete(kCache);  // nothing half kept
+            throw error;
+        }
         await self.skipWaiting();
     })());
 });
