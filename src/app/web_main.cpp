@@ -6,6 +6,7 @@
 #include <emscripten.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <span>
 #include <string>
@@ -14,6 +15,7 @@
 #include "app/web_words.h"
 #include "backends/web/web.h"
 #include "backends/web/web_options.h"
+#include "console/messages.h"
 #include "game/program.h"
 #include "render/font.h"
 #include "screens/abort_prompt.h"
@@ -50,7 +52,9 @@ int main() {
     if (!font) {
         // The page's own fault, not the address's: status 3, as for any
         // internal fault, so the page does not offer to drop the settings.
-        lj::ShowProgramEnd(3, "the font packed into the page is damaged: " + error);
+        // What is wrong with the font is for the console.
+        std::fprintf(stderr, "letterjagt: the font packed into the page is damaged: %s\n", error.c_str());
+        lj::ShowProgramEnd(3, lj::Dutch().Text("the font packed into the page is damaged"));
         return 3;
     }
 
@@ -68,6 +72,7 @@ int main() {
         const lj::Games games{.choice = page.game, .today = lj::LocalDate, .share = lj::OfferResult};
         outcome = lj::RunProgramOn(*backend, lj::PageWordList, games);
     }
-    lj::ShowProgramEnd(outcome.status, outcome.message);
+    // The message is the program's English; the page shows its Dutch.
+    lj::ShowProgramEnd(outcome.status, outcome.message.empty() ? "" : lj::Dutch().Text(outcome.message.c_str()));
     return outcome.status;
 }

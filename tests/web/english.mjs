@@ -32,7 +32,7 @@ function entries() {
     return all;
 }
 
-const catalogue = entries();
+const catalogue = entries().filter((e) => e.english.trim() !== '');  // not the header
 const dutch = new Set(catalogue.flatMap((e) => wordsOf(e.dutch)));
 export const englishWords = new Set(catalogue.flatMap((e) => wordsOf(e.english)).filter((w) => !dutch.has(w) && !kAlsoDutch.has(w)));
 

@@ -127,10 +127,14 @@ test('the site on a host', async (t) => {
             const registration = await navigator.serviceWorker.getRegistration();
             await registration.update();
             const worker = registration.installing;
-            if (worker && worker.state !== 'redundant') {
-                await new Promise((resolve) => worker.addEventListener('statechange', () => worker.state === 'redundant' && resolve()));
-            }
-            return worker?.state ?? 'no new worker';
+            if (!worker) return 'no new worker';
+            // Thrown away, or taken for the new version.
+            await new Promise((resolve) => {
+                const settled = () => ['redundant', 'activated'].includes(worker.state) && resolve();
+                worker.addEventListener('statechange', settled);
+                settled();
+            });
+            return worker.state;
         });
         assert.equal(state, 'redundant');
         assert.deepEqual(await cachesKept(page), [cacheOf(kept)]);
