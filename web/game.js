@@ -11,8 +11,9 @@
 // then, one after the other, before the game asks the page for anything.
 // 'end': the program has ended; detail {status, message}, as the
 // program's exit status and its message (empty for none). A game whose
-// code could not start, or broke down while it ran, ends with status 3
-// and no message (emscripten's own goes to the console); `wasm` then says
+// code could not start, or was aborted while it ran (std::abort, no more
+// memory), ends with status 3 and no message (emscripten's own goes to the
+// console); `wasm` then says
 // whether this page may run WebAssembly at all: 'refused' (forbidden here,
 // mostly by the host's Content-Security-Policy), 'missing' (no such thing
 // in this browser) or 'allowed'.
@@ -40,7 +41,7 @@ function wasmHere() {
     }
 }
 
-function calledOff() {
+function abortedSignal() {
     const control = new AbortController();
     control.abort();
     return control.signal;
@@ -58,7 +59,7 @@ const Module = {
     // emscripten would fetch first: a host's policy refuses that
     // (connect-src) with a report at every visit. The fetch is called off
     // before it is made, and emscripten decodes the code itself instead.
-    fetchSettings: { signal: calledOff() },
+    fetchSettings: { signal: abortedSignal() },
 };
 // Emscripten's code, which follows the page's in the same script, takes
 // the Module it finds.

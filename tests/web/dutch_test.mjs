@@ -3,7 +3,8 @@
 // The page tells what it refuses in Dutch only: a word list refused for
 // each reason the parser has, a damaged link of every kind and a notice
 // about the address show their reasons, and none of their text holds a
-// word of the program's English (the catalogue's msgids).
+// word of the program's English (the catalogue's msgids); so does the end
+// of a game whose code was aborted.
 //   node dutch_test.mjs BUILD_DIR
 import assert from 'node:assert/strict';
 import { deflateRawSync } from 'node:zlib';
@@ -11,22 +12,11 @@ import { after, before, test } from 'node:test';
 import { launch } from './browser.mjs';
 import { englishIn, englishWords } from './english.mjs';
 import { anywhere, pageUrl, screenText } from './harness.mjs';
+import { until } from './until.mjs';
 
 const kLimit = 1024 * 1024;
 const base64url = (bytes) => Buffer.from(bytes).toString('base64url');
 
-// Looks at `look()` until `ok` holds for it and returns it; fails with the
-// last look.
-async function until(look, ok, what, ms = 10000) {
-    const end = Date.now() + ms;
-    let seen;
-    while (Date.now() < end) {
-        seen = await look().catch(() => undefined);  // a page between two documents
-        if (seen !== undefined && ok(seen)) return seen;
-        await new Promise((r) => setTimeout(r, 50));
-    }
-    assert.fail(`${what}; the last look: ${JSON.stringify(seen)}`);
-}
 
 // Everything the page shows in text beside the game's own screen: the word
 // lists' panel and dialog, the notice and the end, as far as they are seen.
@@ -127,4 +117,13 @@ test('settings in the address the page does not know are told in Dutch', async (
     const page = await open(t, pageUrl + '?volume=hard&foo');
     await until(() => page.evaluate(() => !document.getElementById('notice').hidden), (s) => s, 'the notice');
     assertDutch(await shownText(page), 'De instelling volume in het adres', "De instelling 'foo' in het adres bestaat niet");
+});
+
+test('a game whose code was aborted ends in Dutch, with a fresh copy of the page offered', async (t) => {
+    const page = await open(t);
+    // Emscripten's abort, as std::abort or a failed allocation calls it.
+    await page.evaluate(() => abort('test')).catch(() => {});
+    await until(() => page.evaluate(() => !document.getElementById('ending').hidden), (s) => s, 'the end');
+    assertDutch(await shownText(page), 'LETTERJAGT kan niet verder door een fout in de pagina zelf. Haal de pagina opnieuw op.',
+        'Pagina opnieuw laden');
 });

@@ -14,6 +14,7 @@ import { launch } from './browser.mjs';
 import { englishIn } from './english.mjs';
 import { anywhere, buildDir, screenText } from './harness.mjs';
 import { serve } from './serve.mjs';
+import { until } from './until.mjs';
 
 // The README names it, and so does the page when WebAssembly is refused.
 const kSmallest = "default-src 'self'; script-src 'self' 'unsafe-inline' 'wasm-unsafe-eval'; style-src 'unsafe-inline'; img-src 'self' data:";
@@ -22,18 +23,6 @@ const without = (part) => {
     return kSmallest.replace(part, '').replace(/ +/g, ' ').replace(' ;', ';');
 };
 
-// Looks at `look()` until `ok` holds for it (for `ms` of real time) and
-// returns it; fails with the last look.
-async function until(look, ok, what, ms = 10000) {
-    const end = Date.now() + ms;
-    let seen;
-    while (Date.now() < end) {
-        seen = await look();
-        if (ok(seen)) return seen;
-        await new Promise((r) => setTimeout(r, 50));
-    }
-    assert.fail(`${what}; the last look: ${JSON.stringify(seen)}`);
-}
 
 let browser;
 let host;

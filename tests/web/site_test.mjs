@@ -19,6 +19,7 @@ import { after, before, test } from 'node:test';
 import { launch, launchWithProfile } from './browser.mjs';
 import { anywhere, buildDir, screenText } from './harness.mjs';
 import { serve } from './serve.mjs';
+import { until } from './until.mjs';
 
 const kPolicy = "default-src 'self'; script-src 'self' 'unsafe-inline' 'wasm-unsafe-eval'; style-src 'unsafe-inline'; img-src 'self' data:";
 const site = join(buildDir, 'site');
@@ -36,19 +37,6 @@ function publish(mark) {
 }
 const cacheOf = (dir) => /const kCache = '([^']+)'/.exec(readFileSync(join(dir, 'sw.js'), 'utf8'))[1];
 
-// Looks at `look()` until `ok` holds for it and returns it, on the real
-// clock for `ms`, or on the page's virtual clock moved on 100 ms a look.
-async function until(look, ok, what, { ms = 10000, clock = null } = {}) {
-    const end = Date.now() + ms;
-    let seen;
-    for (let waited = 0; clock ? waited <= ms : Date.now() < end; waited += 100) {
-        seen = await look().catch(() => undefined);  // a page between two documents
-        if (seen !== undefined && ok(seen)) return seen;
-        if (clock) await clock.runFor(100);
-        else await new Promise((r) => setTimeout(r, 50));
-    }
-    assert.fail(`${what}; the last look: ${typeof seen === 'object' ? '\n' + [].concat(seen).join('\n') : seen}`);
-}
 const showing = (page, text, options) => until(() => screenText(page), anywhere(text), `the screen shows ${text}`, options);
 
 const mark = (page) => page.evaluate(() => document.querySelector('meta[name="letterjagt-test"]')?.content ?? 'built');
