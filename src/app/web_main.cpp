@@ -4,9 +4,9 @@
 // font packed in at build time, the web backend, the words the page chose,
 // and the end of the program shown on the page.
 #include <emscripten.h>
+#include <emscripten/console.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <span>
 #include <string>
@@ -53,7 +53,7 @@ int main() {
         // The page's own fault, not the address's: status 3, as for any
         // internal fault, so the page does not offer to drop the settings.
         // What is wrong with the font is for the console.
-        std::fprintf(stderr, "letterjagt: the font packed into the page is damaged: %s\n", error.c_str());
+        emscripten_console_error(("letterjagt: the font packed into the page is damaged: " + error).c_str());
         lj::ShowProgramEnd(3, lj::Dutch().Text("the font packed into the page is damaged"));
         return 3;
     }
