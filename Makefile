@@ -6,7 +6,7 @@
 #   make test     build and run every test (also under ASan + UBSan, and TSan)
 #   make install  install it (DESTDIR, PREFIX; see below)
 #   make package  build the .deb
-#   make web      build the game as one web page
+#   make web      build the game as one web page (and a folder for hosts)
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # The packaging test builds the game as a package with as many jobs.
 export JOBS
@@ -119,14 +119,15 @@ package: deps-package
 screenshots: build
 	cmake --build --preset default --target screenshots
 
-# The game as a web page (emscripten): build-web/letterjagt.html, one file.
+# The game as a web page (emscripten): build-web/letterjagt.html, one file,
+# and build-web/site/, the folder for a host (installable, offline).
 # Debian's emscripten finds its JavaScript modules only through NODE_PATH.
 WEB_ENV := NODE_PATH=/usr/share/nodejs
 
 web: deps-web web/node_modules/.package-lock.json
 	@$(WEB_ENV) emcmake cmake -S web -B build-web -DLJ_TESTS=OFF >/dev/null
-	+@$(WEB_ENV) cmake --build build-web $(PARALLEL) --target letterjagt
-	@ls -l build-web/letterjagt.html
+	+@$(WEB_ENV) cmake --build build-web $(PARALLEL) --target letterjagt letterjagt_site
+	@ls -l build-web/letterjagt.html build-web/site/*
 
 # The platform-free tests under node, and the page in headless Chromium.
 test-web: deps-test web/node_modules/.package-lock.json tests/web/node_modules/.package-lock.json

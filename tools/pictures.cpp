@@ -8,8 +8,10 @@
 //
 //   letterjagt_pictures [--font FILE] screenshots DIR
 //   letterjagt_pictures [--font FILE] icons DIR     (DIR/hicolor/NxN/apps/letterjagt.png)
+//   letterjagt_pictures [--font FILE] icon SIZE FILE   (one icon, for the page)
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -171,6 +173,13 @@ bool WriteIcons(const lj::vga::Font& font, const std::filesystem::path& dir, std
     return true;
 }
 
+// The size of one icon, from 1 to 1024 pixels, or 0.
+int IconSize(std::string_view text) {
+    int size = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), size);
+    return ec == std::errc{} && end == text.data() + text.size() && size >= 1 && size <= 1024 ? size : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -180,8 +189,13 @@ int main(int argc, char** argv) {
         fontPath = argv[2];
         i = 3;
     }
-    if (argc != i + 2 || (std::string_view(argv[i]) != "screenshots" && std::string_view(argv[i]) != "icons")) {
-        std::fputs("usage: letterjagt_pictures [--font FILE] screenshots|icons DIR\n", stderr);
+    const std::string_view command = argc > i ? argv[i] : "";
+    const int size = command == "icon" && argc == i + 3 ? IconSize(argv[i + 1]) : 0;
+    if (command == "icon" ? size == 0 : argc != i + 2 || (command != "screenshots" && command != "icons")) {
+        std::fputs(
+            "usage: letterjagt_pictures [--font FILE] screenshots|icons DIR\n"
+            "       letterjagt_pictures [--font FILE] icon SIZE FILE\n",
+            stderr);
         return 2;
     }
     std::string error;
@@ -190,11 +204,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "letterjagt_pictures: %s\n", error.c_str());
         return 1;
     }
-    const std::filesystem::path dir = argv[i + 1];
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    const bool ok =
-        std::string_view(argv[i]) == "screenshots" ? WriteScreenshots(*font, dir, error) : WriteIcons(*font, dir, error);
+    bool ok = false;
+    if (command == "icon") {
+        ok = WriteFile(argv[i + 2], lj::vga::EncodePng(lj::vga::DrawIcon(*font, size), size, size), error);
+    } else {
+        const std::filesystem::path dir = argv[i + 1];
+        std::error_code ec;
+        std::filesystem::create_directories(dir, ec);
+        ok = command == "screenshots" ? WriteScreenshots(*font, dir, error) : WriteIcons(*font, dir, error);
+    }
     if (!ok) {
         std::fprintf(stderr, "letterjagt_pictures: %s\n", error.c_str());
         return 1;

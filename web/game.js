@@ -10,18 +10,56 @@
 // 'start': the game's code is ready and about to run. The listeners run
 // then, one after the other, before the game asks the page for anything.
 // 'end': the program has ended; detail {status, message}, as the
-// program's exit status and its message (empty for none).
+// program's exit status and its message (empty for none). A game whose
+// code could not start, or was aborted while it ran (std::abort, no more
+// memory), ends with status 3 and no message (emscripten's own goes to the
+// console); `wasm` then says
+// whether this page may run WebAssembly at all: 'refused' (forbidden here,
+// mostly by the host's Content-Security-Policy), 'missing' (no such thing
+// in this browser) or 'allowed'.
 export const events = new EventTarget();
 
-let phase = 'loading';  // then 'running', then 'ended'
-export const hasStarted = () => phase !== 'loading';
-export const hasEnded = () => phase === 'ended';
+let started = false;
+let ended = false;  // also when it never started
+export const hasStarted = () => started;
+export const hasEnded = () => ended;
+
+function end(detail) {
+    ended = true;
+    events.dispatchEvent(new CustomEvent('end', { detail }));
+}
+
+// The smallest WebAssembly module there is: its header.
+const kEmptyModule = new Uint8Array([0x00, 0x61, 0x73, 0x6d, 0x01, 0x00, 0x00, 0x00]);
+function wasmHere() {
+    if (typeof WebAssembly !== 'object') return 'missing';
+    try {
+        new WebAssembly.Module(kEmptyModule);
+        return 'allowed';
+    } catch (e) {
+        return 'refused';
+    }
+}
+
+function abortedSignal() {
+    const control = new AbortController();
+    control.abort();
+    return control.signal;
+}
 
 const Module = {
     onRuntimeInitialized() {
-        phase = 'running';
+        started = true;
         events.dispatchEvent(new Event('start'));
     },
+    onAbort() {
+        if (!ended) end({ status: 3, message: '', wasm: wasmHere() });
+    },
+    // The game's code is inside the page, as a data: address, which
+    // emscripten would fetch first: a host's policy refuses that
+    // (connect-src) with a report at every visit. The fetch is called off
+    // before it is made, and emscripten decodes the code itself instead.
+    fetchSettings: { signal: abortedSignal() },
 };
 // Emscripten's code, which follows the page's in the same script, takes
 // the Module it finds.
@@ -32,10 +70,7 @@ globalThis.Module = Module;
 export function serve(calls) {
     Module.page = {
         ...calls,
-        ended(status, message) {
-            phase = 'ended';
-            events.dispatchEvent(new CustomEvent('end', { detail: { status, message } }));
-        },
+        ended: (status, message) => end({ status, message }),
     };
 }
 

@@ -12,6 +12,7 @@ import { events, serve } from './game.js';
 import { awaiting, keysWaiting, offerKeys, pressKey, takeKeys, withdrawKeys } from './keys.js';
 import './onscreen_keys.js';
 import { notice } from './notice.js';
+import './offline.js';
 import { listenForPads, padIsPlayer, padPresses, takePadChange } from './pads.js';
 import './page_layout.js';
 import { draw } from './picture.js';

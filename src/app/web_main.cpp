@@ -5,6 +5,7 @@
 // backend, the words the page chose, and the end of the program shown on
 // the page.
 #include <emscripten.h>
+#include <emscripten/console.h>
 
 #include <cstdint>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "app/web_words.h"
 #include "backends/web/web.h"
 #include "backends/web/web_options.h"
+#include "console/messages.h"
 #include "game/program.h"
 #include "render/font.h"
 #include "screens/abort_prompt.h"
@@ -64,7 +66,9 @@ int main() {
     if (!font) {
         // The page's own fault: status 3, as for any internal fault, so
         // the page offers a fresh copy of itself.
-        lj::ShowProgramEnd(3, "the font packed into the page is damaged: " + error);
+        // What is wrong with the font is for the console.
+        emscripten_console_error(("letterjagt: the font packed into the page is damaged: " + error).c_str());
+        lj::ShowProgramEnd(3, lj::Dutch().Text("the font packed into the page is damaged"));
         return 3;
     }
 
@@ -82,6 +86,7 @@ int main() {
         const lj::Games games{.choice = page.game, .today = lj::LocalDate, .share = lj::OfferResult};
         outcome = lj::RunProgramOn(*backend, lj::PageWordList, games);
     }
-    lj::ShowProgramEnd(outcome.status, outcome.message);
+    // The message is the program's English; the page shows its Dutch.
+    lj::ShowProgramEnd(outcome.status, outcome.message.empty() ? "" : lj::Dutch().Text(outcome.message.c_str()));
     return outcome.status;
 }

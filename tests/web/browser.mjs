@@ -16,15 +16,17 @@ export function findChromium() {
     throw new Error('no chromium on PATH (scripts/ensure-deps test installs it)');
 }
 
+// Nothing in the background that would reach for the network.
+const kQuiet = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking', '--disable-component-update',
+    '--disable-sync'];
+
 // `deviceScaleFactor` makes it a screen of that many device pixels per CSS
 // pixel, as a HiDPI screen is (a context's deviceScaleFactor alone only
 // emulates one, and lays pages out otherwise): give contexts the same.
 export function launch({ deviceScaleFactor = 0 } = {}) {
     return chromium.launch({
         executablePath: findChromium(),
-        // Nothing in the background that would reach for the network.
-        args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking', '--disable-component-update',
-            '--disable-sync', ...(deviceScaleFactor ? [`--force-device-scale-factor=${deviceScaleFactor}`] : [])],
+        args: [...kQuiet, ...(deviceScaleFactor ? [`--force-device-scale-factor=${deviceScaleFactor}`] : [])],
     });
 }
 
@@ -40,6 +42,12 @@ export function browserAt(deviceScaleFactor = 1) {
 export async function closeBrowsers() {
     for (const browser of running.values()) await (await browser).close();
     running.clear();
+}
+
+// The browser with a profile of its own in the folder `dir`, as a person's
+// is: a page installs there, never in the private contexts of launch().
+export function launchWithProfile(dir) {
+    return chromium.launchPersistentContext(dir, { executablePath: findChromium(), args: kQuiet });
 }
 
 // Notes when the page draws, counts the audio contexts it makes and keeps

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Copyright (C) 2026 the Letterjagt team
 // The few zlib calls the font loader, the PNG encoder and their tests make,
-// for the tests' node build: emscripten brings no zlib of its own, and node
-// has one. Each call compresses or decompresses all it is given at once
-// (Z_FINISH), which is all these callers ask; the page itself needs no zlib
-// (its font comes packed in, unpacked).
+// for the node builds (the tests, the page's icons): emscripten brings no
+// zlib of its own, and node has one. Each call compresses or decompresses
+// all it is given at once (Z_FINISH), which is all these callers ask; the
+// page itself needs no zlib (its font comes packed in, unpacked).
 #include <emscripten.h>
 #include <zlib.h>
 
