@@ -60,10 +60,10 @@ public:
 
     bool Started() const { return pid_ > 0; }
     pid_t Pid() const { return pid_; }
-    // Ends it (if it still runs) and waits for it.
-    void End() {
+    // Ends it (if it still runs) by `sig` and waits for it.
+    void End(int sig = SIGTERM) {
         if (pid_ <= 0) return;
-        kill(pid_, SIGTERM);
+        kill(pid_, sig);
         waitpid(pid_, nullptr, 0);
         pid_ = -1;
     }
@@ -142,11 +142,13 @@ public:
 
     pid_t ServerPid() const { return xvfb_ ? xvfb_->Pid() : -1; }
     // The window manager goes away, as if it had crashed; the X server
-    // goes with it.
-    void EndManager() { wm_.reset(); }
-    void EndServer() {
-        wm_.reset();
-        xvfb_.reset();
+    // ends (as at the end of a session), or is killed (as in a crash).
+    void KillManager() {
+        if (wm_) wm_->End(SIGKILL);
+    }
+    void EndServer(int sig = SIGTERM) {
+        KillManager();
+        if (xvfb_) xvfb_->End(sig);
     }
 
     std::string missing;

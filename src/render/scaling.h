@@ -81,4 +81,44 @@ Scaling ScalingTo(Size target);
 // Empty when a size is not positive or `from` is shorter than its size.
 std::vector<std::uint32_t> AreaScaled(std::span<const std::uint32_t> from, Size fromSize, Size to);
 
+// The 720x400 picture at one size as the rule draws it (ScalingTo), a part
+// at a time, so that a screen that keeps what it showed redraws only what
+// changed. Each screen pixel depends on the picture pixels near it only
+// and is computed the same way whichever part it is drawn in, so parts
+// drawn one after another give exactly the picture drawn whole.
+//
+// The sharp filter is the whole-number enlargement followed by a linear
+// reduction, folded into one pass: each screen column (and row) is one
+// picture column, or a blend of two neighbours with a weight in 1/256, as
+// the enlarged picture's two pixels on either side of its centre give it.
+// Each of the four bytes of a pixel is a channel of its own, so the
+// picture may come in any order of channels (a screen's own).
+class Scaler {
+public:
+    // For a picture of `to` screen pixels; nothing (an empty size) when a
+    // side is not positive.
+    explicit Scaler(Size to);
+
+    Size To() const { return to_; }
+    // The screen pixels whose colours the picture pixels in `changed`
+    // (a box in 720x400) take part in; empty when none.
+    Box Reached(Box changed) const;
+    // Draws the screen pixels in `part` from `picture` (kPixels, as
+    // vga::Picture) into `out`, where part's top left pixel goes, its rows
+    // `pitch` pixels apart. Nothing for a part that is not inside the size.
+    void Draw(std::span<const std::uint32_t> picture, Box part, std::uint32_t* out, std::size_t pitch) const;
+
+private:
+    // One screen column or row of the sharp filter: picture pixel `at`,
+    // blended with the next one by `next`/256.
+    struct Tap {
+        int at = 0;
+        int next = 0;
+    };
+    Size to_;
+    Filter filter_ = Filter::Nearest;
+    std::vector<Tap> columns_;
+    std::vector<Tap> rows_;
+};
+
 }  // namespace lj::vga

@@ -59,10 +59,11 @@ public:
     void ReadKeys(std::vector<std::string>& out) override;
     void WaitUntil(SubTicks deadline) override;
     void Awaiting(Awaited keys) override;
+    void Finish() override;
 
     // For tests: where the picture lies in the window, what the window
-    // shows (pixels as in vga::Picture, row by row), how often the picture
-    // was drawn, whether the window has asked to fill the desktop (its
+    // shows (pixels as in vga::Picture, row by row), how often it showed
+    // something new or again, whether the window has asked to fill the desktop (its
     // manager decides), and a new window size (taken in at the next key
     // read or wait); where the window lies on the desktop with its frame
     // and title bar.
