@@ -10,8 +10,13 @@
 
 #include <SDL.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -239,6 +244,75 @@ TEST_F(WindowPadsTest, AWaitLooksAtThePadsOnlyWhileOneIsConnected) {
     std::vector<pollfd> after;
     pads.Watch(after, now);
     EXPECT_EQ(after.size(), fds.size()) << "no descriptor is left behind";
+}
+
+// A folder of its own standing in for /dev/input, and pipes standing in
+// for the pads' device nodes.
+class PadWakeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char name[] = "/tmp/lj_pad_wake_XXXXXX";
+        ASSERT_NE(mkdtemp(name), nullptr);
+        devices_ = name;
+    }
+    void TearDown() override { std::filesystem::remove_all(devices_); }
+
+    // What a wait at `now` watches for the pads, polled without waiting;
+    // true when it would have woken.
+    static bool Wakes(win::PadWake& wake, std::int64_t now) {
+        std::vector<pollfd> fds;
+        wake.Watch(fds, now);
+        const bool woken = poll(fds.data(), fds.size(), 0) > 0;
+        if (woken) wake.Reported(fds, now);
+        return woken;
+    }
+
+    std::string devices_;
+};
+
+// A pad that reports every millisecond (many do over hidraw, moved or not)
+// wakes the window once a frame, not at every report, and what it said is
+// taken in each time.
+TEST_F(PadWakeTest, ANoisyPadWakesTheWindowOnceAFrame) {
+    win::PadWake wake(devices_);
+    int pad[2];
+    ASSERT_EQ(pipe2(pad, O_NONBLOCK | O_CLOEXEC), 0);
+    wake.Add(7, pad[0]);
+    const std::int64_t start = realtime::StartOfFrame(700);
+    int wakes = 0;
+    for (std::int64_t ms = 0; ms < 1000; ++ms) {
+        const std::int64_t now = start + ms * kMs;
+        ASSERT_EQ(write(pad[1], "report", 6), 6);
+        if (!Wakes(wake, now)) continue;
+        ++wakes;
+        EXPECT_EQ(wake.NextLook(now), realtime::StartOfFrame(realtime::FramesIn(now) + 1)) << "rests till the next frame";
+        char left = 0;
+        EXPECT_EQ(read(pad[0], &left, 1), -1) << "all taken in";
+    }
+    EXPECT_GE(wakes, 69);
+    EXPECT_LE(wakes, 71) << "70 frames a second";
+    EXPECT_FALSE(wake.Looking(start + 1000 * kMs));
+    close(pad[1]);
+}
+
+// A device plugged in shows in the folder first: from then on SDL is
+// asked about the pads every frame for a while (udev sets the device up a
+// moment later), so the new pad is seen at once; without a change, and
+// once the while is over, nothing is asked.
+TEST_F(PadWakeTest, APlugInIsLookedForAtOnce) {
+    win::PadWake wake(devices_);
+    const std::int64_t now = realtime::StartOfFrame(1400) + 2 * kMs;
+    EXPECT_FALSE(Wakes(wake, now));
+    EXPECT_FALSE(wake.Looking(now));
+    EXPECT_EQ(wake.NextLook(now), realtime::kNeverNs);
+    std::ofstream(devices_ + "/event7").put('\n');
+    EXPECT_TRUE(Wakes(wake, now));
+    for (const std::int64_t later : {now, now + 1000 * kMs, now + 3000 * kMs}) {
+        EXPECT_TRUE(wake.Looking(later));
+        EXPECT_EQ(wake.NextLook(later), realtime::StartOfFrame(realtime::FramesIn(later) + 1));
+    }
+    EXPECT_FALSE(Wakes(wake, now + kMs)) << "the change is taken in";
+    EXPECT_FALSE(wake.Looking(now + 4000 * kMs));
 }
 
 // Three players, each with a pad, play a round in the window: the first
