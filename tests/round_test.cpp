@@ -211,16 +211,25 @@ TEST(SearchTest, AKeyTypedBeforeTheLegendStoodThereDoesNotBuzz) {
 
 // The backend is told when the players' keys are awaited (its gamepads'
 // buttons are then the players' keys): while the clock runs, and not while
-// the abort prompt is open nor once a player has buzzed.
-TEST(SearchTest, ThePlayersKeysAreAwaitedWhileTheClockRuns) {
+// the abort prompt is open nor once a player has buzzed; and when someone
+// types (the buttons then give nothing), the answer's own abort prompt
+// aside.
+TEST(SearchTest, ThePlayersKeysAreAwaitedWhileTheClockRunsNoneWhileSomeoneTypes) {
     using enum Awaited;
     using Log = std::vector<HeadlessBackend::AwaitedAt>;
     Table t;
     PrepareRound(t, 3);
-    t.backend.At(100, key::Esc).At(300, "N").At(400, "2").After(2, key::Enter);
+    t.backend.At(100, key::Esc).At(300, "N").At(400, "2").At(410, "W" + key::Esc).At(450, "N").At(460, key::Enter);
     RunSearch(t.con, t.gs);
     EXPECT_EQ(t.gs.Buzzer, 2);
-    EXPECT_EQ(t.backend.AwaitedLog(), (Log{{0, PlayerKeys}, {100, MenuKeys}, {300, PlayerKeys}, {400, MenuKeys}}));
+    EXPECT_EQ(t.backend.AwaitedLog(), (Log{{0, PlayerKeys},
+                                           {100, MenuKeys},
+                                           {300, PlayerKeys},
+                                           {400, MenuKeys},
+                                           {400, Typing},
+                                           {410, MenuKeys},
+                                           {450, Typing},
+                                           {460, MenuKeys}}));
 
     // The clock running out, and the game abandoned at the prompt.
     Table out;

@@ -19,8 +19,9 @@ namespace lj {
 constexpr SubTicks kNoDeadline = std::numeric_limits<SubTicks>::max();
 
 // What the keys the program reads are for: each player's own key (the
-// search), or the menus' keys (everywhere else).
-enum class Awaited { MenuKeys, PlayerKeys };
+// search), a line of text someone types (the answer), or the menus' keys
+// (everywhere else).
+enum class Awaited { MenuKeys, PlayerKeys, Typing };
 
 class Backend {
 public:
@@ -51,7 +52,8 @@ public:
 
     // From now on the program reads keys for `keys`. A hint only: a keyboard
     // gives the same keys either way, but the buttons of a gamepad stand for
-    // its player's key while the players' keys are awaited.
+    // its player's key while the players' keys are awaited, for the menus'
+    // keys in a menu, and for nothing while someone types.
     virtual void Awaiting(Awaited keys) { (void)keys; }
 
     // A tone has been scheduled. Events arrive in order of start, and each

@@ -45,11 +45,15 @@ void EditLine(Console& con, GameState& gs, std::string& text, int width, const s
     con.SetCursor(row, origin, Cursor::Hidden);
     con.PutText(blanks);
 
+    // A player's button or pad types nothing here; the prompt is a menu.
+    con.AwaitKeys(Awaited::Typing);
     while (k != key::Enter) {
         // Show the outcome of the key before.
         if (k == key::Esc) {
+            con.AwaitKeys(Awaited::MenuKeys);
             AskAbort(con, gs);
             if (gs.AbortRequested) return;
+            con.AwaitKeys(Awaited::Typing);
         }
         const int length = static_cast<int>(text.size());
         // A deletion freed the cell after the text. Nothing was freed when
@@ -122,6 +126,7 @@ void EditLine(Console& con, GameState& gs, std::string& text, int width, const s
         }
     }
 
+    con.AwaitKeys(Awaited::MenuKeys);
     if (static_cast<int>(text.size()) < width) text.append(static_cast<std::size_t>(width) - text.size(), ' ');
     con.SetCursor(row, origin, Cursor::Hidden);
 }

@@ -41,6 +41,7 @@ constexpr std::int64_t kNever = realtime::kNeverNs;
 constexpr int kMaxBlindWaitMs = 100;
 // Ctrl+C in the window: as in the terminal.
 constexpr int kInterruptStatus = 128 + SIGINT;
+constexpr const char* kTitle = "LETTERJAGT";
 
 void DiscardLog(void*, int, SDL_LogPriority, const char*) {}
 
@@ -166,6 +167,7 @@ struct WindowBackend::Impl {
     void Draw(std::int64_t now);
     void DrawChanged(SDL_Surface* surface, bool whole, const vga::Looks& looks, bool showing);
     bool Visible() const;
+    void Title(const std::string& news);
     void StartInput();
     void FitFirstSize(SDL_Rect usable);
     void FitToBorders(SDL_Rect usable);
@@ -207,12 +209,13 @@ struct WindowBackend::Impl {
     std::int64_t startNs = 0;
     RealtimeClock clock{0};
     std::int64_t tickOfDayAtStart = 0;
-    bool closed = false;               // the player closed the window
-    bool windowGone = false;           // someone else destroyed it
-    bool mapped = false;               // asked to come onto the desktop
-    bool fullscreen = false;           // as the window manager was asked last
-    bool fullscreenWanted = false;     // as the player's keys have it
-    std::optional<vga::Box> windowed;  // where the window was before full screen
+    bool closed = false;                // the player closed the window
+    bool windowGone = false;            // someone else destroyed it
+    bool mapped = false;                // asked to come onto the desktop
+    bool fullscreen = false;            // as the window manager was asked last
+    bool fullscreenWanted = false;      // as the player's keys have it
+    std::optional<vga::Box> windowed;   // where the window was before full screen
+    std::int64_t newsUntilNs = kNever;  // the title tells of a pad till then
 
     ScreenImage image;
     bool anyBlinking = false;
@@ -245,7 +248,7 @@ WindowBackend::Impl::Impl(const WindowOptions& options)
     const vga::Size size = vga::FirstWindowSize(usable.w, usable.h, vga::Frame{}, aspect);
     {
         const QuietStderr quiet;
-        window.reset(SDL_CreateWindow("LETTERJAGT", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
+        window.reset(SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN));
         if (!window) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
     }
@@ -464,6 +467,12 @@ void WindowBackend::Impl::StartInput() {
     SetIcon(window.get(), font);
 }
 
+// The window's title with `news` for a moment, then the game's name again.
+void WindowBackend::Impl::Title(const std::string& news) {
+    SDL_SetWindowTitle(window.get(), news.empty() ? kTitle : (std::string(kTitle) + ": " + news).c_str());
+    newsUntilNs = news.empty() ? kNever : ClockNs() + realtime::PadPlayers::kNewsNs;
+}
+
 // ---------------------------------------------------------------- signals
 
 void WindowBackend::Impl::HandleSignals() {
@@ -580,6 +589,7 @@ void WindowBackend::Impl::Handle(const SDL_Event& event) {
             if (closed || !pads || !pads->Handle(event, awaited, decoded)) break;
             for (auto& k : decoded) keys.push_back(std::move(k));
             decoded.clear();
+            if (const std::string news = pads->TakeNews(); !news.empty()) Title(news);
             break;
     }
 }
@@ -648,8 +658,9 @@ void WindowBackend::Impl::Wait(SubTicks deadline) {
             stirred = true;
             continue;
         }
+        if (now >= newsUntilNs) Title("");
         if (!clock.Held() && clock.At(now) >= deadline) return;
-        std::int64_t wake = clock.Held() ? kNever : clock.WhenReaches(deadline);
+        std::int64_t wake = std::min(clock.Held() ? kNever : clock.WhenReaches(deadline), newsUntilNs);
         if (!closed) wake = std::min(wake, realtime::NextPhaseChange(startNs, now, anyBlinking, image.cursorVisible));
         if (pads) wake = std::min(wake, pads->NextLook(now));
         stirred = Sleep(now, wake);
@@ -727,6 +738,8 @@ vga::Box WindowBackend::FramedBox() const {
 int WindowBackend::Redraws() const { return impl_->redraws; }
 
 bool WindowBackend::Fullscreen() const { return impl_->fullscreen; }
+
+std::string WindowBackend::Title() const { return SDL_GetWindowTitle(impl_->window.get()); }
 
 void WindowBackend::SetWindowSize(int w, int h) {
     SDL_SetWindowSize(impl_->window.get(), w, h);

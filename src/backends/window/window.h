@@ -66,12 +66,13 @@ public:
     // something new or again, whether the window has asked to fill the desktop (its
     // manager decides), and a new window size (taken in at the next key
     // read or wait); where the window lies on the desktop with its frame
-    // and title bar.
+    // and title bar; the window's title.
     vga::Box PictureBox() const;
     vga::Box FramedBox() const;
     vga::Picture Shown(int& width, int& height) const;
     int Redraws() const;
     bool Fullscreen() const;
+    std::string Title() const;
     void SetWindowSize(int w, int h);
 
     struct Impl;

@@ -79,6 +79,8 @@ public:
     // button pressed); the key a press gives goes to `keys`. False for
     // any other event.
     bool Handle(const SDL_Event& event, Awaited awaited, std::vector<std::string>& keys);
+    // See PadPlayers::TakeNews.
+    std::string TakeNews() { return players_.TakeNews(); }
 
     // As PadWake's.
     void Watch(std::vector<pollfd>& fds, std::int64_t nowNs) const { wake_.Watch(fds, nowNs); }
