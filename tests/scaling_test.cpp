@@ -137,6 +137,11 @@ TEST(ScalingRule, TheWindowsFirstSize) {
         {{800, 560}, {4, 4, 30, 4}, {792, 440}, {720, 540}},  // no room for 1x at 4:3: 1x
         {{640, 480}, {}, {720, 400}, {720, 540}},
         {{0, 0}, {}, {1440, 800}, {1440, 1080}},  // nothing known
+        // Frames no window system gives: no side below nothing, and none
+        // so large that the sums overflow.
+        {{2147483647, 2147483647}, {-2147483647, -1, -5, -2147483647}, {2147483520, 1193046400}, {2147483200, 1610612400}},
+        {{1920, 1080}, {2147483647, 2147483647, 2147483647, 2147483647}, {720, 400}, {720, 540}},
+        {{1920, 1080}, {-100, -100, -100, -100}, {1920, 1067}, {1440, 1080}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Shown(c.usable));
@@ -166,7 +171,11 @@ TEST(ScalingRule, NearestAtWholeNumbersSharpAboveAreaBelow) {
         {{719, 400}, Filter::Area, {}},
         {{640, 480}, Filter::Area, {}},
         {{720, 399}, Filter::Area, {}},
-        {{0, 0}, Filter::Area, {}},
+        {{0, 0}, Filter::None, {}},
+        {{-720, 400}, Filter::None, {}},
+        {{32767, 400}, Filter::Sharp, {33120, 400}},
+        {{32768, 400}, Filter::None, {}},  // beyond any display
+        {{2147483647, 2147483647}, Filter::None, {}},
     };
     for (const Case& c : cases) EXPECT_EQ(vga::ScalingTo(c.target), (vga::Scaling{c.filter, c.whole})) << Shown(c.target);
 }

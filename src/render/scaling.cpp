@@ -158,7 +158,12 @@ Size SmallestSize(Aspect aspect) { return aspect == Aspect::PixelExact ? Size{kW
 Size FirstWindowSize(int usableW, int usableH, Frame frame, Aspect aspect) {
     const Size smallest = SmallestSize(aspect);
     if (usableW <= 0 || usableH <= 0) return {smallest.w * 2, smallest.h * 2};
-    const Size s = PictureSize(usableW - frame.left - frame.right, usableH - frame.top - frame.bottom, aspect);
+    // What the frame leaves, in a wider type: the sides may add up to more
+    // than an int holds.
+    const auto left = [](int usable, int a, int b) {
+        return static_cast<int>(std::max<std::int64_t>(0, std::int64_t{usable} - std::max(a, 0) - std::max(b, 0)));
+    };
+    const Size s = PictureSize(left(usableW, frame.left, frame.right), left(usableH, frame.top, frame.bottom), aspect);
     return s.w < smallest.w || s.h < smallest.h ? smallest : s;
 }
 
@@ -172,13 +177,15 @@ Size DevicePixels(double cssW, double cssH, double ratio) {
 }
 
 Scaling ScalingTo(Size target) {
+    if (target.w <= 0 || target.h <= 0 || target.w > kLargestSide || target.h > kLargestSide) return {Filter::None, {}};
     if (target.w < kWidth || target.h < kHeight) return {Filter::Area, {}};
     const Size whole{kWidth * ((target.w + kWidth - 1) / kWidth), kHeight * ((target.h + kHeight - 1) / kHeight)};
     return {whole == target ? Filter::Nearest : Filter::Sharp, whole};
 }
 
 std::vector<std::uint32_t> AreaScaled(std::span<const std::uint32_t> from, Size fromSize, Size to) {
-    if (fromSize.w <= 0 || fromSize.h <= 0 || to.w <= 0 || to.h <= 0) return {};
+    const auto drawn = [](Size s) { return s.w > 0 && s.h > 0 && s.w <= kLargestSide && s.h <= kLargestSide; };
+    if (!drawn(fromSize) || !drawn(to)) return {};
     if (from.size() < Index(0, fromSize.h, fromSize.w)) return {};
     std::vector<std::uint32_t> out(Index(0, to.h, to.w));
     AreaPart(from, fromSize, to, {0, 0, to.w, to.h}, out.data(), static_cast<std::size_t>(to.w));
@@ -186,9 +193,9 @@ std::vector<std::uint32_t> AreaScaled(std::span<const std::uint32_t> from, Size 
 }
 
 Scaler::Scaler(Size to) {
-    if (to.w <= 0 || to.h <= 0) return;
-    to_ = to;
     filter_ = ScalingTo(to).filter;
+    if (filter_ == Filter::None) return;
+    to_ = to;
     if (filter_ == Filter::Area) return;
     columns_ = SharpTaps<Tap>(kWidth, to.w);
     rows_ = SharpTaps<Tap>(kHeight, to.h);
