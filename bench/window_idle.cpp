@@ -13,13 +13,17 @@
 //   game and the X server together in the search, and in the answer box,
 //   where the cursor blinks (8.75 changes a second, one cell each): the cost
 //   of one change. Beside them a full-screen program that wakes as often,
-//   or changes as much of its picture as often, and the terminal's search.
+//   or changes as much of its picture as often, and the terminal's search;
+// - how soon the game ends when its end comes together with the loss of
+//   the display or the window manager, or the window is destroyed.
 // The window's keys come from xdotool.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -331,12 +335,84 @@ bool FullScreen(const std::string& binary, int w, int h) {
     return true;
 }
 
+// How long the game takes to end from the moment its end comes, whatever
+// comes with it, each time on a desktop of its own: the status and the
+// milliseconds from the cause to the process's end, five times each.
+bool Endings(const std::string& binary) {
+    struct Case {
+        const char* name;
+        bool managed;
+        void (*cause)(Desktop&, pid_t);
+        int status;
+    };
+    const Case cases[] = {
+        {"SIGTERM and the X server killed at once", false,
+         [](Desktop& d, pid_t game) {
+             kill(game, SIGTERM);
+             d.EndServer(SIGKILL);
+         },
+         143},
+        {"SIGTERM and the window manager killed at once", true,
+         [](Desktop& d, pid_t game) {
+             kill(game, SIGTERM);
+             d.KillManager();
+         },
+         143},
+        {"the X server killed", false, [](Desktop& d, pid_t) { d.EndServer(SIGKILL); }, 129},
+        {"the window destroyed (as xdotool windowclose does it)", true,
+         [](Desktop&, pid_t game) {
+             Display* display = XOpenDisplay(nullptr);
+             if (display == nullptr) return;
+             XDestroyWindow(display, FindWindow(display, game));
+             XCloseDisplay(display);
+         },
+         129},
+    };
+    std::printf("endings, the game in a window on 1024x768:\n");
+    for (const Case& c : cases) {
+        std::vector<double> ms;
+        bool right = true;
+        for (int run = 0; run < 5; ++run) {
+            Desktop desktop(1024, 768, c.managed);
+            if (!Open(desktop, "1024x768")) return false;
+            Display* display = XOpenDisplay(nullptr);
+            if (display == nullptr) return false;
+            Program game(binary, {"--window", "--mute"});
+            const bool came = FirstPicture(display, game) >= 0;
+            XCloseDisplay(display);
+            if (!came) return false;
+            const std::int64_t t0 = NowNs();
+            c.cause(desktop, game.pid);
+            // Within 10 s, or it is taken for a hang.
+            const int process = static_cast<int>(syscall(SYS_pidfd_open, game.pid, 0));
+            pollfd p{process, POLLIN, 0};
+            const bool ended = process >= 0 && poll(&p, 1, 10'000) == 1;
+            if (process >= 0) close(process);
+            ms.push_back(static_cast<double>(NowNs() - t0) / 1e6);
+            if (!ended) {
+                right = false;
+                continue;  // the Program ends it
+            }
+            int status = 0;
+            waitpid(game.pid, &status, 0);
+            game.pid = -1;
+            right = right && WIFEXITED(status) && WEXITSTATUS(status) == c.status;
+        }
+        std::string list;
+        for (const double x : ms) list += (list.empty() ? "" : " ") + std::to_string(static_cast<int>(x + 0.5));
+        std::printf("  %s: status %d %s; ms %s; slowest %.1f\n", c.name, c.status, right ? "every time" : "NOT every time",
+                    list.c_str(), Percentile(ms, 1.0));
+    }
+    return true;
+}
+
 // A window may be gone between finding it and looking at it.
 int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
 
 }  // namespace
 
 int main() {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each figure as it comes
     for (const char* tool : {"Xvfb", "openbox", "xdotool"}) {
         if (!lj::test::OnPath(tool)) {
             std::printf("bench_window_idle needs %s (scripts/ensure-deps test installs it)\n", tool);
@@ -349,7 +425,7 @@ int main() {
     for (const auto& [w, h] : {std::pair{1366, 768}, {1920, 1080}, {3840, 2160}}) {
         if (!FullScreen(binary, w, h)) return 1;
     }
-    return 0;
+    return Endings(binary) ? 0 : 1;
 }
 #else
 int main() {

@@ -148,6 +148,13 @@ TEST(ScalingRule, TheWindowsFirstSize) {
         EXPECT_EQ(Shown(vga::FirstWindowSize(c.usable.w, c.usable.h, c.frame, Aspect::PixelExact)), Shown(c.exact));
         EXPECT_EQ(Shown(vga::FirstWindowSize(c.usable.w, c.usable.h, c.frame, Aspect::FourThirds)), Shown(c.fourThirds));
     }
+    // In the middle of the usable part with its frame; on a desktop too
+    // small, standing out on both sides; never beyond an int.
+    EXPECT_EQ(vga::FirstWindowPlace({0, 27, 1920, 1053}, {1, 1, 20, 5}, Aspect::PixelExact), (vga::Box{34, 47, 1851, 1028}));
+    EXPECT_EQ(vga::FirstWindowPlace({100, 0, 640, 480}, {}, Aspect::PixelExact), (vga::Box{60, 40, 720, 400}));
+    EXPECT_EQ(vga::FirstWindowPlace({2147483647, 2147483647, 2147483647, 2147483647}, {2147483647, 0, 0, 2147483647},
+                                    Aspect::PixelExact),
+              (vga::Box{2147483647, 2147483447, 720, 400}));
     EXPECT_EQ(Shown(vga::SmallestSize(Aspect::PixelExact)), "720x400");
     EXPECT_EQ(Shown(vga::SmallestSize(Aspect::FourThirds)), "720x540");
 }

@@ -56,6 +56,10 @@ struct Frame {
 // smallest (a desktop too small for 1x gets a window larger than it);
 // twice the smallest when the desktop is unknown.
 Size FirstWindowSize(int usableW, int usableH, Frame frame, Aspect aspect);
+// Where the window goes at that size on a desktop whose usable part is
+// `usable`: with its frame in the middle of it (x, y are the window's own,
+// inside the frame).
+Box FirstWindowPlace(Box usable, Frame frame, Aspect aspect);
 
 // The device pixels of an area of `cssW` x `cssH` CSS pixels at `ratio`
 // device pixels each (a browser's devicePixelRatio, zoom included). A

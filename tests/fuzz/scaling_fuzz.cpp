@@ -83,6 +83,8 @@ void FirstSizes(Reader& in, Aspect aspect) {
     const int h = in.Next<int>();
     const lj::vga::Frame frame{in.Next<int>(), in.Next<int>(), in.Next<int>(), in.Next<int>()};
     const Size first = lj::vga::FirstWindowSize(w, h, frame, aspect);
+    const Box placed = lj::vga::FirstWindowPlace({in.Next<int>(), in.Next<int>(), w, h}, frame, aspect);
+    Check(placed.w == first.w && placed.h == first.h);
     const Size smallest = lj::vga::SmallestSize(aspect);
     Check(first.w >= smallest.w && first.h >= smallest.h);
     if (w <= 0 || h <= 0) return;

@@ -297,18 +297,18 @@ void WindowBackend::Impl::FitFirstSize(SDL_Rect usable) {
         return;
     }
     if (frame) {
-        const vga::Size size = vga::FirstWindowSize(usable.w, usable.h, *frame, aspect);
+        const vga::Box place = vga::FirstWindowPlace({usable.x, usable.y, usable.w, usable.h}, *frame, aspect);
         int w = 0;
         int h = 0;
         SDL_GetWindowSize(window.get(), &w, &h);
-        if (size.w != w || size.h != h) {
-            x11->Place(usable.x + (usable.w - frame->left - frame->right - size.w) / 2,
-                       usable.y + (usable.h - frame->top - frame->bottom - size.h) / 2, size.w, size.h);
-            AwaitWindow([this, size] {
+        if (place.w != w || place.h != h) {
+            // Placed by its frame's corner, as window managers take it.
+            x11->Place(place.x - std::max(frame->left, 0), place.y - std::max(frame->top, 0), place.w, place.h);
+            AwaitWindow([this, place] {
                 int sw = 0;
                 int sh = 0;
                 SDL_GetWindowSize(window.get(), &sw, &sh);
-                return sw == size.w && sh == size.h;
+                return sw == place.w && sh == place.h;
             });
         }
     }
@@ -323,10 +323,9 @@ void WindowBackend::Impl::FitToBorders(SDL_Rect usable) {
     vga::Frame frame;
     if (usable.w > 0 && SDL_GetWindowBordersSize(window.get(), &frame.top, &frame.left, &frame.bottom, &frame.right) == 0 &&
         (frame.top > 0 || frame.left > 0 || frame.bottom > 0 || frame.right > 0)) {
-        const vga::Size size = vga::FirstWindowSize(usable.w, usable.h, frame, aspect);
-        SDL_SetWindowSize(window.get(), size.w, size.h);
-        SDL_SetWindowPosition(window.get(), usable.x + frame.left + (usable.w - frame.left - frame.right - size.w) / 2,
-                              usable.y + frame.top + (usable.h - frame.top - frame.bottom - size.h) / 2);
+        const vga::Box place = vga::FirstWindowPlace({usable.x, usable.y, usable.w, usable.h}, frame, aspect);
+        SDL_SetWindowSize(window.get(), place.w, place.h);
+        SDL_SetWindowPosition(window.get(), place.x, place.y);
     }
     Draw(startNs);
 }
