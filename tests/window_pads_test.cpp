@@ -370,6 +370,21 @@ public:
         e.key.keysym.sym = sym;
         SDL_PushEvent(&e);
     }
+    // Closes the window, which ends the program.
+    static void Close() {
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+    }
+    // The program through the steps, which must all be taken.
+    void Play(Console& con, GameState& gs) {
+        try {
+            EXPECT_EQ(RunProgram(con, gs), 0);
+        } catch (const ProgramEnd& e) {
+            ADD_FAILURE() << e.what() << ": " << steps.size() << " left\n" << DumpText(shown);
+        }
+        EXPECT_TRUE(steps.empty()) << steps.size() << " steps not taken";
+    }
 
     std::vector<Step> steps;
     std::function<void()> held;
@@ -418,17 +433,10 @@ TEST_F(WindowPadsTest, ThreePlayersPlayARoundWithPadsTypingOnlyTheWord) {
         {[&gs](const ScreenImage&) { return gs.Score[3] > 0; },  // the round is scored
          [&] {
              second.Set(SDL_CONTROLLER_BUTTON_A, false);
-             SDL_Event quit{};
-             quit.type = SDL_QUIT;
-             SDL_PushEvent(&quit);
+             Table::Close();
          }},
     };
-    try {
-        EXPECT_EQ(RunProgram(con, gs), 0);
-    } catch (const ProgramEnd& e) {
-        FAIL() << e.what() << ": " << table.steps.size() << " left\n" << DumpText(table.shown);
-    }
-    EXPECT_TRUE(table.steps.empty()) << table.steps.size() << " steps not taken";
+    table.Play(con, gs);
     ASSERT_TRUE(table.answering.has_value());
     EXPECT_EQ(test::RowText(*table.answering, 19, 26, 8), "Speler 3");
     EXPECT_EQ(table.clicksBeforeTheBuzz, 1u) << "the fourth pad's click";
@@ -493,17 +501,8 @@ TEST_F(WindowPadsTest, PlayerOnesPadPressedWhileHeTypesChangesNothing) {
                                    table.Tap(pad, presses[typed % std::size(presses)]);
                                }});
     }
-    table.steps.push_back({[&gs](const ScreenImage&) { return gs.Score[1] > 0; },
-                           [] {
-                               SDL_Event quit{};
-                               quit.type = SDL_QUIT;
-                               SDL_PushEvent(&quit);
-                           }});
-    try {
-        EXPECT_EQ(RunProgram(con, gs), 0);
-    } catch (const ProgramEnd& e) {
-        FAIL() << e.what() << ": " << table.steps.size() << " left\n" << DumpText(table.shown);
-    }
+    table.steps.push_back({[&gs](const ScreenImage&) { return gs.Score[1] > 0; }, Table::Close});
+    table.Play(con, gs);
     EXPECT_TRUE(gs.AnswerCorrect);
     EXPECT_GT(gs.Score[1], 0);
     EXPECT_EQ(titleAfterThePress, "LETTERJAGT: Gamepad 1 is Speler 1");
