@@ -171,10 +171,10 @@ Size FirstWindowSize(int usableW, int usableH, Frame frame, Aspect aspect) {
 Box FirstWindowPlace(Box usable, Frame frame, Aspect aspect) {
     const Size s = FirstWindowSize(usable.w, usable.h, frame, aspect);
     // The frame's sides and the rest of the desktop in a wider type, as above.
-    const auto from = [](int start, int usable, int a, int b, int side) {
+    const auto from = [](int start, int length, int a, int b, int side) {
         a = std::max(a, 0);
         b = std::max(b, 0);
-        const std::int64_t at = std::int64_t{start} + a + (std::int64_t{usable} - a - b - side) / 2;
+        const std::int64_t at = std::int64_t{start} + a + (std::int64_t{length} - a - b - side) / 2;
         return static_cast<int>(std::clamp<std::int64_t>(at, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     };
     return {from(usable.x, usable.w, frame.left, frame.right, s.w), from(usable.y, usable.h, frame.top, frame.bottom, s.h), s.w,
