@@ -3,9 +3,11 @@
 // The window on a real X server (Xvfb) with a window manager (openbox) that
 // puts a frame and a title bar around it: the first size fits the desktop
 // with them, and full screen fills the display, a laptop's or a 4K one's,
-// with the title screen's picture as the scaling rule shows it. Without a
-// manager: full screen asked for without waiting on one that never
-// answers, and a display that goes away ending the game as a hang-up.
+// with the title screen's picture as the scaling rule shows it; full
+// screen and back keeps the window's place and size, with a manager and
+// without one. Without a manager: full screen asked for without waiting on
+// one that never answers. The real game in a window ends at once, with the
+// status of its cause, whatever comes with its end.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
