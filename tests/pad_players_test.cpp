@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Copyright (C) 2026 the Letterjagt team
 // Gamepads as players' keys: which pad is which player, what a press gives
-// in the search and in the menus, unplugging, and the buzzer sets whose
-// handsets share one device.
+// in the search, in the menus and while someone types, unplugging, the
+// buzzer sets whose handsets share one device, and the news of a new player.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -66,6 +66,11 @@ Step Menu(int device, PadButton meaning, std::string key, int button = 0) {
     return {Step::Press, device, {}, button, meaning, Awaited::MenuKeys, std::move(key)};
 }
 
+// A press while someone types.
+Step Typing(int device, PadButton meaning, int button = 0) {
+    return {Step::Press, device, {}, button, meaning, Awaited::Text, ""};
+}
+
 void Play(const std::vector<Step>& steps) {
     PadPlayers pads;
     for (std::size_t i = 0; i < steps.size(); ++i) {
@@ -116,6 +121,56 @@ TEST(PadPlayers, OutsideTheSearchPlayerOnesPadIsTheMenusKeys) {
         Buzz(6, "1"),
         Menu(5, Start, ""),
     });
+}
+
+// A pad is a buzzer, not a typewriter: while someone types, no button of
+// any pad gives a key, Start and Back included; the menus' keys come back
+// with the menus.
+TEST(PadPlayers, WhileSomeoneTypesNoPadGivesAnything) {
+    using enum PadButton;
+    Play({
+        Plug(5),
+        Plug(6),
+        Buzz(5, "1"),
+        Buzz(6, "2"),
+        Typing(5, First),
+        Typing(5, Second),
+        Typing(5, Third),
+        Typing(5, Start),
+        Typing(5, Back),
+        Typing(5, Other, 7),
+        Typing(6, First),
+        Menu(5, Start, key::Enter),
+        Buzz(6, "2"),
+    });
+}
+
+// When a pad becomes a player, the news says which pad is which player,
+// once: the pads counted in the order they were connected, each handset of
+// a buzzer set as one.
+TEST(PadPlayers, TheNewsOfAPadBecomingAPlayer) {
+    PadPlayers pads;
+    pads.Connect(7, {4, 5});
+    pads.Connect(8, {});
+    pads.Connect(9, {});
+    EXPECT_EQ(pads.TakeNews(), "");
+    struct Case {
+        int device, button;
+        Awaited awaited;
+        std::string news;
+    };
+    const Case cases[] = {
+        {8, 0, Awaited::MenuKeys, "Gamepad 5 is Speler 1"},
+        {8, 3, Awaited::PlayerKeys, ""},  // a player already
+        {7, 6, Awaited::PlayerKeys, "Gamepad 2 is Speler 2"},
+        {9, 1, Awaited::Text, "Gamepad 6 is Speler 3"},  // it gives no key, but takes the player
+        {7, 17, Awaited::PlayerKeys, ""},                // no player left
+    };
+    for (const Case& c : cases) {
+        pads.Press(c.device, c.button, PadButton::Other, c.awaited);
+        EXPECT_EQ(pads.TakeNews(), c.news) << c.device << ", button " << c.button;
+        EXPECT_EQ(pads.TakeNews(), "") << "once";
+    }
 }
 
 TEST(PadPlayers, AnUnpluggedPadsPlayerGoesToTheNextNewPadTheOthersKeepTheirs) {

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Copyright (C) 2026 the Letterjagt team
 // The real backends' signal relay in this process: what it leaves of the
-// handlers it found, and the signals that were ignored when it came.
+// handlers it found, the signals that were ignored when it came, and the
+// status of an end that cannot wait.
 #include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -156,6 +159,58 @@ TEST_F(SignalRelayTest, ASignalIgnoredAtTheStartStaysIgnored) {
         EXPECT_EQ(relay.Take(), std::vector<int>{SIGWINCH});
     }
     for (const Case& c : cases) EXPECT_EQ(DispositionOf(c.sig).handler, SIG_IGN) << Name(c.sig);
+}
+
+// An end that cannot wait (the display gone under the window, in the
+// middle of Xlib) ends the process at once with the status of what ended
+// the program: a signal that came, else the end a backend chose first,
+// else its own; with the message that goes with it, as main() writes one.
+TEST_F(SignalRelayTest, AnEndThatCannotWaitKeepsTheStatusOfItsCause) {
+    struct Case {
+        const char* name;
+        void (*before)();
+        int status;
+        std::string said;
+    };
+    const Case cases[] = {
+        {"nothing before", [] {}, 129, "letterjagt: the connection to the display was lost\n"},
+        {"SIGTERM", [] { raise(SIGTERM); }, 143, ""},
+        {"the window closed", [] { SignalRelay::ChooseEnd(0, ""); }, 0, ""},
+        {"the window destroyed, then closed",
+         [] {
+             SignalRelay::ChooseEnd(129, "the game's window was destroyed");
+             SignalRelay::ChooseEnd(0, "");
+         },
+         129, "letterjagt: the game's window was destroyed\n"},
+        {"the window closed, then SIGHUP",
+         [] {
+             SignalRelay::ChooseEnd(0, "");
+             raise(SIGHUP);
+         },
+         129, ""},
+    };
+    for (const Case& c : cases) {
+        int said[2];
+        ASSERT_EQ(pipe(said), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            dup2(said[1], STDERR_FILENO);
+            const SignalRelay relay;
+            c.before();
+            SignalRelay::EndNow(129, "the connection to the display was lost");
+        }
+        close(said[1]);
+        std::string text;
+        char buffer[256];
+        for (ssize_t n; (n = read(said[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+        close(said[0]);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << c.name;
+        EXPECT_EQ(WEXITSTATUS(status), c.status) << c.name;
+        EXPECT_EQ(text, c.said) << c.name;
+    }
 }
 
 }  // namespace

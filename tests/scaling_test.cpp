@@ -5,8 +5,10 @@
 // how each size is reached, and the area filter below 1x.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <random>
 #include <vector>
 
 #include "render/scaling.h"
@@ -157,12 +159,24 @@ TEST(ScalingRule, TheWindowsFirstSize) {
         {{800, 560}, {4, 4, 30, 4}, {792, 440}, {720, 540}},  // no room for 1x at 4:3: 1x
         {{640, 480}, {}, {720, 400}, {720, 540}},
         {{0, 0}, {}, {1440, 800}, {1440, 1080}},  // nothing known
+        // Frames no window system gives: no side below nothing, and none
+        // so large that the sums overflow.
+        {{2147483647, 2147483647}, {-2147483647, -1, -5, -2147483647}, {2147483520, 1193046400}, {2147483200, 1610612400}},
+        {{1920, 1080}, {2147483647, 2147483647, 2147483647, 2147483647}, {720, 400}, {720, 540}},
+        {{1920, 1080}, {-100, -100, -100, -100}, {1920, 1067}, {1440, 1080}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Shown(c.usable));
         EXPECT_EQ(Shown(vga::FirstWindowSize(c.usable.w, c.usable.h, c.frame, Aspect::PixelExact)), Shown(c.exact));
         EXPECT_EQ(Shown(vga::FirstWindowSize(c.usable.w, c.usable.h, c.frame, Aspect::FourThirds)), Shown(c.fourThirds));
     }
+    // In the middle of the usable part with its frame; on a desktop too
+    // small, standing out on both sides; never beyond an int.
+    EXPECT_EQ(vga::FirstWindowPlace({0, 27, 1920, 1053}, {1, 1, 20, 5}, Aspect::PixelExact), (vga::Box{34, 47, 1851, 1028}));
+    EXPECT_EQ(vga::FirstWindowPlace({100, 0, 640, 480}, {}, Aspect::PixelExact), (vga::Box{60, 40, 720, 400}));
+    EXPECT_EQ(vga::FirstWindowPlace({2147483647, 2147483647, 2147483647, 2147483647}, {2147483647, 0, 0, 2147483647},
+                                    Aspect::PixelExact),
+              (vga::Box{2147483647, 2147483447, 720, 400}));
     EXPECT_EQ(Shown(vga::SmallestSize(Aspect::PixelExact)), "720x400");
     EXPECT_EQ(Shown(vga::SmallestSize(Aspect::FourThirds)), "720x540");
 }
@@ -186,7 +200,11 @@ TEST(ScalingRule, NearestAtWholeNumbersSharpAboveAreaBelow) {
         {{719, 400}, Filter::Area, {}},
         {{640, 480}, Filter::Area, {}},
         {{720, 399}, Filter::Area, {}},
-        {{0, 0}, Filter::Area, {}},
+        {{0, 0}, Filter::None, {}},
+        {{-720, 400}, Filter::None, {}},
+        {{32767, 400}, Filter::Sharp, {33120, 400}},
+        {{32768, 400}, Filter::None, {}},  // beyond any display
+        {{2147483647, 2147483647}, Filter::None, {}},
     };
     for (const Case& c : cases) EXPECT_EQ(vga::ScalingTo(c.target), (vga::Scaling{c.filter, c.whole})) << Shown(c.target);
 }
@@ -226,6 +244,129 @@ TEST(AreaScaled, WholeFactorsAverageExactlyAndBadSizesGiveNothing) {
     }
     EXPECT_TRUE(vga::AreaScaled(from, {4, 3}, {2, 1}).empty());
     EXPECT_TRUE(vga::AreaScaled(from, {4, 2}, {0, 1}).empty());
+}
+
+// A picture with what a filter can get wrong: single pixels, edges both
+// ways and every channel at its own level.
+std::vector<std::uint32_t> Speckled(std::uint32_t seed) {
+    std::mt19937 random(seed);
+    std::vector<std::uint32_t> picture(vga::kPixels);
+    for (std::uint32_t& p : picture) p = random() % 3 == 0 ? static_cast<std::uint32_t>(random()) : 0xFF000000u;
+    return picture;
+}
+
+std::vector<std::uint32_t> DrawnWhole(const vga::Scaler& scaler, const std::vector<std::uint32_t>& picture) {
+    const Size to = scaler.To();
+    std::vector<std::uint32_t> out(static_cast<std::size_t>(to.w) * static_cast<std::size_t>(to.h));
+    scaler.Draw(picture, {0, 0, to.w, to.h}, out.data(), static_cast<std::size_t>(to.w));
+    return out;
+}
+
+// A screen that redraws only what changed shows what a whole redraw would:
+// after changes anywhere, each part the change reaches drawn again (in
+// bands, out of order) gives the whole picture pixel for pixel, and no
+// pixel outside those parts changed. At a whole number, between them,
+// below 1x and at 4K.
+TEST(Scaler, PartsDrawnAfterChangesAreTheWholePicture) {
+    for (const Size to :
+         {Size{1440, 800}, Size{1366, 759}, Size{1899, 1055}, Size{1024, 768}, Size{640, 356}, Size{3840, 2133}}) {
+        SCOPED_TRACE(Shown(to));
+        const vga::Scaler scaler(to);
+        ASSERT_EQ(Shown(scaler.To()), Shown(to));
+        std::vector<std::uint32_t> picture = Speckled(1);
+        std::vector<std::uint32_t> screen = DrawnWhole(scaler, picture);
+        std::mt19937 random(2);
+        for (int change = 0; change < 6; ++change) {
+            // A run of cells, or a single pixel at a cell's edge.
+            const vga::Box changed =
+                change % 2 == 0 ? vga::Box{static_cast<int>(random() % 70) * 9, static_cast<int>(random() % 25) * 16,
+                                           9 * (1 + static_cast<int>(random() % 10)), 16}
+                                : vga::Box{static_cast<int>(random() % 80) * 9 + 8, static_cast<int>(random() % 400), 1, 1};
+            for (int y = changed.y; y < changed.y + changed.h; ++y) {
+                for (int x = changed.x; x < std::min(changed.x + changed.w, vga::kWidth); ++x)
+                    picture[static_cast<std::size_t>(y * vga::kWidth + x)] = static_cast<std::uint32_t>(random());
+            }
+            const std::vector<std::uint32_t> before = screen;
+            const vga::Box reached = scaler.Reached(changed);
+            ASSERT_GT(reached.w * reached.h, 0);
+            for (int band = reached.h; band > 0; band -= 7) {
+                const vga::Box part{reached.x, reached.y + std::max(band - 7, 0), reached.w, std::min(band, 7)};
+                scaler.Draw(picture, part,
+                            screen.data() + static_cast<std::size_t>(part.y) * static_cast<std::size_t>(to.w) +
+                                static_cast<std::size_t>(part.x),
+                            static_cast<std::size_t>(to.w));
+            }
+            const std::vector<std::uint32_t> whole = DrawnWhole(scaler, picture);
+            ASSERT_TRUE(screen == whole) << "change " << change;
+            for (int y = 0; y < to.h; ++y) {
+                for (int x = 0; x < to.w; ++x) {
+                    const bool inside =
+                        x >= reached.x && x < reached.x + reached.w && y >= reached.y && y < reached.y + reached.h;
+                    const std::size_t i =
+                        static_cast<std::size_t>(y) * static_cast<std::size_t>(to.w) + static_cast<std::size_t>(x);
+                    if (!inside) {
+                        ASSERT_EQ(before[i], whole[i]) << x << "," << y << " changed outside " << reached.x << "," << reached.y
+                                                       << " " << reached.w << "x" << reached.h;
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(scaler.Reached({0, 0, vga::kWidth, vga::kHeight}), (vga::Box{0, 0, to.w, to.h}));
+        EXPECT_EQ(scaler.Reached({-5, 0, 3, 400}), vga::Box{});
+    }
+}
+
+// The sharp filter in one pass draws what the whole-number enlargement
+// reduced linearly draws, computed here in floating point: within two
+// levels (blends are taken to 1/256 and rounded across, then down), and
+// every pixel inside a block exactly. Whole numbers copy, and below 1x it is the area filter.
+TEST(Scaler, DrawsTheRulesFilterAtEachSize) {
+    const std::vector<std::uint32_t> picture = Speckled(3);
+    const auto channel = [](std::uint32_t p, int k) { return static_cast<double>((p >> (8 * k)) & 0xFF); };
+    for (const Size to : {Size{1366, 759}, Size{721, 401}, Size{1407, 1055}, Size{3840, 2133}}) {
+        SCOPED_TRACE(Shown(to));
+        const vga::Scaling scaling = vga::ScalingTo(to);
+        ASSERT_EQ(scaling.filter, Filter::Sharp);
+        const std::vector<std::uint32_t> shown = DrawnWhole(vga::Scaler(to), picture);
+        // Along one axis: the two enlarged pixels either side of screen
+        // pixel i's centre, as picture pixels, and the second's weight.
+        struct Pair {
+            int a, b;
+            double f;
+        };
+        const auto pair = [](int i, int from, int to_, int whole) {
+            const double u = (i + 0.5) * whole / to_ - 0.5;
+            const int j = static_cast<int>(std::floor(u));
+            const int k = whole / from;
+            return Pair{j / k, std::min(j + 1, whole - 1) / k, u - j};
+        };
+        for (int y = 0; y < to.h; y += 3) {
+            const Pair py = pair(y, vga::kHeight, to.h, scaling.whole.h);
+            for (int x = 0; x < to.w; x += 2) {
+                const Pair px = pair(x, vga::kWidth, to.w, scaling.whole.w);
+                const auto at = [&picture](int cx, int cy) { return picture[static_cast<std::size_t>(cy * vga::kWidth + cx)]; };
+                const std::uint32_t got =
+                    shown[static_cast<std::size_t>(y) * static_cast<std::size_t>(to.w) + static_cast<std::size_t>(x)];
+                if (px.a == px.b && py.a == py.b) {
+                    ASSERT_EQ(got, at(px.a, py.a)) << x << "," << y;
+                    continue;
+                }
+                for (int k = 0; k < 4; ++k) {
+                    const double upper = channel(at(px.a, py.a), k) * (1 - px.f) + channel(at(px.b, py.a), k) * px.f;
+                    const double lower = channel(at(px.a, py.b), k) * (1 - px.f) + channel(at(px.b, py.b), k) * px.f;
+                    ASSERT_NEAR(channel(got, k), upper * (1 - py.f) + lower * py.f, 2.0) << x << "," << y << " channel " << k;
+                }
+            }
+        }
+    }
+    const std::vector<std::uint32_t> doubled = DrawnWhole(vga::Scaler({1440, 800}), picture);
+    for (int y = 0; y < 800; y += 5) {
+        for (int x = 0; x < 1440; x += 3)
+            ASSERT_EQ(doubled[static_cast<std::size_t>(y * 1440 + x)],
+                      picture[static_cast<std::size_t>(y / 2 * vga::kWidth + x / 2)]);
+    }
+    EXPECT_EQ(DrawnWhole(vga::Scaler({640, 356}), picture), vga::AreaScaled(picture, {vga::kWidth, vga::kHeight}, {640, 356}));
+    EXPECT_EQ(Shown(vga::Scaler({0, 400}).To()), "0x0");
 }
 
 }  // namespace

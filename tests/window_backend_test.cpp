@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -19,6 +20,7 @@
 #include <tuple>
 #include <vector>
 
+#include "backends/headless/headless.h"
 #include "backends/realtime/realtime_clock.h"
 #include "backends/window/window.h"
 #include "console/console.h"
@@ -28,6 +30,7 @@
 #include "render/font.h"
 #include "render/scaling.h"
 #include "render/vga.h"
+#include "screens_shown.h"
 #include "state/game_state.h"
 #include "support.h"
 
@@ -140,6 +143,81 @@ TEST_F(WindowTest, ShowsTheRenderersPictureAtTheRulesSizeCentred) {
         EXPECT_EQ(f.blended == 0, c.whole) << c.w << "x" << c.h << ": " << f.blended << " blended";
     }
     EXPECT_FALSE(backend_->Monochrome());
+}
+
+// The screens of a round as the game shows them: the search with its
+// clock, both hint letters blinking, then the answer box with its cursor
+// and a few letters typed, until the time is up and the word is shown.
+std::vector<ScreenImage> ScreensOfARound() {
+    HeadlessBackend game;
+    game.When(test::kMainMenu, "1").When(test::kCountMenu, "1").When(test::kLevelMenu, "1");
+    game.When(test::kSearching, "1", SecondsToTicks(60)).When(test::kAnswerBox, "ab", 10).When(test::kAnswerBox, "c", 30);
+    class Recorder final : public ForwardingBackend {
+    public:
+        using ForwardingBackend::ForwardingBackend;
+        void Present(const ScreenImage& s) override {
+            answered = answered || (!shown.empty() && test::kAnswerBox(shown.back()) && !test::kAnswerBox(s));
+            if (!answered && (test::kSearching(s) || test::kAnswerBox(s))) shown.push_back(s);
+            ForwardingBackend::Present(s);
+        }
+        std::vector<ScreenImage> shown;
+        bool answered = false;
+    } recorder(game);
+    Console console(recorder);
+    GameState state;
+    try {
+        RunProgram(console, state);
+    } catch (const ScriptExhausted&) {
+        // the game waits for more rounds
+    }
+    return recorder.shown;
+}
+
+// The window keeps what it showed and draws only the cells that changed
+// (and what of the picture around them the filter reaches): after every
+// change of a round, and every blink of the hint and the cursor, it shows
+// exactly what the whole picture drawn anew shows. At a whole number and
+// between whole numbers.
+TEST_F(WindowTest, WhatChangedDrawnAloneIsTheWholePictureDrawnAnew) {
+    const std::vector<ScreenImage> screens = ScreensOfARound();
+    ASSERT_GT(screens.size(), 20u);
+    ASSERT_TRUE(std::any_of(screens.begin(), screens.end(), [](const ScreenImage& s) { return AnyBlinks(s, BlinkBit::Blinks); }));
+    ASSERT_TRUE(std::any_of(screens.begin(), screens.end(), [](const ScreenImage& s) { return s.cursorVisible; }));
+    for (const auto& [w, h] : {std::pair{1440, 800}, std::pair{1366, 768}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        Resize(w, h);
+        const Box box = backend_->PictureBox();
+        const vga::Scaler scaler({box.w, box.h});
+        std::int64_t frame = 0;
+        int compared = 0;
+        for (std::size_t i = 0; i < screens.size(); ++i) {
+            const ScreenImage& screen = screens[i];
+            backend_->Present(screen);
+            // Every screen of the answer box, every fourth of the search;
+            // each through a blink of the cursor and of the hint.
+            if (!test::kAnswerBox(screen) && i % 4 != 0) continue;
+            for (int step = 0; step < 3; ++step, frame += 8) {
+                now_ = startNs_ + realtime::StartOfFrame(frame);
+                Settle();
+                const vga::Phase phase =
+                    realtime::ShownPhase(startNs_, now_, AnyBlinks(screen, BlinkBit::Blinks), screen.cursorVisible);
+                const vga::Picture picture = vga::Render(screen, test::DebianFont(), phase);
+                vga::Picture whole(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0xFF000000);
+                scaler.Draw(
+                    picture, {0, 0, box.w, box.h},
+                    &whole[static_cast<std::size_t>(box.y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(box.x)],
+                    static_cast<std::size_t>(w));
+                int sw = 0;
+                int sh = 0;
+                vga::Picture shown = backend_->Shown(sw, sh);
+                ASSERT_EQ(sw * sh, w * h);
+                for (std::uint32_t& p : shown) p |= 0xFF000000;
+                ASSERT_TRUE(shown == whole) << "screen " << i << ", frame " << frame;
+                ++compared;
+            }
+        }
+        EXPECT_GT(compared, 30);
+    }
 }
 
 // At 4:3 the rows are 1.35 times as tall as the columns are wide: never a

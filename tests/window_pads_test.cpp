@@ -10,8 +10,13 @@
 
 #include <SDL.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -241,66 +246,155 @@ TEST_F(WindowPadsTest, AWaitLooksAtThePadsOnlyWhileOneIsConnected) {
     EXPECT_EQ(after.size(), fds.size()) << "no descriptor is left behind";
 }
 
+// A folder of its own standing in for /dev/input, and pipes standing in
+// for the pads' device nodes.
+class PadWakeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char name[] = "/tmp/lj_pad_wake_XXXXXX";
+        ASSERT_NE(mkdtemp(name), nullptr);
+        devices_ = name;
+    }
+    void TearDown() override { std::filesystem::remove_all(devices_); }
+
+    // What a wait at `now` watches for the pads, polled without waiting;
+    // true when it would have woken.
+    static bool Wakes(win::PadWake& wake, std::int64_t now) {
+        std::vector<pollfd> fds;
+        wake.Watch(fds, now);
+        const bool woken = poll(fds.data(), fds.size(), 0) > 0;
+        if (woken) wake.Reported(fds, now);
+        return woken;
+    }
+
+    std::string devices_;
+};
+
+// A pad that reports every millisecond (many do over hidraw, moved or not)
+// wakes the window once a frame, not at every report, and what it said is
+// taken in each time.
+TEST_F(PadWakeTest, ANoisyPadWakesTheWindowOnceAFrame) {
+    win::PadWake wake(devices_);
+    int pad[2];
+    ASSERT_EQ(pipe2(pad, O_NONBLOCK | O_CLOEXEC), 0);
+    wake.Add(7, pad[0]);
+    const std::int64_t start = realtime::StartOfFrame(700);
+    int wakes = 0;
+    for (std::int64_t ms = 0; ms < 1000; ++ms) {
+        const std::int64_t now = start + ms * kMs;
+        ASSERT_EQ(write(pad[1], "report", 6), 6);
+        if (!Wakes(wake, now)) continue;
+        ++wakes;
+        EXPECT_EQ(wake.NextLook(now), realtime::StartOfFrame(realtime::FramesIn(now) + 1)) << "rests till the next frame";
+        char left = 0;
+        EXPECT_EQ(read(pad[0], &left, 1), -1) << "all taken in";
+    }
+    EXPECT_GE(wakes, 69);
+    EXPECT_LE(wakes, 71) << "70 frames a second";
+    EXPECT_FALSE(wake.Looking(start + 1000 * kMs));
+    close(pad[1]);
+}
+
+// A device plugged in shows in the folder first: from then on SDL is
+// asked about the pads every frame for a while (udev sets the device up a
+// moment later), so the new pad is seen at once; without a change, and
+// once the while is over, nothing is asked.
+TEST_F(PadWakeTest, APlugInIsLookedForAtOnce) {
+    win::PadWake wake(devices_);
+    const std::int64_t now = realtime::StartOfFrame(1400) + 2 * kMs;
+    EXPECT_FALSE(Wakes(wake, now));
+    EXPECT_FALSE(wake.Looking(now));
+    EXPECT_EQ(wake.NextLook(now), realtime::kNeverNs);
+    std::ofstream(devices_ + "/event7").put('\n');
+    EXPECT_TRUE(Wakes(wake, now));
+    for (const std::int64_t later : {now, now + 1000 * kMs, now + 3000 * kMs}) {
+        EXPECT_TRUE(wake.Looking(later));
+        EXPECT_EQ(wake.NextLook(later), realtime::StartOfFrame(realtime::FramesIn(later) + 1));
+    }
+    EXPECT_FALSE(Wakes(wake, now + kMs)) << "the change is taken in";
+    EXPECT_FALSE(wake.Looking(now + 4000 * kMs));
+}
+
 // Three players, each with a pad, play a round in the window: the first
 // pad chooses in the menus, the others take players 2 and 3 by a press, a
 // fourth pad clicks, the first to buzz answers and types the word, and the
 // window is closed. The keyboard only types the word and its Enter.
-TEST_F(WindowPadsTest, ThreePlayersPlayARoundWithPadsTypingOnlyTheWord) {
-    struct Step {
-        HeadlessBackend::ScreenTest when;
-        std::function<void()> act;
-    };
-    class Table final : public ForwardingBackend {
-    public:
-        using ForwardingBackend::ForwardingBackend;
-        void Present(const ScreenImage& s) override {
-            shown = s;
-            ForwardingBackend::Present(s);
-        }
-        void ToneScheduled(const ToneEvent& t) override { tones.push_back(t); }
-        void WaitUntil(SubTicks deadline) override {
-            // A button pressed at the wait before is let go; the next step
-            // is taken once the screen shows what it waits for. A menu waits
-            // for a key only, and a pad's press may give none: the window
-            // waits a tick at most, and the console simply asks again.
-            if (held) held();
+// The whole program in the window, played step by step: each step is
+// taken once the screen shows what it waits for.
+struct Step {
+    HeadlessBackend::ScreenTest when;
+    std::function<void()> act;
+};
+class Table final : public ForwardingBackend {
+public:
+    using ForwardingBackend::ForwardingBackend;
+    void Present(const ScreenImage& s) override {
+        shown = s;
+        ForwardingBackend::Present(s);
+    }
+    void ToneScheduled(const ToneEvent& t) override { tones.push_back(t); }
+    void WaitUntil(SubTicks deadline) override {
+        // A button pressed at the wait before is let go; the next step
+        // is taken once the screen shows what it waits for. A menu waits
+        // for a key only, and a pad's press may give none: the window
+        // waits a tick at most, and the console simply asks again.
+        // A step that never comes fails the test rather than hanging it.
+        if (Now() > StartOfTick(SecondsToTicks(600))) throw ProgramEnd(99, "steps not taken");
+        if (held) {
+            // Let go before the next step: SDL must see it up before
+            // the same button can be pressed again.
+            held();
             held = nullptr;
-            // A step that never comes fails the test rather than hanging it.
-            if (Now() > StartOfTick(SecondsToTicks(600))) throw ProgramEnd(99, "steps not taken");
-            if (!steps.empty() && steps.front().when(shown)) {
-                steps.front().act();
-                steps.erase(steps.begin());
-            }
-            ForwardingBackend::WaitUntil(std::min(deadline, Now() + kSubTicksPerTick));
+        } else if (!steps.empty() && steps.front().when(shown)) {
+            steps.front().act();
+            steps.erase(steps.begin());
         }
-        void Tap(VirtualPad& pad, int button) {
-            pad.Set(button, true);
-            held = [&pad, button] { pad.Set(button, false); };
-        }
-        void Type(const std::string& text) {
-            for (const char c : text) {
-                SDL_Event e{};
-                e.type = SDL_TEXTINPUT;
-                e.text.text[0] = c;
-                SDL_PushEvent(&e);
-            }
-        }
-        void Press(SDL_Keycode sym) {
+        ForwardingBackend::WaitUntil(std::min(deadline, Now() + kSubTicksPerTick));
+    }
+    void Tap(VirtualPad& pad, int button) {
+        pad.Set(button, true);
+        held = [&pad, button] { pad.Set(button, false); };
+    }
+    void Type(const std::string& text) {
+        for (const char c : text) {
             SDL_Event e{};
-            e.type = SDL_KEYDOWN;
-            e.key.state = SDL_PRESSED;
-            e.key.keysym.sym = sym;
+            e.type = SDL_TEXTINPUT;
+            e.text.text[0] = c;
             SDL_PushEvent(&e);
         }
+    }
+    void Press(SDL_Keycode sym) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.state = SDL_PRESSED;
+        e.key.keysym.sym = sym;
+        SDL_PushEvent(&e);
+    }
+    // Closes the window, which ends the program.
+    static void Close() {
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+    }
+    // The program through the steps, which must all be taken.
+    void Play(Console& con, GameState& gs) {
+        try {
+            EXPECT_EQ(RunProgram(con, gs), 0);
+        } catch (const ProgramEnd& e) {
+            ADD_FAILURE() << e.what() << ": " << steps.size() << " left\n" << DumpText(shown);
+        }
+        EXPECT_TRUE(steps.empty()) << steps.size() << " steps not taken";
+    }
 
-        std::vector<Step> steps;
-        std::function<void()> held;
-        ScreenImage shown;
-        std::vector<ToneEvent> tones;
-        std::optional<ScreenImage> answering;
-        std::size_t clicksBeforeTheBuzz = 0;
-    };
+    std::vector<Step> steps;
+    std::function<void()> held;
+    ScreenImage shown;
+    std::vector<ToneEvent> tones;
+    std::optional<ScreenImage> answering;
+    std::size_t clicksBeforeTheBuzz = 0;
+};
 
+TEST_F(WindowPadsTest, ThreePlayersPlayARoundWithPadsTypingOnlyTheWord) {
     step_ = 20 * kMs;
     VirtualPad first = Plug(VirtualPad());
     VirtualPad second = Plug(VirtualPad());
@@ -339,17 +433,10 @@ TEST_F(WindowPadsTest, ThreePlayersPlayARoundWithPadsTypingOnlyTheWord) {
         {[&gs](const ScreenImage&) { return gs.Score[3] > 0; },  // the round is scored
          [&] {
              second.Set(SDL_CONTROLLER_BUTTON_A, false);
-             SDL_Event quit{};
-             quit.type = SDL_QUIT;
-             SDL_PushEvent(&quit);
+             Table::Close();
          }},
     };
-    try {
-        EXPECT_EQ(RunProgram(con, gs), 0);
-    } catch (const ProgramEnd& e) {
-        FAIL() << e.what() << ": " << table.steps.size() << " left\n" << DumpText(table.shown);
-    }
-    EXPECT_TRUE(table.steps.empty()) << table.steps.size() << " steps not taken";
+    table.Play(con, gs);
     ASSERT_TRUE(table.answering.has_value());
     EXPECT_EQ(test::RowText(*table.answering, 19, 26, 8), "Speler 3");
     EXPECT_EQ(table.clicksBeforeTheBuzz, 1u) << "the fourth pad's click";
@@ -366,6 +453,60 @@ TEST_F(WindowPadsTest, ThreePlayersPlayARoundWithPadsTypingOnlyTheWord) {
         std::ofstream(path, std::ios::binary)
             .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     }
+}
+
+// A pad is a buzzer, not a typewriter: player 1 plays with his pad, and
+// while he types the word he presses it again and again, Start and Back
+// too. None of it lands in the word, ends it or opens the abort prompt:
+// the word typed wins the round. The window's title said for a moment
+// which pad is which player.
+TEST_F(WindowPadsTest, PlayerOnesPadPressedWhileHeTypesChangesNothing) {
+    step_ = 20 * kMs;
+    VirtualPad pad = Plug(VirtualPad());
+    GameState gs;
+    Table table(*backend_);
+    Console con(table);
+    std::string titleAfterThePress;
+    table.steps = {
+        {test::kMainMenu,
+         [&] {
+             table.Tap(pad, SDL_CONTROLLER_BUTTON_A);  // 1: play, and the pad is player 1
+         }},
+        {test::kCountMenu,
+         [&] {
+             titleAfterThePress = backend_->Title();
+             table.Tap(pad, SDL_CONTROLLER_BUTTON_A);  // 1 player
+         }},
+        {test::kLevelMenu, [&] { table.Tap(pad, SDL_CONTROLLER_BUTTON_A); }},  // level 1
+        {test::kSearching, [&] { table.Tap(pad, SDL_CONTROLLER_BUTTON_A); }},  // buzz
+    };
+    // In the answer box: a letter, then a press of the pad, letter by
+    // letter; the Enter at the end is the keyboard's.
+    const int presses[] = {SDL_CONTROLLER_BUTTON_A,     SDL_CONTROLLER_BUTTON_B,    SDL_CONTROLLER_BUTTON_X,
+                           SDL_CONTROLLER_BUTTON_START, SDL_CONTROLLER_BUTTON_BACK, SDL_CONTROLLER_BUTTON_Y};
+    for (std::size_t typed = 0; typed < 20; ++typed) {
+        table.steps.push_back({[&gs, typed](const ScreenImage& s) {
+                                   // (Steps past the word's end are none.)
+                                   return typed > gs.HiddenWord.size() ||
+                                          (test::kAnswerBox(s) &&
+                                           test::RowText(s, 21, 28, static_cast<int>(typed)) == gs.HiddenWord.substr(0, typed));
+                               },
+                               [&table, &gs, &pad, &presses, typed] {
+                                   if (typed > gs.HiddenWord.size()) return;
+                                   if (typed == gs.HiddenWord.size()) {
+                                       table.Press(SDLK_RETURN);
+                                       return;
+                                   }
+                                   table.Type(test::SmallLetters(gs.HiddenWord.substr(typed, 1)));
+                                   table.Tap(pad, presses[typed % std::size(presses)]);
+                               }});
+    }
+    table.steps.push_back({[&gs](const ScreenImage&) { return gs.Score[1] > 0; }, Table::Close});
+    table.Play(con, gs);
+    EXPECT_TRUE(gs.AnswerCorrect);
+    EXPECT_GT(gs.Score[1], 0);
+    EXPECT_EQ(titleAfterThePress, "LETTERJAGT: Gamepad 1 is Speler 1");
+    EXPECT_EQ(backend_->Title(), "LETTERJAGT") << "the news is gone again";
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ import { awaiting, keysWaiting, offerKeys, pressKey, takeKeys, withdrawKeys } fr
 import './onscreen_keys.js';
 import { notice } from './notice.js';
 import './offline.js';
-import { listenForPads, padIsPlayer, padPresses, takePadChange } from './pads.js';
+import { listenForPads, padNews, padPresses, takePadChange } from './pads.js';
 import './page_layout.js';
 import { draw } from './picture.js';
 import { read } from './reader.js';
@@ -39,7 +39,7 @@ serve({
     takePadChange: source.pads(takePadChange),
     padPresses: source.pads(padPresses, () => []),
     listenForPads: source.pads(listenForPads),
-    padIsPlayer: source.pads(padIsPlayer),
+    padNews: source.pads(padNews),
     audioNow: source.sound(audioNow, () => -1),
     tone: source.sound(tone),
     cutTones: source.sound(cutTones),

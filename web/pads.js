@@ -54,13 +54,12 @@ export function padPresses() {
     return out;
 }
 
-// A pad has become a player (the game decides which pad is whose): the page
-// says so for a moment, at its top, and to a screen reader. `pad` is the
-// pad's index, as its connection gave it.
+// A pad has become a player (the game decides which pad is whose, and
+// words it: "Gamepad 2 is Speler 2"): the page says so for `ms`
+// milliseconds, at its top, and to a screen reader.
 const news = document.getElementById('pad-news');
-const kNewsMs = 4000;
-export function padIsPlayer(pad, player) {
+export function padNews(text, ms) {
     const line = news.appendChild(document.createElement('p'));
-    line.textContent = `Gamepad ${pad + 1} is Speler ${player}`;
-    setTimeout(() => line.remove(), kNewsMs);
+    line.textContent = text;
+    setTimeout(() => line.remove(), ms);
 }

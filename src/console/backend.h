@@ -52,8 +52,8 @@ public:
 
     // From now on the program reads keys for `keys`. A hint only: a keyboard
     // gives the same keys either way, but the buttons of a gamepad stand for
-    // its player's key while the players' keys are awaited, and type nothing
-    // into a field.
+    // its player's key while the players' keys are awaited, for the menus'
+    // keys in a menu, and for nothing while someone types.
     virtual void Awaiting(Awaited keys) { (void)keys; }
 
     // A tone has been scheduled. Events arrive in order of start, and each

@@ -30,23 +30,16 @@ constexpr std::uint32_t Pixel(std::uint32_t rgb) {
 constexpr std::uint32_t kMonoNormal = 0xAAAAAA;
 constexpr std::uint32_t kMonoBright = 0xFFFFFF;
 
-struct CellLook {
-    std::uint32_t fg;
-    std::uint32_t bg;
-    bool glyph;      // draw the glyph's dots
-    bool underline;  // a line on kUnderlineLine
-};
-
-CellLook LookOf(std::uint8_t attr, Display display, BlinkBit bit, bool blinkShown) {
-    const ColourLook colours = ColourLookOf(attr, bit, blinkShown);
+CellLook LookOf(const Cell& cell, Display display, BlinkBit bit, bool blinkShown) {
+    const ColourLook colours = ColourLookOf(cell.attr, bit, blinkShown);
     if (display == Display::Colour) {
         return {Pixel(kPalette[static_cast<std::size_t>(colours.fg)]), Pixel(kPalette[static_cast<std::size_t>(colours.bg)]),
-                colours.glyph, false};
+                cell.ch, colours.glyph};
     }
-    const MonoLook look = MonochromeLook(attr, bit);
+    const MonoLook look = MonochromeLook(cell.attr, bit);
     const std::uint32_t lit = look.bright ? kMonoBright : kMonoNormal;
-    if (look.reverse) return {Pixel(0), Pixel(lit), colours.glyph, false};
-    return {Pixel(lit), Pixel(0), colours.glyph && !look.invisible, colours.glyph && look.underline};
+    if (look.reverse) return {Pixel(0), Pixel(lit), cell.ch, colours.glyph};
+    return {Pixel(lit), Pixel(0), cell.ch, colours.glyph && !look.invisible, colours.glyph && look.underline};
 }
 
 // Codes whose 9th column repeats the 8th: the line and block characters
@@ -55,32 +48,42 @@ constexpr bool Joins(std::uint8_t code) { return code >= 0xC0 && code <= 0xDF; }
 
 }  // namespace
 
+Looks LooksOf(const ScreenImage& screen, Phase phase, Display display, BlinkBit blinkBit) {
+    const bool cursorOnScreen = screen.cursorVisible && phase.cursorShown && screen.cursorRow >= 1 && screen.cursorRow <= kRows &&
+                                screen.cursorColumn >= 1 && screen.cursorColumn <= kColumns;
+    Looks looks;
+    for (std::size_t i = 0; i < looks.size(); ++i) looks[i] = LookOf(screen.cells[i], display, blinkBit, phase.blinkShown);
+    if (cursorOnScreen)
+        looks[static_cast<std::size_t>((screen.cursorRow - 1) * kColumns + screen.cursorColumn - 1)].cursor = true;
+    return looks;
+}
+
+void DrawCell(const CellLook& look, const Font& font, int row, int column, std::span<std::uint32_t> out) {
+    if (out.size() < kPixels || row < 1 || row > kRows || column < 1 || column > kColumns) return;
+    const auto& glyph = font.glyphs[look.ch];
+    const bool joins = Joins(look.ch);
+    std::uint32_t* top = out.data() + static_cast<std::size_t>((row - 1) * kCellHeight) * kWidth +
+                         static_cast<std::size_t>((column - 1) * kCellWidth);
+    for (int y = 0; y < kCellHeight; ++y) {
+        std::uint32_t* line = top + static_cast<std::size_t>(y) * kWidth;
+        const bool solid = (look.cursor && y >= kCursorTop && y <= kCursorBottom) || (look.underline && y == kUnderlineLine);
+        if (solid) {
+            for (int x = 0; x < kCellWidth; ++x) line[x] = look.fg;
+            continue;
+        }
+        const unsigned bits = look.glyph ? glyph[static_cast<std::size_t>(y)] : 0u;
+        for (int x = 0; x < 8; ++x) line[x] = (bits & (0x80u >> x)) ? look.fg : look.bg;
+        line[8] = (joins && (bits & 1u)) ? look.fg : look.bg;
+    }
+}
+
 void Render(const ScreenImage& screen, const Font& font, Phase phase, Display display, BlinkBit blinkBit,
             std::span<std::uint32_t> out) {
     if (out.size() < kPixels) return;
-    const bool cursorOnScreen = screen.cursorVisible && phase.cursorShown && screen.cursorRow >= 1 && screen.cursorRow <= kRows &&
-                                screen.cursorColumn >= 1 && screen.cursorColumn <= kColumns;
+    const Looks looks = LooksOf(screen, phase, display, blinkBit);
     for (int row = 1; row <= kRows; ++row) {
-        for (int column = 1; column <= kColumns; ++column) {
-            const Cell& cell = screen.at(row, column);
-            const CellLook look = LookOf(cell.attr, display, blinkBit, phase.blinkShown);
-            const auto& glyph = font.glyphs[cell.ch];
-            const bool joins = Joins(cell.ch);
-            const bool cursor = cursorOnScreen && row == screen.cursorRow && column == screen.cursorColumn;
-            std::uint32_t* top = out.data() + static_cast<std::size_t>((row - 1) * kCellHeight) * kWidth +
-                                 static_cast<std::size_t>((column - 1) * kCellWidth);
-            for (int y = 0; y < kCellHeight; ++y) {
-                std::uint32_t* line = top + static_cast<std::size_t>(y) * kWidth;
-                const bool solid = (cursor && y >= kCursorTop && y <= kCursorBottom) || (look.underline && y == kUnderlineLine);
-                if (solid) {
-                    for (int x = 0; x < kCellWidth; ++x) line[x] = look.fg;
-                    continue;
-                }
-                const unsigned bits = look.glyph ? glyph[static_cast<std::size_t>(y)] : 0u;
-                for (int x = 0; x < 8; ++x) line[x] = (bits & (0x80u >> x)) ? look.fg : look.bg;
-                line[8] = (joins && (bits & 1u)) ? look.fg : look.bg;
-            }
-        }
+        for (int column = 1; column <= kColumns; ++column)
+            DrawCell(looks[static_cast<std::size_t>((row - 1) * kColumns + column - 1)], font, row, column, out);
     }
 }
 

@@ -42,6 +42,28 @@ enum class Display { Colour, Monochrome };
 // memory order R, G, B, A (as canvases and SDL_PIXELFORMAT_ABGR8888 take it).
 using Picture = std::vector<std::uint32_t>;
 
+// How one cell is drawn, all that its pixels depend on besides the font:
+// two cells of equal looks at the same place draw the same pixels, so a
+// screen that keeps the last picture redraws only the cells whose looks
+// changed.
+struct CellLook {
+    std::uint32_t fg = 0;
+    std::uint32_t bg = 0;
+    std::uint8_t ch = 0;
+    bool glyph = false;      // the glyph's dots are drawn
+    bool underline = false;  // a monochrome underline
+    bool cursor = false;     // the cursor is shown on it
+    friend bool operator==(const CellLook&, const CellLook&) = default;
+};
+using Looks = std::array<CellLook, kCells>;
+
+// The looks of the cells of `screen`, row by row, as Render draws them.
+Looks LooksOf(const ScreenImage& screen, Phase phase, Display display, BlinkBit blinkBit);
+
+// Draws the cell at `row`, `column` (from 1) as `look` says into `out`, a
+// picture of kPixels (a shorter one is left alone).
+void DrawCell(const CellLook& look, const Font& font, int row, int column, std::span<std::uint32_t> out);
+
 // Draws `screen` (its cells and cursor) into `out`, which must hold kPixels
 // (a shorter one is left alone). A pure function of its arguments. Bit 7 of
 // the attributes blinks or brightens the background as `blinkBit` says

@@ -253,7 +253,7 @@ test('no key sticks', async (t) => {
 test('the page says for a moment which pad became which player', async (t) => {
     const page = await phone(t);
     // What the game calls on the page when a pad becomes a player.
-    await page.evaluate(() => Module.page.padIsPlayer(1, 2));
+    await page.evaluate(() => Module.page.padNews('Gamepad 2 is Speler 2', 4000));
     const news = page.locator('#pad-news');
     assert.equal(await news.getAttribute('role'), 'status');
     assert.equal((await news.textContent()).trim(), 'Gamepad 2 is Speler 2');

@@ -5,8 +5,9 @@
 // (no timer, no animation frame) while none is connected or the page is
 // hidden, once a frame of the game's clock while one is; three players
 // with a pad and a buzzer set play a round, typing only the word (the
-// first pad chooses in the menus, its Start is Enter and its Back Esc; the
-// others take players 2 and 3 by a press, a fourth handset clicks, the
+// first pad chooses in the menus, its Back is Esc, no pad types into the
+// answer; the others take players 2 and 3 by a press, a fourth handset
+// clicks, the
 // first to press answers); a pad unplugged and plugged in again is its
 // player again. On a virtual clock: the page's time passes only as the
 // test lets it, so a frame is a frame and a second a second.
@@ -177,10 +178,16 @@ test('gamepads', async (t) => {
         await press(1, kA, false);
         await press(2, 3, false);
     });
-    await step('the word typed, and player 1\'s Start is its Enter: the verdict', async () => {
+    await step('the word typed: no pad gives anything while someone types, Start and Back included', async () => {
         await page.keyboard.type('kwast');
         await waitForScreen(page, anywhere('KWAST'));
-        await tap(0, kStart);
+        for (const [pad, button] of [[0, kStart], [0, kBack], [0, kA], [1, kA], [2, 3]]) await tap(pad, button);
+        await passTime(page, 500);
+        const rows = await screenText(page);
+        assert.ok(anywhere('KWAST')(rows) && !rows.some((r) => /G O E D|F O U T|Spel afbreken/.test(r)), rows.join('\n'));
+    });
+    await step('Enter on the keyboard: the verdict', async () => {
+        await page.keyboard.press('Enter');
         await waitForScreen(page, (rows) => rows.some((r) => /G O E D|F O U T/.test(r)));
     });
     await step('the round is scored', async () => {
@@ -200,8 +207,8 @@ test('gamepads', async (t) => {
         await tap(1, 5);
         await waitForScreen(page, answering(2));
     });
-    await step('and player 1\'s Back in the answer box is Esc: the abort prompt', async () => {
-        await tap(0, kBack);
+    await step('and Esc on the keyboard in the answer box: the abort prompt, where player 1\'s Back is Esc again', async () => {
+        await page.keyboard.press('Escape');
         await waitForScreen(page, anywhere('Spel afbreken? (J/N)'));
     });
 });

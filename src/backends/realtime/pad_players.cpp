@@ -4,6 +4,7 @@
 #include "backends/realtime/pad_players.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "console/keys.h"
 
@@ -82,11 +83,14 @@ std::string PadPlayers::Press(int device, int button, PadButton meaning, Awaited
         if (free != players_.end()) {
             *free = Handset{device, handset};
             player = static_cast<int>(free - players_.begin()) + 1;
+            int pad = handset + 1;
+            for (auto other = devices_.begin(); other != d; ++other) pad += other->split.handsets;
+            news_ = "Gamepad " + std::to_string(pad) + " is Speler " + std::to_string(player);
         }
     }
 
     if (awaited == Awaited::PlayerKeys) return std::string(1, static_cast<char>('0' + (player == 0 ? kPlayers + 1 : player)));
-    if (player != 1) return {};
+    if (awaited == Awaited::Text || player != 1) return {};
     switch (meaning) {
         case PadButton::First: return "1";
         case PadButton::Second: return "2";
@@ -97,5 +101,7 @@ std::string PadPlayers::Press(int device, int button, PadButton meaning, Awaited
     }
     return {};
 }
+
+std::string PadPlayers::TakeNews() { return std::exchange(news_, {}); }
 
 }  // namespace lj::realtime

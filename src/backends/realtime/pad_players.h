@@ -6,10 +6,14 @@
 // and a pad pressed when all three are taken only clicks. A buzzer set with
 // several handsets on one device counts each handset as a pad of its own.
 //
-// While the players' keys are awaited, any button of a player's pad is
-// that player's key (1, 2, 3) and a pad without a player gives 4, which
-// the search answers with a click. Otherwise player 1's pad is the menus'
-// keys: its first three buttons 1-3, Start Enter and Back Esc.
+// A pad is a buzzer, not a typewriter. While the players' keys are
+// awaited, any button of a player's pad is that player's key (1, 2, 3) and
+// a pad without a player gives 4, which the search answers with a click.
+// While someone types, no pad gives anything. Otherwise player 1's pad is
+// the menus' keys: its first three buttons 1-3, Start Enter and Back Esc.
+// When a pad becomes a player, the window's title and the page say so for
+// a moment ("Gamepad 2 is Speler 2"): the pads are counted in the order
+// they were connected, each handset of a buzzer set as a pad.
 #pragma once
 
 #include <array>
@@ -60,6 +64,12 @@ public:
     // The player (1-3) of a device's handset; 0 for none yet.
     int PlayerOf(int device, int handset = 0) const;
 
+    // What to say of the last pad that became a player since the last
+    // call ("Gamepad 2 is Speler 2"), once; empty when none did.
+    std::string TakeNews();
+    // How long the news is shown.
+    static constexpr std::int64_t kNewsNs = 3'000'000'000;
+
 private:
     struct Handset {
         int device = -1;
@@ -72,6 +82,7 @@ private:
     };
 
     std::vector<Device> devices_;
+    std::string news_;
     // The handset of each player; device -1 while the player has none.
     std::array<Handset, kPlayers> players_{};
 };

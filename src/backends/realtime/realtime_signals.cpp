@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <system_error>
@@ -23,7 +24,9 @@ struct HandlerState {
     int pipeRead = -1;
     int pipeWrite = -1;
     volatile sig_atomic_t armed = 0;
-    volatile sig_atomic_t ending = 0;  // a Ctrl+C/SIGTERM/SIGHUP is being handled
+    volatile sig_atomic_t ending = 0;  // the Ctrl+C/SIGTERM/SIGHUP being handled, if any
+    int chosenStatus = -1;             // see ChooseEnd
+    const char* chosenMessage = nullptr;
     int ttyFd = -1;
     char bytes[512] = {};
     std::size_t length = 0;
@@ -89,7 +92,7 @@ void Relay(int sig) {
             RestoreNow(false);
             _exit(128 + sig);
         }
-        g.ending = 1;
+        g.ending = sig;
     }
     const auto byte = static_cast<unsigned char>(sig);
     if (g.pipeWrite >= 0) {
@@ -120,6 +123,8 @@ SignalRelay::SignalRelay() {
     g.pipeRead = fds[0];
     g.pipeWrite = fds[1];
     g.ending = 0;
+    g.chosenStatus = -1;
+    g.chosenMessage = nullptr;
     if (!g.atExitRegistered) g.atExitRegistered = std::atexit(RestoreAtExit) == 0;
 
     stack_t stack{};
@@ -165,6 +170,31 @@ SignalRelay::~SignalRelay() {
 }
 
 int SignalRelay::Fd() const { return g.pipeRead; }
+
+void SignalRelay::ChooseEnd(int status, const char* message) {
+    if (g.chosenStatus >= 0) return;  // what came first counts
+    g.chosenStatus = status;
+    g.chosenMessage = message;
+}
+
+void SignalRelay::EndNow(int status, const char* message) {
+    if (g.ending != 0) {
+        status = 128 + g.ending;
+        message = nullptr;
+    } else if (g.chosenStatus >= 0) {
+        status = g.chosenStatus;
+        message = g.chosenMessage;
+    }
+    std::fflush(nullptr);
+    RestoreNow(false);
+    if (message != nullptr && *message != '\0') {
+        constexpr char kProgram[] = "letterjagt: ";
+        WriteAll(STDERR_FILENO, kProgram, sizeof kProgram - 1);
+        WriteAll(STDERR_FILENO, message, std::strlen(message));
+        WriteAll(STDERR_FILENO, "\n", 1);
+    }
+    _exit(status);
+}
 
 std::vector<int> SignalRelay::Take() {
     std::vector<int> out;

@@ -46,6 +46,16 @@ public:
     // The signals that arrived since the last call, in order.
     std::vector<int> Take();
 
+    // How the program ends when it has to end at once, where no way back
+    // is left (an Xlib I/O error handler: Xlib cannot go on without its
+    // connection): as the first Ctrl+C, SIGTERM or SIGHUP that arrived
+    // says, else as a backend chose already (ChooseEnd: the player closed
+    // the window, say), else with `status` and `message`. The message, if
+    // any, goes to standard error as main() writes it. Handlers reach the
+    // relay's state without it, hence no object.
+    static void ChooseEnd(int status, const char* message);
+    [[noreturn]] static void EndNow(int status, const char* message);
+
     // From now on a fatal signal restores the terminal this way first.
     void Arm(const CrashRestore& restore);
     void Disarm();

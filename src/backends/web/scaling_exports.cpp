@@ -33,7 +33,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void lj_web_picture_room(double cssW, double css
 }
 
 // How the picture reaches `width` x `height`: out[0] the filter (0 nearest,
-// 1 sharp, 2 area), out[1] and out[2] the whole-number enlargement.
+// 1 sharp, 2 area, 3 none: no picture at that size), out[1] and out[2] the
+// whole-number enlargement.
 extern "C" EMSCRIPTEN_KEEPALIVE void lj_web_scaling(int width, int height, int* out) {
     const lj::vga::Scaling s = lj::vga::ScalingTo({width, height});
     out[0] = static_cast<int>(s.filter);

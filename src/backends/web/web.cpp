@@ -77,6 +77,10 @@ EM_JS(int, lj_page_pad_presses, (int* out, int cap), {
     return n;
 });
 
+// A pad has become a player: what the page shows for `ms` milliseconds
+// beside the picture ("Gamepad 2 is Speler 2") (web/pads.js).
+EM_JS(void, lj_page_pad_news, (const char* text, double ms), { Module.page.padNews(UTF8ToString(text), ms); });
+
 // From now on the page hears gamepads come and go, or no longer (then
 // every pad it knew of is gone) (web/pads.js).
 EM_JS(void, lj_page_listen_for_pads, (int on), { Module.page.listenForPads(on != 0); });
@@ -352,6 +356,8 @@ private:
             const std::string k = pads_.Press(presses[i], button, web::ButtonMeaning(button, presses[i + 2] != 0), awaited_);
             if (!k.empty()) lj_page_press_key(web::KeyName(k).c_str());
         }
+        if (const std::string news = pads_.TakeNews(); !news.empty())
+            lj_page_pad_news(news.c_str(), static_cast<double>(realtime::PadPlayers::kNewsNs) / 1e6);
     }
 
     void Draw(std::int64_t now) {

@@ -4,7 +4,9 @@
 //
 // The window shows the VGA text screen as the renderer draws it (720x400,
 // see render/vga.h), at the size and in the shape the scaling rule gives
-// for the window (render/scaling.h), centred on black. Blinking cells
+// for the window (render/scaling.h), centred on black. The window keeps
+// what it shows and draws again only the cells that look different, and
+// what of the picture around them the filter reaches. Blinking cells
 // (unless steady) and the underline cursor blink, on the VGA's frames.
 // Alt+Enter and F11 switch to the desktop's full screen and back. Keys
 // arrive as the PC's keys (see window_keys.h); gamepads' buttons as
@@ -13,8 +15,10 @@
 // Closing the window ends the program as its last menu choice does
 // (CloseRequested: the tones play out, status 0). Ctrl+C in the window ends
 // it as Ctrl+C does in the terminal (ProgramEnd with status 130); so do
-// SIGINT, SIGTERM and SIGHUP (130, 143, 129). Ctrl+Z in the terminal that
-// started the game suspends it with the clock held.
+// SIGINT, SIGTERM and SIGHUP (130, 143, 129), and a window that another
+// program destroys (129). A display that goes away ends it at once, with
+// the status of what ended it first (129 when nothing did). Ctrl+Z in the
+// terminal that started the game suspends it with the clock held.
 #pragma once
 
 #include <cstdint>
@@ -59,18 +63,20 @@ public:
     void ReadKeys(std::vector<std::string>& out) override;
     void WaitUntil(SubTicks deadline) override;
     void Awaiting(Awaited keys) override;
+    void Finish() override;
 
     // For tests: where the picture lies in the window, what the window
-    // shows (pixels as in vga::Picture, row by row), how often the picture
-    // was drawn, whether the window has asked to fill the desktop (its
+    // shows (pixels as in vga::Picture, row by row), how often it showed
+    // something new or again, whether the window has asked to fill the desktop (its
     // manager decides), and a new window size (taken in at the next key
     // read or wait); where the window lies on the desktop with its frame
-    // and title bar.
+    // and title bar; the window's title.
     vga::Box PictureBox() const;
     vga::Box FramedBox() const;
     vga::Picture Shown(int& width, int& height) const;
     int Redraws() const;
     bool Fullscreen() const;
+    std::string Title() const;
     void SetWindowSize(int w, int h);
 
     struct Impl;

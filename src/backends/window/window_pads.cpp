@@ -18,9 +18,8 @@ namespace {
 
 using realtime::PadButton;
 
-// How long a change of /dev/input keeps the pads looked at: a new device
-// node is there before udev has set it up and told SDL (and where there is
-// no udev, SDL looks for new devices every 3 s).
+// How long a change of the input devices keeps the pads looked at: a new
+// device node is there before udev has set it up and told SDL.
 constexpr std::int64_t kSettleNs = 3'500'000'000;
 
 PadButton ControllerMeaning(int button) {
@@ -55,27 +54,86 @@ bool Discard(int fd) {
 
 }  // namespace
 
-Pads::Pads() {
+PadWake::PadWake(const std::string& devices) {
+    devices_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (devices_ >= 0 &&
+        inotify_add_watch(devices_, devices.c_str(), IN_CREATE | IN_DELETE | IN_ATTRIB | IN_MOVED_FROM | IN_MOVED_TO) < 0) {
+        // No such folder (a machine without input devices): nothing can
+        // be plugged in that SDL would see.
+        close(devices_);
+        devices_ = -1;
+    }
+}
+
+PadWake::~PadWake() {
+    for (const Node& n : nodes_) {
+        if (n.fd >= 0) close(n.fd);
+    }
+    if (devices_ >= 0) close(devices_);
+}
+
+void PadWake::Add(int pad, int fd) {
+    Remove(pad);
+    nodes_.push_back({pad, fd});
+}
+
+void PadWake::Remove(int pad) {
+    std::erase_if(nodes_, [pad](const Node& n) {
+        if (n.pad != pad) return false;
+        if (n.fd >= 0) close(n.fd);
+        return true;
+    });
+}
+
+void PadWake::Watch(std::vector<pollfd>& fds, std::int64_t nowNs) const {
+    if (devices_ >= 0) fds.push_back({devices_, POLLIN, 0});
+    if (nowNs < restUntilNs_) return;
+    for (const Node& n : nodes_) {
+        if (n.fd >= 0) fds.push_back({n.fd, POLLIN, 0});
+    }
+}
+
+void PadWake::Reported(std::span<const pollfd> fds, std::int64_t nowNs) {
+    for (const pollfd& p : fds) {
+        if (p.revents == 0) continue;
+        if (p.fd == devices_) {
+            Discard(devices_);
+            settleUntilNs_ = nowNs + kSettleNs;
+            continue;
+        }
+        restUntilNs_ = NextFrame(nowNs);
+        for (Node& n : nodes_) {
+            // Unplugged: the device node reports its end at every poll
+            // until SDL sees it go; it is looked at once a frame till then.
+            if (n.fd == p.fd && ((p.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0 || !Discard(n.fd))) {
+                close(n.fd);
+                n.fd = -1;
+            }
+        }
+    }
+}
+
+bool PadWake::Looking(std::int64_t nowNs) const {
+    return nowNs < settleUntilNs_ || std::any_of(nodes_.begin(), nodes_.end(), [](const Node& n) { return n.fd < 0; });
+}
+
+std::int64_t PadWake::NextLook(std::int64_t nowNs) const {
+    if (Looking(nowNs)) return NextFrame(nowNs);
+    // The end of a rest: the pads' descriptors are watched again.
+    return nowNs < restUntilNs_ ? restUntilNs_ : realtime::kNeverNs;
+}
+
+Pads::Pads(const std::string& devices) : wake_(devices) {
     // The players hold their pads, not the keyboard: a window that lost
     // the focus (to a notice, say) still hears them.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     started_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
-    if (!started_) return;
-    devices_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (devices_ >= 0 &&
-        inotify_add_watch(devices_, "/dev/input", IN_CREATE | IN_DELETE | IN_ATTRIB | IN_MOVED_FROM | IN_MOVED_TO) < 0) {
-        // No /dev/input (a machine without input devices): nothing can be
-        // plugged in that SDL would see.
-        close(devices_);
-        devices_ = -1;
-    }
     // The pads already plugged in arrive as events like those plugged in later.
 }
 
 Pads::~Pads() {
     if (!started_) return;
     while (!open_.empty()) Remove(open_.back().id);
-    if (devices_ >= 0) close(devices_);
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
@@ -87,7 +145,7 @@ void Pads::Add(int deviceIndex) {
         realtime::SplitOf(SDL_JoystickGetDeviceVendor(deviceIndex), SDL_JoystickGetDeviceProduct(deviceIndex), name ? name : "");
     // A split buzzer set is taken by its buttons' numbers, even where SDL
     // would make a controller of it.
-    Open o{id, nullptr, nullptr, -1};
+    Open o{id, nullptr, nullptr};
     if (split.buttonsEach == 0 && SDL_IsGameController(deviceIndex)) {
         o.controller = SDL_GameControllerOpen(deviceIndex);
         if (o.controller != nullptr) o.joystick = SDL_GameControllerGetJoystick(o.controller);
@@ -95,17 +153,19 @@ void Pads::Add(int deviceIndex) {
         o.joystick = SDL_JoystickOpen(deviceIndex);
     }
     if (o.joystick == nullptr) return;  // gone again, or not ours to open
+    int fd = -1;
 #if SDL_VERSION_ATLEAST(2, 24, 0)
-    if (const char* path = SDL_JoystickPath(o.joystick)) o.fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (const char* path = SDL_JoystickPath(o.joystick)) fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
 #endif
     open_.push_back(o);
+    wake_.Add(id, fd);
     players_.Connect(id, split);
 }
 
 void Pads::Remove(SDL_JoystickID id) {
     const auto at = std::find_if(open_.begin(), open_.end(), [id](const Open& o) { return o.id == id; });
     if (at == open_.end()) return;
-    if (at->fd >= 0) close(at->fd);
+    wake_.Remove(id);
     if (at->controller != nullptr) {
         SDL_GameControllerClose(at->controller);
     } else {
@@ -132,46 +192,6 @@ bool Pads::Handle(const SDL_Event& event, Awaited awaited, std::vector<std::stri
         case SDL_JOYBUTTONDOWN: Press(event.jbutton.which, event.jbutton.button, false, awaited, keys); return true;
         default: return false;
     }
-}
-
-void Pads::Watch(std::vector<pollfd>& fds, std::int64_t nowNs) const {
-    if (devices_ >= 0) fds.push_back({devices_, POLLIN, 0});
-    if (nowNs < restUntilNs_) return;
-    for (const Open& o : open_) {
-        if (o.fd >= 0) fds.push_back({o.fd, POLLIN, 0});
-    }
-}
-
-void Pads::Reported(std::span<const pollfd> fds, std::int64_t nowNs) {
-    for (const pollfd& p : fds) {
-        if (p.revents == 0) continue;
-        if (p.fd == devices_) {
-            Discard(devices_);
-            settleUntilNs_ = nowNs + kSettleNs;
-            continue;
-        }
-        // Some pads report many times a frame whether or not anything
-        // changed (over hidraw): what they say is taken in once a frame.
-        restUntilNs_ = NextFrame(nowNs);
-        for (Open& o : open_) {
-            // Unplugged: the device node reports its end at every poll
-            // until SDL sees it go; it is looked at once a frame till then.
-            if (o.fd == p.fd && ((p.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0 || !Discard(o.fd))) {
-                close(o.fd);
-                o.fd = -1;
-            }
-        }
-    }
-}
-
-bool Pads::Looking(std::int64_t nowNs) const {
-    return nowNs < settleUntilNs_ || std::any_of(open_.begin(), open_.end(), [](const Open& o) { return o.fd < 0; });
-}
-
-std::int64_t Pads::NextLook(std::int64_t nowNs) const {
-    if (Looking(nowNs)) return NextFrame(nowNs);
-    // The end of a rest: the pads' descriptors are watched again.
-    return nowNs < restUntilNs_ ? restUntilNs_ : realtime::kNeverNs;
 }
 
 }  // namespace lj::win
