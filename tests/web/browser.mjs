@@ -119,3 +119,29 @@ export function countWaits() {
         return frame.apply(this, args);
     };
 }
+
+// What of the page's own layout is wrong, run in the page: the picture,
+// the toggle, the buttons at the top right and the keys each inside the
+// screen and none over another.
+export function layoutFaults() {
+    const w = document.documentElement.clientWidth;
+    const h = document.documentElement.clientHeight;
+    const boxes = [...document.querySelectorAll('#screen, #touch-toggle, #settings-open, #words-open, #touch-keys button')]
+        .filter((el) => el.getClientRects().length > 0)
+        .map((el) => ({ what: el.id || `key ${el.dataset.key}`, r: el.getBoundingClientRect() }));
+    const faults = [];
+    const eps = 0.01;
+    for (const { what, r } of boxes) {
+        if (r.left < -eps || r.top < -eps || r.right > w + eps || r.bottom > h + eps) faults.push(`${what} leaves the screen`);
+    }
+    for (let i = 0; i < boxes.length; i++) {
+        for (let j = i + 1; j < boxes.length; j++) {
+            const a = boxes[i].r;
+            const b = boxes[j].r;
+            if (a.left < b.right - eps && b.left < a.right - eps && a.top < b.bottom - eps && b.top < a.bottom - eps) {
+                faults.push(`${boxes[i].what} overlaps ${boxes[j].what}`);
+            }
+        }
+    }
+    return faults;
+}

@@ -13,7 +13,7 @@
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
-import { launch } from './browser.mjs';
+import { launch, layoutFaults } from './browser.mjs';
 import { canvasBytes, differingPixels, expectedTitle, pageUrl, screenText } from './harness.mjs';
 
 const colourTitle = expectedTitle();
@@ -397,28 +397,6 @@ test('one panel at a time', async (t) => {
 // Where the page's buttons and the panel lie: every button apart from the
 // picture and each other, inside the screen; the panel inside it, its
 // rows as tall as a fingertip needs.
-function report() {
-    const w = document.documentElement.clientWidth;
-    const h = document.documentElement.clientHeight;
-    const boxes = [...document.querySelectorAll('#screen, #touch-toggle, #settings-open, #words-open, #touch-keys button')]
-        .filter((el) => el.getClientRects().length > 0)
-        .map((el) => ({ what: el.id || `key ${el.dataset.key}`, r: el.getBoundingClientRect() }));
-    const faults = [];
-    const eps = 0.01;
-    for (const { what, r } of boxes) {
-        if (r.left < -eps || r.top < -eps || r.right > w + eps || r.bottom > h + eps) faults.push(`${what} leaves the screen`);
-    }
-    for (let i = 0; i < boxes.length; i++) {
-        for (let j = i + 1; j < boxes.length; j++) {
-            const a = boxes[i].r;
-            const b = boxes[j].r;
-            if (a.left < b.right - eps && b.left < a.right - eps && a.top < b.bottom - eps && b.top < a.bottom - eps) {
-                faults.push(`${boxes[i].what} overlaps ${boxes[j].what}`);
-            }
-        }
-    }
-    return faults;
-}
 function panelReport() {
     const p = document.getElementById('settings-panel').getBoundingClientRect();
     const rows = [...document.querySelectorAll('#settings-panel .settings-row, #settings-panel button')]
@@ -438,7 +416,7 @@ test('the panel on phones, a tablet and a whiteboard', async (t) => {
         await t.test(name, async (s) => {
             const page = await newPage(s, { viewport, hasTouch: touch, isMobile: touch && viewport.width < 1000 });
             await visit(page);
-            assert.deepEqual(await page.evaluate(report), [], 'the buttons beside the picture and the keys');
+            assert.deepEqual(await page.evaluate(layoutFaults), [], 'the buttons beside the picture and the keys');
             if (touch) await page.tap('#settings-open');
             else await page.click('#settings-open');
             assert.ok(await page.isVisible('#settings-panel'), 'opened by a touch');

@@ -16,7 +16,7 @@ import assert from 'node:assert/strict';
 import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, test } from 'node:test';
-import { browserAt, closeBrowsers, countWaits, instrument } from './browser.mjs';
+import { browserAt, closeBrowsers, countWaits, instrument, layoutFaults } from './browser.mjs';
 import {
     anywhere, flow, keysGivenBy, newContext, newPage, pageUrl, passTime, screenText, settled, waitFor, waitForPage, waitForScreen,
 } from './harness.mjs';
@@ -35,35 +35,17 @@ function watchBuzzes(vibrates) {
     };
 }
 
-// Runs in the page: where the picture and every button lie, and what
-// overlaps or leaves the screen.
+// Runs in the page: where the picture lies, how small the keys are, and
+// whether the page scrolls (the overlaps: layoutFaults).
 function layoutReport() {
     const w = document.documentElement.clientWidth;
     const h = document.documentElement.clientHeight;
-    const shown = [...document.querySelectorAll('#screen, #touch-toggle, #words-open, #touch-keys button')]
-        .filter((el) => el.getClientRects().length > 0);
-    const boxes = shown.map((el) => ({ what: el.id || `key ${el.dataset.key}`, r: el.getBoundingClientRect() }));
-    const faults = [];
-    const eps = 0.01;
-    for (const { what, r } of boxes) {
-        if (r.left < -eps || r.top < -eps || r.right > w + eps || r.bottom > h + eps) faults.push(`${what} leaves the screen`);
-    }
-    for (let i = 0; i < boxes.length; i++) {
-        for (let j = i + 1; j < boxes.length; j++) {
-            const a = boxes[i].r;
-            const b = boxes[j].r;
-            if (a.left < b.right - eps && b.left < a.right - eps && a.top < b.bottom - eps && b.top < a.bottom - eps) {
-                faults.push(`${boxes[i].what} overlaps ${boxes[j].what}`);
-            }
-        }
-    }
     const size = (sel) => [...document.querySelectorAll(sel)].map((el) => el.getBoundingClientRect());
     const keys = size('#touch-board button');
     const players = size('#touch-players button');
     const canvas = document.getElementById('screen');
     const c = canvas.getBoundingClientRect();
     return {
-        faults,
         scrolls: document.documentElement.scrollWidth > w || document.documentElement.scrollHeight > h,
         picture: { x: c.left, y: c.top, w: c.width, h: c.height, device: `${canvas.width}x${canvas.height}` },
         smallestKey: keys.length ? { w: Math.min(...keys.map((r) => r.width)), h: Math.min(...keys.map((r) => r.height)) } : null,
@@ -75,7 +57,7 @@ const fmt = (p) => `${p.w.toFixed(1)}x${p.h.toFixed(1)} CSS pixels at ${p.x.toFi
 
 // The layout's faults, and that no key is smaller than a fingertip.
 async function assertLayout(page) {
-    const r = await page.evaluate(layoutReport);
+    const r = { ...(await page.evaluate(layoutReport)), faults: await page.evaluate(layoutFaults) };
     assert.ok(r.faults.length === 0 && !r.scrolls, `the picture and every key inside the screen, none on another, no scrolling: ` +
         `${r.faults.slice(0, 3).join('; ')}${r.scrolls ? ' (the page scrolls)' : ''}`);
     if (r.keysShown) {
