@@ -32,7 +32,7 @@ for line in link.stdout.splitlines():
 
 
 def ours(name):
-    return ('lj::' in name or name == 'main' or name.startswith(('std::__2::function<', 'std::__2::__function::'))
+    return ('lj::' in name or name in ('main', '__original_main') or name.startswith(('std::__2::function<', 'std::__2::__function::'))
             or 'dynCall_' in name)
 
 
