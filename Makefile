@@ -138,6 +138,7 @@ test-web: deps-test web/node_modules/.package-lock.json tests/web/node_modules/.
 # The page's size, time to the title screen and idle CPU in headless Chromium.
 bench-web: web deps-test tests/web/node_modules/.package-lock.json
 	node bench/web_page.mjs build-web
+	node bench/web_pads.mjs build-web
 
 tests/web/node_modules/.package-lock.json: tests/web/package.json tests/web/package-lock.json
 	cd tests/web && npm ci --no-audit --no-fund

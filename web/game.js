@@ -41,25 +41,45 @@ function wasmHere() {
     }
 }
 
-function abortedSignal() {
-    const control = new AbortController();
-    control.abort();
-    return control.signal;
+// The game's code could not start, or broke down.
+function couldNotRun() {
+    if (!ended) end({ status: 3, message: '', wasm: wasmHere() });
 }
 
+// The game's wasm, compiled from the moment the page's script starts,
+// while the rest of it and emscripten's run. Its bytes are the page's
+// <template id="wasm"> (web/wasm_template.py put them there), base64.
+function compileGame() {
+    const holder = document.getElementById('wasm');
+    const base64 = holder.content.textContent;
+    holder.remove();
+    let bytes;
+    if (Uint8Array.fromBase64) {
+        bytes = Uint8Array.fromBase64(base64);
+    } else {
+        const text = atob(base64);
+        bytes = new Uint8Array(text.length);
+        for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
+    }
+    return WebAssembly.compile(bytes);
+}
+const compiled = new Promise((resolve) => resolve(compileGame()));
+
 const Module = {
+    // Emscripten asks for the instance with the imports it made, and waits
+    // for `ready`.
+    instantiateWasm(imports, ready) {
+        compiled.then((module) => WebAssembly.instantiate(module, imports)).then(ready, (e) => {
+            console.error(e);
+            couldNotRun();
+        });
+        return {};
+    },
     onRuntimeInitialized() {
         started = true;
         events.dispatchEvent(new Event('start'));
     },
-    onAbort() {
-        if (!ended) end({ status: 3, message: '', wasm: wasmHere() });
-    },
-    // The game's code is inside the page, as a data: address, which
-    // emscripten would fetch first: a host's policy refuses that
-    // (connect-src) with a report at every visit. The fetch is called off
-    // before it is made, and emscripten decodes the code itself instead.
-    fetchSettings: { signal: abortedSignal() },
+    onAbort: couldNotRun,
 };
 // Emscripten's code, which follows the page's in the same script, takes
 // the Module it finds.

@@ -67,10 +67,12 @@ export function cellAt(x, y) {
 }
 
 // Rows [y0, y1) of the picture changed: the canvas rows they reach.
+// Nothing before the game's first picture: the canvas is black already.
+let drawn = false;
 function paint(y0, y1) {
     const w = canvas.width;
     const h = canvas.height;
-    if (!heap || w === 0 || h === 0) return;
+    if (!heap || !drawn || w === 0 || h === 0) return;
     if (filter === kNearest) {
         const k = h / kHeight;
         shown.imageSmoothingEnabled = false;
@@ -106,6 +108,7 @@ function paint(y0, y1) {
 // The game's rows from `y` on (an ImageData as wide as the picture).
 export function draw(image, y) {
     source.putImageData(image, 0, y);
+    drawn = true;
     paint(y, y + image.height);
 }
 

@@ -2,8 +2,11 @@
 // Copyright (C) 2026 the Letterjagt team
 // Sound: the game's tones as square-wave oscillators on the AudioContext's
 // clock (src/backends/web/web.cpp places them). Browsers allow sound only
-// after a gesture, so the context is made at the first key. A silent
-// context is suspended, so that it costs nothing while nothing sounds.
+// after a gesture, so the context is made at the first key. The context
+// is suspended a moment after its last tone has ended: a running one
+// costs its audio thread, silent or not, several times what suspending
+// and resuming it costs, even between the search clock's steps 2.2 s
+// apart.
 
 let wanted = false;  // the game's settings: sound at all, and how loud
 let loudness = 0;
@@ -11,6 +14,9 @@ let audio = null;    // the AudioContext, from the first key on
 let gain = null;
 const tones = [];    // oscillators that have not ended yet
 let quietTimer = 0;
+// Long enough that a tune or a run of key clicks keeps the context running
+// from one tone to the next.
+const kQuietMs = 250;
 
 export function setSound(on, gainValue) {
     wanted = on;
@@ -25,13 +31,14 @@ export function startSound() {
     audio = new Context();
     gain = audio.createGain();
     gain.connect(audio.destination);
-    quietTimer = setTimeout(quiet, 1000);
+    quietTimer = setTimeout(quiet, kQuietMs);
 }
 
 // The audio clock in seconds, or -1 while there is no sound yet.
 export const audioNow = () => (audio ? audio.currentTime : -1);
 
 export function tone(start, stop, hz) {
+    clearTimeout(quietTimer);
     if (audio.state === 'suspended') audio.resume();
     gain.gain.value = loudness;
     const o = audio.createOscillator();
@@ -44,14 +51,12 @@ export function tone(start, stop, hz) {
     o.onended = () => {
         tones.splice(tones.indexOf(o), 1);
         o.disconnect();
+        if (tones.length === 0) quietTimer = setTimeout(quiet, kQuietMs);
     };
-    clearTimeout(quietTimer);
-    quietTimer = setTimeout(quiet, Math.ceil((stop - audio.currentTime) * 1000) + 1000);
 }
 
 function quiet() {
     if (tones.length === 0) audio.suspend();
-    else quietTimer = setTimeout(quiet, 1000);
 }
 
 // Every tone stops at `at` (audio clock) at the latest.

@@ -145,3 +145,44 @@ export function layoutFaults() {
     }
     return faults;
 }
+
+// Pads of the test's making, and a count of the page's looks at them
+// (window.__looks); runs before the page's own script. window.__plug and
+// window.__unplug connect and disconnect them; their buttons are
+// window.__pads[index].buttons.
+export function stubPads() {
+    // Which gamepad events the page listens for: a page that listens has
+    // the browser poll the machine's devices.
+    window.__listened = [];
+    const listen = window.addEventListener;
+    window.addEventListener = function (type, ...rest) {
+        if (/^gamepad/.test(type)) window.__listened.push(type);
+        return listen.call(this, type, ...rest);
+    };
+    window.__pads = [];
+    window.__looks = 0;
+    Object.defineProperty(Navigator.prototype, 'getGamepads', {
+        configurable: true,
+        value() {
+            window.__looks++;
+            return window.__pads.slice();
+        },
+    });
+    const announce = (type, pad) => {
+        const e = new Event(type);
+        e.gamepad = pad;
+        window.dispatchEvent(e);
+    };
+    window.__plug = (index, id, mapping, buttons) => {
+        const pad = { index, id, mapping, connected: true, timestamp: 0, axes: [0, 0],
+            buttons: Array.from({ length: buttons }, () => ({ pressed: false, touched: false, value: 0 })) };
+        window.__pads[index] = pad;
+        announce('gamepadconnected', pad);
+    };
+    window.__unplug = (index) => {
+        const pad = window.__pads[index];
+        window.__pads[index] = null;
+        pad.connected = false;
+        announce('gamepaddisconnected', pad);
+    };
+}

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Copyright (C) 2026 the Letterjagt team
 // Gamepads on the page, in Chromium, given to it through a stub of
-// navigator.getGamepads and the gamepadconnected events: no looking at pads
-// (no timer, no animation frame) while none is connected or the page is
-// hidden, once a frame of the game's clock while one is; three players
+// navigator.getGamepads and the gamepadconnected events (browser.mjs): no
+// looking at pads (no timer, no animation frame) while none is connected
+// or the page is hidden; with one, ten looks a second in the menus, a look
+// a frame in the search and none while someone types, each a timer of its
+// own that wakes the game only for a press; three players
 // with a pad and a buzzer set play a round, typing only the word (the
 // first pad chooses in the menus, its Back is Esc, no pad types into the
 // answer; the others take players 2 and 3 by a press, a fourth handset
@@ -14,47 +16,8 @@
 //   node --test-reporter=spec gamepads_test.mjs BUILD_DIR
 import assert from 'node:assert/strict';
 import { after, test } from 'node:test';
-import { browserAt, closeBrowsers, countWaits, instrument } from './browser.mjs';
+import { browserAt, closeBrowsers, countWaits, instrument, stubPads } from './browser.mjs';
 import { anywhere, flow, newContext, newPage, pageUrl, passTime, screenText, waitFor, waitForScreen } from './harness.mjs';
-
-// Runs before the page's scripts: pads of the test's making, and a count of
-// the page's looks at them.
-function stubPads() {
-    // Which gamepad events the page listens for: a page that listens has
-    // the browser poll the machine's devices.
-    window.__listened = [];
-    const listen = window.addEventListener;
-    window.addEventListener = function (type, ...rest) {
-        if (/^gamepad/.test(type)) window.__listened.push(type);
-        return listen.call(this, type, ...rest);
-    };
-    window.__pads = [];
-    window.__looks = 0;
-    Object.defineProperty(Navigator.prototype, 'getGamepads', {
-        configurable: true,
-        value() {
-            window.__looks++;
-            return window.__pads.slice();
-        },
-    });
-    const announce = (type, pad) => {
-        const e = new Event(type);
-        e.gamepad = pad;
-        window.dispatchEvent(e);
-    };
-    window.__plug = (index, id, mapping, buttons) => {
-        const pad = { index, id, mapping, connected: true, timestamp: 0, axes: [0, 0],
-            buttons: Array.from({ length: buttons }, () => ({ pressed: false, touched: false, value: 0 })) };
-        window.__pads[index] = pad;
-        announce('gamepadconnected', pad);
-    };
-    window.__unplug = (index) => {
-        const pad = window.__pads[index];
-        window.__pads[index] = null;
-        pad.connected = false;
-        announce('gamepaddisconnected', pad);
-    };
-}
 
 const kPad = 'Xbox 360 Controller (STANDARD GAMEPAD Vendor: 045e Product: 028e)';
 const kBuzz = 'Logitech Buzz(tm) Controller V1 (Vendor: 054c Product: 0002)';
@@ -82,12 +45,14 @@ test('gamepads', async (t) => {
         const end = await counts();
         return { looks: end.looks - start.looks, timers: end.timers - start.timers, frames: end.frames - start.frames };
     };
-    // The pad's button held until the page has looked twice, then let go
-    // until it has looked twice again.
-    const press = async (pad, button, down) => {
-        const looks = (await counts()).looks;
-        await page.evaluate(([p, b, d]) => { window.__pads[p].buttons[b].pressed = d; }, [pad, button, down]);
-        await waitFor(page, counts, (c) => c.looks >= looks + 2, { within: 1000, step: 10 });
+    const setButton = (pad, button, down) =>
+        page.evaluate(([p, b, d]) => { window.__pads[p].buttons[b].pressed = d; }, [pad, button, down]);
+    // The pad's button held until the page has looked `looks` times, then
+    // let go until it has looked as often again.
+    const press = async (pad, button, down, looks = 2) => {
+        const before = (await counts()).looks;
+        await setButton(pad, button, down);
+        await waitFor(page, counts, (c) => c.looks >= before + looks, { within: 1000, step: 10 });
     };
     const tap = async (pad, button) => {
         await press(pad, button, true);
@@ -115,15 +80,15 @@ test('gamepads', async (t) => {
         assert.ok((await page.evaluate(() => window.__listened)).includes('gamepadconnected'));
     });
 
-    // ---- the cost: nothing without a pad, a look a frame with one.
+    // ---- the cost: nothing without a pad, ten looks a second in a menu with one.
     await step('no pad: no look at pads, no timer, no animation frame in the main menu', async () => {
         assert.deepEqual(await aSecond(), { looks: 0, timers: 0, frames: 0 });
     });
-    await step('a pad connected: the page looks at the pads once a frame of the game\'s 70 a second', async () => {
+    await step('a pad connected: ten looks a second in the main menu, each its only timer (the game sleeps)', async () => {
         await plug(0, kPad, 'standard', 17);
+        await passTime(page, 100);
         const s = await aSecond();
-        // Its waits are timers: the counts below count.
-        assert.ok(s.looks >= 69 && s.looks <= 71 && s.timers > 0 && s.frames === 0, JSON.stringify(s));
+        assert.ok(s.looks >= 9 && s.looks <= 11 && s.timers === s.looks && s.frames === 0, JSON.stringify(s));
     });
     await step('the page hidden: no look and no timer', async () => {
         await setHidden(true);
@@ -145,10 +110,12 @@ test('gamepads', async (t) => {
         await tap(0, kA);
         await waitForScreen(page, anywhere('Kies het aantal spelers'));
     });
-    await step('its Back is Esc: back to the main menu', async () => {
+    await step('its Back is Esc: back to the main menu; a press as short as the time between two looks counts', async () => {
         await tap(0, kBack);
         await waitForScreen(page, anywhere('Kies een mogelijkheid'));
-        await tap(0, kA);
+        await setButton(0, kA, true);
+        await passTime(page, 100);
+        await setButton(0, kA, false);
         await waitForScreen(page, anywhere('Kies het aantal spelers'));
     });
     await step('the other pads are no keys in the menus', async () => {
@@ -165,6 +132,11 @@ test('gamepads', async (t) => {
     });
 
     // ---- a round.
+    await step('the search: a look a frame, 70 a second, and the game woken by its clock\'s ticks only', async () => {
+        const s = await aSecond();
+        // The game's own timers: 18.2 ticks a second and the sound's.
+        assert.ok(s.looks >= 69 && s.looks <= 71 && s.timers - s.looks <= 20 && s.frames === 0, JSON.stringify(s));
+    });
     await step('a fourth handset only clicks', async () => {
         const before = await clicks();
         await tap(2, 10);  // the third handset: there is no player 4
@@ -172,17 +144,22 @@ test('gamepads', async (t) => {
         assert.equal(await clicks(), before + 1);
     });
     await step('the first to press answers: player 2, a frame before player 3', async () => {
-        await press(1, kA, true);
-        await press(2, 3, true);
+        // The look that sees the first press opens the answer box, where
+        // the page looks at the pads no more.
+        await press(1, kA, true, 1);
+        await passTime(page, 15);
+        await setButton(2, 3, true);
         await waitForScreen(page, answering(2));
-        await press(1, kA, false);
-        await press(2, 3, false);
+        await setButton(1, kA, false);
+        await setButton(2, 3, false);
     });
-    await step('the word typed: no pad gives anything while someone types, Start and Back included', async () => {
+    await step('the word typed: no look at the pads while someone types, so no pad gives anything, Start and Back included', async () => {
         await page.keyboard.type('kwast');
         await waitForScreen(page, anywhere('KWAST'));
-        for (const [pad, button] of [[0, kStart], [0, kBack], [0, kA], [1, kA], [2, 3]]) await tap(pad, button);
-        await passTime(page, 500);
+        for (const [pad, button] of [[0, kStart], [0, kBack], [0, kA], [1, kA], [2, 3]]) await setButton(pad, button, true);
+        const s = await aSecond();
+        for (const [pad, button] of [[0, kStart], [0, kBack], [0, kA], [1, kA], [2, 3]]) await setButton(pad, button, false);
+        assert.equal(s.looks, 0, JSON.stringify(s));
         const rows = await screenText(page);
         assert.ok(anywhere('KWAST')(rows) && !rows.some((r) => /G O E D|F O U T|Spel afbreken/.test(r)), rows.join('\n'));
     });
@@ -204,8 +181,9 @@ test('gamepads', async (t) => {
         await plug(1, kPad, 'standard', 17);
         await waitForScreen(page, (rows) => anywhere('Woord : 2')(rows) && anywhere('Speler 3: [3] of [TAB]')(rows),
             { within: 20000, step: 250 });
-        await tap(1, 5);
+        await press(1, 5, true, 1);
         await waitForScreen(page, answering(2));
+        await setButton(1, 5, false);
     });
     await step('and Esc on the keyboard in the answer box: the abort prompt, where player 1\'s Back is Esc again', async () => {
         await page.keyboard.press('Escape');

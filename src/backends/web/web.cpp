@@ -27,9 +27,10 @@
 // which the C++ formatter would take apart.
 // clang-format off
 
-// Waits until a key, a change of visibility or `ms` milliseconds (never
-// when negative), whichever comes first. Asyncify's own sleep, not an
-// async function: a wait is one timer and one closure, no Promise.
+// Waits until a key, a pad's press or change, a change of visibility or
+// `ms` milliseconds (never when negative), whichever comes first.
+// Asyncify's own sleep, not an async function: a wait is one timer and one
+// closure, no Promise.
 EM_JS(void, lj_page_wait, (double ms), { Asyncify.handleSleep(wakeUp => Module.page.wait(ms, wakeUp)); });
 
 EM_JS(int, lj_page_keys_waiting, (), { return Module.page.keysWaiting(); });
@@ -68,8 +69,10 @@ EM_JS(int, lj_page_take_pad_change, (int* index, char* id, int cap), {
     return c.connected ? 1 : 2;
 });
 
-// The pads' buttons pressed since the last look, as (pad, button, 1 for
-// the standard layout) into out[0..cap); returns the numbers written.
+// The pads' buttons pressed that the page has seen since the game last
+// took them (web/pads.js looks at them as often as what the game awaits
+// needs), as (pad, button, 1 for the standard layout) into out[0..cap);
+// returns the numbers written.
 EM_JS(int, lj_page_pad_presses, (int* out, int cap), {
     const presses = Module.page.padPresses();
     const n = Math.min(presses.length, cap - cap % 3);
@@ -228,7 +231,7 @@ public:
             TakeVisibility();
             TakeSettings();
             const std::int64_t now = PageNs();
-            TakePads(now);
+            TakePads();
             if (const std::string due = announcer_.Flush(clock_.At(now)); !due.empty()) Tell(due);
             if (!clock_.Held() && clock_.At(now) >= deadline) return;
             Draw(now);
@@ -242,7 +245,6 @@ public:
                 // Blinking is shown only to a visible page.
                 wake = std::min(
                     wake, realtime::NextPhaseChange(startNs_, now, CharactersBlink(CurrentBlinkBit()), image_.cursorVisible));
-                if (pads_.AnyConnected()) wake = std::min(wake, startNs_ + realtime::StartOfFrame(Frame(now) + 1));
             }
             double ms = -1;
             if (wake != INT64_MAX) {
@@ -331,12 +333,10 @@ private:
     }
     void Tell(const std::string& said) { lj_page_read(web::ScreenText(read_).c_str(), said.c_str()); }
 
-    std::int64_t Frame(std::int64_t now) const { return realtime::FramesIn(now - startNs_); }
-
-    // The pads plugged in and out and, once a frame while one is connected
-    // and the page is shown (the Gamepad API gives no events for buttons),
-    // the buttons pressed. Their keys go in as the keyboard's.
-    void TakePads(std::int64_t now) {
+    // The pads plugged in and out, and the buttons pressed that the page
+    // has seen (it wakes the game for them). Their keys go in as the
+    // keyboard's.
+    void TakePads() {
         std::array<char, 256> id{};
         int index = 0;
         for (int change; (change = lj_page_take_pad_change(&index, id.data(), static_cast<int>(id.size()))) != 0;) {
@@ -347,8 +347,7 @@ private:
             const web::PadIdentity who = web::ParseGamepadId(id.data());
             pads_.Connect(index, realtime::SplitOf(who.vendor, who.product, who.name));
         }
-        if (!pads_.AnyConnected() || clock_.Held() || Frame(now) == lookedAtFrame_) return;
-        lookedAtFrame_ = Frame(now);
+        if (!pads_.AnyConnected()) return;
         std::array<int, 96> presses{};
         const int n = lj_page_pad_presses(presses.data(), static_cast<int>(presses.size()));
         for (std::size_t i = 0; i + 2 < static_cast<std::size_t>(n); i += 3) {
@@ -418,7 +417,6 @@ private:
 
     realtime::PadPlayers pads_;
     Awaited awaited_ = Awaited::MenuKeys;
-    std::int64_t lookedAtFrame_ = -1;
 
     ScreenImage image_;
     bool imageChanged_ = false;  // presented since it was last drawn

@@ -10,8 +10,9 @@
 //
 // Present draws the VGA picture of the cells into the page's canvas, and
 // only when the picture changed (blinking included). Keys come from the
-// page's keydown events (see web_keys.h) and its gamepads, looked at once a
-// frame while one is connected and the page is shown (web_pads.h); the tones play through WebAudio,
+// page's keydown events (see web_keys.h) and its gamepads, whose buttons
+// the page looks at as often as what the game awaits needs (web_pads.h,
+// web/pads.js); the tones play through WebAudio,
 // each an OscillatorNode of type square at exact times on the audio clock
 // (see tone_timeline.h). Each new screen's text goes to the page for
 // screen readers, with what to announce of it (see web_reader.h). The
