@@ -69,3 +69,15 @@ export function cpuSince(before) {
     }
     return sum;
 }
+
+// A floor page's script: it does nothing but wake once per tick of
+// 65536/1193182 s, its deadlines counted from the start so that it does not
+// drift, as the game's clock does.
+export const kTickLoop = `
+const start = performance.now();
+const tick = 65536 / 1193182 * 1000;
+let n = 0;
+(function wait() {
+    ++n;
+    setTimeout(wait, Math.max(1, Math.ceil(start + n * tick - performance.now())));
+})();`;

@@ -16,7 +16,7 @@ import { join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
 
 import { countWaits, instrument, launch, stubPads } from '../tests/web/browser.mjs';
-import { cpuNow, cpuSince } from './web_cpu.mjs';
+import { cpuNow, cpuSince, kTickLoop } from './web_cpu.mjs';
 
 const pages = (process.argv.length > 2 ? process.argv.slice(2) : ['build-web']).map((p) => {
     const file = resolve(p);
@@ -39,14 +39,7 @@ addEventListener('gamepadconnected', () => {});
     setTimeout(look, 100);
 })();`);
 // Its deadlines counted from the start, as the game's clock does.
-const ticksUrl = floor('ticks.html', `
-const start = performance.now();
-const tick = 65536 / 1193182 * 1000;
-let n = 0;
-(function wait() {
-    ++n;
-    setTimeout(wait, Math.max(1, Math.ceil(start + n * tick - performance.now())));
-})();`);
+const ticksUrl = floor('ticks.html', kTickLoop);
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 

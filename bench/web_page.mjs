@@ -7,11 +7,10 @@
 // whole round of the search at level 6 (against the empty page and
 // against a bare page that wakes 18.2 times a second, as the search does),
 // and on a phone the time from a tap on a key to the picture it changes
-// (against a bare page that draws a row on each finger). CPU is the scheduler's count in nanoseconds (/proc/PID/task/TID/schedstat)
-// of the pages' renderer processes and of all the browser's processes, not
-// Chrome's metrics, which count in 10 ms ticks.
+// (against a bare page that draws a row on each finger). CPU as
+// web_cpu.mjs counts it.
 //   node bench/web_page.mjs [BUILD_DIR]     (make bench-web)
-import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
@@ -19,6 +18,7 @@ import { gzipSync } from 'node:zlib';
 
 import { instrument, launch } from '../tests/web/browser.mjs';
 import { anywhere, waitForScreen } from '../tests/web/harness.mjs';
+import { cpuNow, cpuSince, kTickLoop } from './web_cpu.mjs';
 
 const buildDir = resolve(process.argv[2] ?? 'build-web');
 const file = join(buildDir, 'letterjagt.html');
@@ -35,15 +35,7 @@ const floorDir = mkdtempSync(join(tmpdir(), 'letterjagt-bench-'));
 const emptyUrl = pathToFileURL(join(floorDir, 'empty.html')).href;
 writeFileSync(join(floorDir, 'empty.html'), '<!doctype html><title>empty</title>');
 const tickLoopUrl = pathToFileURL(join(floorDir, 'ticks.html')).href;
-writeFileSync(join(floorDir, 'ticks.html'), `<!doctype html><title>ticks</title><script>
-const start = performance.now();
-const tick = 65536 / 1193182 * 1000;
-let n = 0;
-(function wait() {
-    ++n;
-    setTimeout(wait, Math.max(1, Math.ceil(start + n * tick - performance.now())));
-})();
-</script>`);
+writeFileSync(join(floorDir, 'ticks.html'), `<!doctype html><title>ticks</title><script>${kTickLoop}</script>`);
 // A phone's screen of the page's size, drawing one row of the picture's
 // width as soon as a finger lands on the button.
 const tapUrl = pathToFileURL(join(floorDir, 'tap.html')).href;
@@ -53,69 +45,6 @@ const c = document.getElementById('c').getContext('2d');
 const row = new ImageData(720, 16);
 document.getElementById('b').addEventListener('pointerdown', () => c.putImageData(row, 0, 0));
 </script>`);
-
-// The browser's processes: every descendant of this one.
-function browserProcesses() {
-    const parent = new Map();
-    const type = new Map();
-    for (const d of readdirSync('/proc')) {
-        if (!/^\d+$/.test(d)) continue;
-        try {
-            const stat = readFileSync(`/proc/${d}/stat`, 'utf8');
-            parent.set(Number(d), Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]));
-            // Chrome rewrites its command line: the arguments may come as one.
-            // The renderer of the browser's own user interface is not a page's.
-            const cmdline = readFileSync(`/proc/${d}/cmdline`, 'utf8');
-            const m = cmdline.match(/--type=([a-z-]+)/);
-            type.set(Number(d), cmdline.includes('--top-chrome-webui') ? 'browser-ui' : m ? m[1] : 'browser');
-        } catch {
-            // it has ended meanwhile
-        }
-    }
-    const mine = [];
-    for (const pid of parent.keys()) {
-        for (let p = parent.get(pid); p !== undefined && p > 1; p = parent.get(p)) {
-            if (p === process.pid) {
-                mine.push({ pid, type: type.get(pid) });
-                break;
-            }
-        }
-    }
-    return mine;
-}
-
-// CPU nanoseconds so far, summed over the threads of the renderer
-// processes and of all processes, keyed by thread so that threads that
-// ended between two readings do not count against the second.
-function cpuNow() {
-    const threads = new Map();
-    for (const { pid, type } of browserProcesses()) {
-        let tasks = [];
-        try {
-            tasks = readdirSync(`/proc/${pid}/task`);
-        } catch {
-            continue;
-        }
-        for (const tid of tasks) {
-            try {
-                const ns = Number(readFileSync(`/proc/${pid}/task/${tid}/schedstat`, 'utf8').split(' ')[0]);
-                threads.set(tid, { ns, renderer: type === 'renderer' });
-            } catch {
-                // the thread has ended
-            }
-        }
-    }
-    return threads;
-}
-function cpuSince(before) {
-    const sum = { renderer: 0, all: 0 };
-    for (const [tid, { ns, renderer }] of cpuNow()) {
-        const d = ns - (before.get(tid)?.ns ?? 0);
-        sum.all += d;
-        if (renderer) sum.renderer += d;
-    }
-    return sum;
-}
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 

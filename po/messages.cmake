@@ -27,8 +27,8 @@ add_custom_target(lj_messages ALL DEPENDS ${lj_catalogues})
 set(LJ_DUTCH_CATALOGUE "${CMAKE_CURRENT_BINARY_DIR}/dutch_catalogue.cpp")
 add_custom_command(OUTPUT "${LJ_DUTCH_CATALOGUE}"
   COMMAND ${CMAKE_COMMAND} -DIN=${LJ_LOCALE_OUT}/nl/LC_MESSAGES/letterjagt.mo -DOUT=${LJ_DUTCH_CATALOGUE}
-          -DNAME=kDutchCatalogue -DSOURCE=po/nl.po -P "${LJ_PO_DIR}/embed_catalogue.cmake"
-  DEPENDS "${LJ_LOCALE_OUT}/nl/LC_MESSAGES/letterjagt.mo" "${LJ_PO_DIR}/embed_catalogue.cmake" VERBATIM)
+          -DNAME=kDutchCatalogue -DSOURCE=po/nl.po -P "${LJ_PO_DIR}/../tools/embed_bytes.cmake"
+  DEPENDS "${LJ_LOCALE_OUT}/nl/LC_MESSAGES/letterjagt.mo" "${LJ_PO_DIR}/../tools/embed_bytes.cmake" VERBATIM)
 
 # The messages as the sources write them (xgettext), for the translators:
 # `cmake --build build --target po-update` brings po/*.po up to date with

@@ -23,8 +23,10 @@
 #include "screens/game_screen.h"
 
 // The PSF font of console-data, unpacked at build time (font_data.cpp).
+namespace lj {
 extern const std::uint8_t kLetterjagtFont[];
 extern const std::size_t kLetterjagtFontSize;
+}  // namespace lj
 
 namespace {
 
@@ -62,7 +64,7 @@ int main() {
         lj::ShowNotices(notices);
     lj_page_settings_in_force(lj::web::PageOptionsQuery(page).c_str());
     std::string error;
-    const std::optional<lj::vga::Font> font = lj::vga::ParsePsf(std::span(kLetterjagtFont, kLetterjagtFontSize), error);
+    const std::optional<lj::vga::Font> font = lj::vga::ParsePsf(std::span(lj::kLetterjagtFont, lj::kLetterjagtFontSize), error);
     if (!font) {
         // The page's own fault: status 3, as for any internal fault, so
         // the page offers a fresh copy of itself.

@@ -151,13 +151,23 @@ export function layoutFaults() {
 // window.__unplug connect and disconnect them; their buttons are
 // window.__pads[index].buttons.
 export function stubPads() {
-    // Which gamepad events the page listens for: a page that listens has
-    // the browser poll the machine's devices.
+    // Which gamepad events the page has listened for (__listened, in order)
+    // and listens for now (__listening): a page that listens has the
+    // browser poll the machine's devices.
     window.__listened = [];
+    window.__listening = new Set();
     const listen = window.addEventListener;
+    const unlisten = window.removeEventListener;
     window.addEventListener = function (type, ...rest) {
-        if (/^gamepad/.test(type)) window.__listened.push(type);
+        if (/^gamepad/.test(type)) {
+            window.__listened.push(type);
+            window.__listening.add(type);
+        }
         return listen.call(this, type, ...rest);
+    };
+    window.removeEventListener = function (type, ...rest) {
+        if (/^gamepad/.test(type)) window.__listening.delete(type);
+        return unlisten.call(this, type, ...rest);
     };
     window.__pads = [];
     window.__looks = 0;

@@ -4,7 +4,7 @@
 // the first field read back from the screen is the one the native program
 // plays (the same literal rows as tests/daily_test.cpp), and the day's game
 // follows the browser's local date.
-//   node --test-reporter=spec day_test.mjs BUILD_DIR
+//   node day_test.mjs BUILD_DIR
 import assert from 'node:assert/strict';
 import { after, test } from 'node:test';
 import { browserAt, closeBrowsers } from './browser.mjs';

@@ -5,7 +5,7 @@
 // then), muted, or while the page is hidden (its clock stands still, and
 // its end would wait until somebody came back to it). Real time on
 // purpose: what is measured is how long the page keeps a player waiting.
-//   node --test-reporter=spec ending_test.mjs BUILD_DIR
+//   node ending_test.mjs BUILD_DIR
 import assert from 'node:assert/strict';
 import { after, test } from 'node:test';
 import { browserAt, closeBrowsers, instrument } from './browser.mjs';

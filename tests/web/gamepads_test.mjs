@@ -13,7 +13,7 @@
 // first to press answers); a pad unplugged and plugged in again is its
 // player again. On a virtual clock: the page's time passes only as the
 // test lets it, so a frame is a frame and a second a second.
-//   node --test-reporter=spec gamepads_test.mjs BUILD_DIR
+//   node gamepads_test.mjs BUILD_DIR
 import assert from 'node:assert/strict';
 import { after, test } from 'node:test';
 import { browserAt, closeBrowsers, countWaits, instrument, stubPads } from './browser.mjs';

@@ -9,7 +9,7 @@
 // search clock holding while the page is hidden. Also: settings in the
 // address the page does not understand, told beside the game, and the page
 // from a static web server.
-//   node --test-reporter=spec page_test.mjs BUILD_DIR
+//   node page_test.mjs BUILD_DIR
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { createServer } from 'node:http';

@@ -8,7 +8,7 @@
 // the picture while the hint still stands out. The games run on a virtual
 // clock: a round takes no real time, and the pictures are taken at known
 // moments of the blink.
-//   node --test-reporter=spec reader_test.mjs BUILD_DIR
+//   node reader_test.mjs BUILD_DIR
 import assert from 'node:assert/strict';
 import { after, test } from 'node:test';
 import { browserAt, closeBrowsers } from './browser.mjs';

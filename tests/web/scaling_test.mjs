@@ -5,7 +5,7 @@
 // 4:3, the canvas exactly as many pixels as it covers on the screen, and
 // what it shows the renderer's picture with every pixel an even block
 // (read from the canvas, and from a screenshot of the page).
-//   node --test-reporter=spec scaling_test.mjs BUILD_DIR      (LJ_SCREENSHOT_DIR=... keeps the screenshots)
+//   node scaling_test.mjs BUILD_DIR      (LJ_SCREENSHOT_DIR=... keeps the screenshots)
 import assert from 'node:assert/strict';
 import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';

@@ -3,7 +3,7 @@
 // The screen reader's font loader takes a PSF2 font as well as the PSF1 one
 // the page is drawn with: a PSF2 font made here from the console font's own
 // glyphs (plain and gzipped) gives the same glyphs; other sizes are refused.
-//   node --test-reporter=spec screen_reader_test.mjs
+//   node screen_reader_test.mjs
 import assert from 'node:assert/strict';
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';

@@ -13,15 +13,14 @@
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
-import { launch, layoutFaults } from './browser.mjs';
+import { launch, layoutFaults, stubPads } from './browser.mjs';
 import { canvasBytes, differingPixels, expectedTitle, pageUrl, screenText } from './harness.mjs';
 
 const colourTitle = expectedTitle();
 const monoTitle = expectedTitle('--mono');
 
 // Runs before the page's scripts: the tones made, each with the loudness
-// set for it, and which gamepad events the page listens for, with a pad
-// of the test's making.
+// set for it (the pads: stubPads).
 function watch() {
     window.__tones = [];
     let gain = null;
@@ -36,34 +35,6 @@ function watch() {
         window.__tones.push({ o, gain: gain.gain.value });
         return o;
     };
-    window.__listening = new Set();
-    const listen = window.addEventListener;
-    const unlisten = window.removeEventListener;
-    window.addEventListener = function (type, ...rest) {
-        if (/^gamepad/.test(type)) window.__listening.add(type);
-        return listen.call(this, type, ...rest);
-    };
-    window.removeEventListener = function (type, ...rest) {
-        if (/^gamepad/.test(type)) window.__listening.delete(type);
-        return unlisten.call(this, type, ...rest);
-    };
-    window.__pads = [];
-    window.__looks = 0;
-    Object.defineProperty(Navigator.prototype, 'getGamepads', {
-        configurable: true,
-        value() {
-            window.__looks++;
-            return window.__pads.slice();
-        },
-    });
-    window.__plug = (index) => {
-        const pad = { index, id: 'Xbox 360 Controller (STANDARD GAMEPAD Vendor: 045e Product: 028e)', mapping: 'standard',
-            connected: true, timestamp: 0, axes: [0, 0], buttons: Array.from({ length: 17 }, () => ({ pressed: false, value: 0 })) };
-        window.__pads[index] = pad;
-        const e = new Event('gamepadconnected');
-        e.gamepad = pad;
-        window.dispatchEvent(e);
-    };
 }
 
 let browser;
@@ -75,6 +46,7 @@ after(() => browser?.close());
 async function newPage(t, options = {}) {
     const context = await browser.newContext({ viewport: { width: 1280, height: 900 }, ...options });
     await context.addInitScript(watch);
+    await context.addInitScript(stubPads);
     const page = await context.newPage();
     const errors = [];
     page.on('pageerror', (e) => errors.push(e.message));
@@ -241,7 +213,7 @@ test('pads: listened for at once while chosen, and not at all once no longer', a
     await page.waitForFunction(() => window.__listening.size === 2);
     assert.equal(await listening(), 'gamepadconnected gamepaddisconnected', 'chosen: the page listens for pads at once');
     await page.click('#settings-close');
-    await page.evaluate(() => window.__plug(0));
+    await page.evaluate(() => window.__plug(0, 'Xbox 360 Controller (STANDARD GAMEPAD Vendor: 045e Product: 028e)', 'standard', 17));
     await page.evaluate(() => { window.__pads[0].buttons[0].pressed = true; });
     await untilScreen(page, showing('Kies het aantal spelers'), 'the pad\'s A button is 1 in the main menu');
     await page.evaluate(() => { window.__pads[0].buttons[0].pressed = false; });

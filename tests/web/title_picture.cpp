@@ -19,8 +19,10 @@
 #include "render/vga.h"
 #include "state/game_state.h"
 
+namespace lj {
 extern const std::uint8_t kLetterjagtFont[];
 extern const std::size_t kLetterjagtFontSize;
+}  // namespace lj
 
 int main(int argc, char** argv) {
     const bool mono = argc == 3 && std::string_view(argv[1]) == "--mono";
@@ -30,7 +32,7 @@ int main(int argc, char** argv) {
     }
     const char* path = argv[argc - 1];
     std::string error;
-    const auto font = lj::vga::ParsePsf(std::span(kLetterjagtFont, kLetterjagtFontSize), error);
+    const auto font = lj::vga::ParsePsf(std::span(lj::kLetterjagtFont, lj::kLetterjagtFontSize), error);
     if (!font) {
         std::fprintf(stderr, "title_picture: %s\n", error.c_str());
         return 1;

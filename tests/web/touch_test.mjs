@@ -11,7 +11,7 @@
 // desktop without touch: no keys until the toggle, which is remembered,
 // none for a mouse click, and a mouse or assistive technology pressing a
 // key once.
-//   node --test-reporter=spec touch_test.mjs BUILD_DIR      (LJ_SCREENSHOT_DIR=... keeps the screenshots)
+//   node touch_test.mjs BUILD_DIR      (LJ_SCREENSHOT_DIR=... keeps the screenshots)
 import assert from 'node:assert/strict';
 import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';

@@ -4,7 +4,7 @@
 // Chromium: a file whose read is held back until a list pasted after it
 // has been taken still loses to that list, and the problem report of the
 // list before goes as soon as the new read starts.
-//   node --test-reporter=spec words_order_test.mjs BUILD_DIR
+//   node words_order_test.mjs BUILD_DIR
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { launch } from './browser.mjs';

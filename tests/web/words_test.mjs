@@ -8,7 +8,7 @@
 // rounds on a virtual clock, one on the real one); links that are damaged,
 // too large or a zip bomb. The controls stay beside the picture and keep
 // the game's keys apart.
-//   node --test-reporter=spec words_test.mjs BUILD_DIR
+//   node words_test.mjs BUILD_DIR
 import assert from 'node:assert/strict';
 import { after, describe, test } from 'node:test';
 import { deflateRawSync } from 'node:zlib';
