@@ -13,7 +13,7 @@ import { awaiting, keysWaiting, offerKeys, pressKey, takeKeys, withdrawKeys } fr
 import './onscreen_keys.js';
 import { notice } from './notice.js';
 import './offline.js';
-import { listenForPads, padNews, padPresses, takePadChange } from './pads.js';
+import { listenForPads, padNews, padPresses, padsWaiting, takePadChange } from './pads.js';
 import './page_layout.js';
 import { draw } from './picture.js';
 import { read } from './reader.js';
@@ -25,11 +25,34 @@ import { takeVisibility, visibilityWaiting } from './visibility.js';
 import { sleep, sleepByFrames } from './wait.js';
 import { chosenWords } from './word_lists.js';
 
-// The game's wait ends at once while something waits for it.
-const waitWith = (sleepFor) => (ms, done) => (keysWaiting() || visibilityWaiting() || settingsWaiting() ? done() : sleepFor(ms, done));
+// What has come for the game, as one number (kNews* in
+// src/backends/web/web.cpp): keys 1, a change of visibility 2, of the
+// settings 4, a pad's press or change 8; and 16 while the system asks for
+// reduced motion, which is not news but a state the game looks at then.
+const kWaiting = 15;
+const newsOf = [
+    [source.keys(keysWaiting, () => 0), 1],
+    [source.visibility(visibilityWaiting, () => false), 2],
+    [source.settings(settingsWaiting, () => false), 4],
+    [source.pads(padsWaiting, () => false), 8],
+    [source.picture(reducedMotion, () => false), 16],
+];
+function news() {
+    let n = 0;
+    for (const [waiting, bit] of newsOf) if (waiting()) n |= bit;
+    return n;
+}
+// The game's wait ends at once while something waits for it, and tells
+// what has come when it ends.
+const waitWith = (sleepFor) => (ms, done) => {
+    const now = news();
+    if (now & kWaiting) done(now);
+    else sleepFor(ms, () => done(news()));
+};
 
 serve({
     wait: source.timer(waitWith(sleep), waitWith(sleepByFrames)),
+    news,
     keysWaiting: source.keys(keysWaiting, () => 0),
     takeKeys: source.keys(takeKeys, () => []),
     // The pads' keys, which the game's side makes of their buttons.
@@ -45,7 +68,6 @@ serve({
     cutTones: source.sound(cutTones),
     setSound: source.sound(setSound),
     read: source.reader(read),
-    reducedMotion: source.picture(reducedMotion, () => false),
     awaiting: source.keys(awaiting),
     offerKeys: source.keys(offerKeys),
     // Always withdrawn: the game's side is gone after it.

@@ -81,6 +81,9 @@ export function listenForPads(on) {
     if (!on) for (const index of [...known]) changed({ index, id: '' }, false);
 }
 
+// A change or a press waits for the game.
+export const padsWaiting = () => changes.length > 0 || presses.length > 0;
+
 // The oldest change not yet taken ({index, connected, id}), or undefined.
 export const takePadChange = () => changes.shift();
 

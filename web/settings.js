@@ -67,7 +67,14 @@ export const storedChoices = () => stored(kChoices) ?? '';
 // Keeps them; false when the browser does not.
 export const storeChoices = (query) => store(kChoices, query || null);
 
+// As the system asks now: the game looks at each wake, and draws the
+// picture anew when it changes.
 const motion = window.matchMedia ? window.matchMedia('(prefers-reduced-motion: reduce)') : null;
-export const reducedMotion = () => !!motion && motion.matches;
-// The game draws the picture anew.
-if (motion) motion.addEventListener('change', wake);
+let reduced = !!motion && motion.matches;
+export const reducedMotion = () => reduced;
+if (motion) {
+    motion.addEventListener('change', () => {
+        reduced = motion.matches;
+        wake();
+    });
+}

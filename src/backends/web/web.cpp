@@ -28,12 +28,14 @@
 // clang-format off
 
 // Waits until a key, a pad's press or change, a change of visibility or
-// `ms` milliseconds (never when negative), whichever comes first.
+// of the settings, or `ms` milliseconds (never when negative), whichever
+// comes first, and returns what has come (kNews*, see web/main.js).
 // Asyncify's own sleep, not an async function: a wait is one timer and one
 // closure, no Promise.
-EM_JS(void, lj_page_wait, (double ms), { Asyncify.handleSleep(wakeUp => Module.page.wait(ms, wakeUp)); });
+EM_JS(int, lj_page_wait, (double ms), { return Asyncify.handleSleep(wakeUp => Module.page.wait(ms, wakeUp)); });
 
-EM_JS(int, lj_page_keys_waiting, (), { return Module.page.keysWaiting(); });
+// What has come without a wait (kNews*).
+EM_JS(int, lj_page_news, (), { return Module.page.news(); });
 
 // Copies whole runs of keys (as PollKey gives them, back to back) into
 // out[0..cap); returns the bytes copied.
@@ -121,9 +123,6 @@ EM_JS(void, lj_page_result, (const char* text), { Module.page.result(UTF8ToStrin
 // The screen's rows as text and what to announce of them (web/reader.js).
 EM_JS(void, lj_page_read, (const char* rows, const char* said), { Module.page.read(UTF8ToString(rows), UTF8ToString(said)); });
 
-// The page's system asks for reduced motion (web/settings.js).
-EM_JS(int, lj_page_reduced_motion, (), { return Module.page.reducedMotion() ? 1 : 0; });
-
 // What the game awaits from now on ('menu', 'players' or 'text', see
 // Backend::Awaiting): the player buttons look inactive for 'text'
 // (web/keys.js).
@@ -162,6 +161,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE int lj_web_key(const char* key, int flags, char*
 namespace lj {
 namespace {
 
+// What has come for the game, as the page's wait tells it (web/main.js).
+// The page's events run only while the game waits, so what they bring is
+// told once a wake and never asked for in between.
+constexpr int kNewsKeys = 1;            // keys to take
+constexpr int kNewsVisibility = 2;      // a change of visibility to take
+constexpr int kNewsSettings = 4;        // settings changed in the page's panel
+constexpr int kNewsPads = 8;            // a pad's press or change to take
+constexpr int kNewsReducedMotion = 16;  // not news: the system asks for reduced motion now
+
 // The browser's monotonic clock (performance.now) in nanoseconds.
 std::int64_t PageNs() { return static_cast<std::int64_t>(emscripten_get_now() * 1e6); }
 
@@ -180,7 +188,7 @@ public:
           announcer_(options.reader) {
         lj_page_set_sound(SoundWanted() ? 1 : 0, LoudnessOf(options_.volume));
         if (options_.gamepads) lj_page_listen_for_pads(1);
-        TakeVisibility();
+        TakeNews(lj_page_news());
         TellAwaited();
         lj_page_offer_keys(this);
     }
@@ -193,10 +201,7 @@ public:
     int PlayerButton(int player) const { return Code(web::PlayerButtonKey(player, awaited_)); }
     int Tap(int row, int column) const { return Code(web::TapKey(image_, awaited_, row, column)); }
 
-    SubTicks Now() override {
-        TakeVisibility();
-        return clock_.At(PageNs());
-    }
+    SubTicks Now() override { return clock_.At(PageNs()); }
     std::int64_t TickOfDayAtStart() override { return tickOfDayAtStart_; }
     bool Monochrome() override { return options_.forceMonochrome; }
 
@@ -211,8 +216,9 @@ public:
     }
 
     void ReadKeys(std::vector<std::string>& out) override {
-        TakeVisibility();
-        std::array<char, 256> buffer{};
+        if (!keysWaiting_) return;
+        keysWaiting_ = false;
+        std::array<char, 256> buffer;
         for (;;) {
             const int n = lj_page_take_keys(buffer.data(), static_cast<int>(buffer.size()));
             if (n <= 0) break;
@@ -228,15 +234,13 @@ public:
 
     void WaitUntil(SubTicks deadline) override {
         for (;;) {
-            TakeVisibility();
-            TakeSettings();
             const std::int64_t now = PageNs();
             TakePads();
             if (const std::string due = announcer_.Flush(clock_.At(now)); !due.empty()) Tell(due);
             if (!clock_.Held() && clock_.At(now) >= deadline) return;
             Draw(now);
             // Keys waiting: the console reads them straight after.
-            if (KeysWaiting()) return;
+            if (keysWaiting_) return;
 
             std::int64_t wake = INT64_MAX;
             if (!clock_.Held()) {
@@ -253,7 +257,7 @@ public:
                 ms =
                     std::min(kLongestTimerMs, static_cast<double>(std::max<std::int64_t>(1, (wake - now + 999'999) / 1'000'000)));
             }
-            lj_page_wait(ms);
+            TakeNews(lj_page_wait(ms));
         }
     }
 
@@ -267,10 +271,7 @@ public:
     // Sound is wanted, the first key has let it start, and the page is
     // shown: a hidden page's clock stands still, so its end would wait
     // until somebody came back to it.
-    bool Audible() override {
-        TakeVisibility();
-        return SoundWanted() && lj_page_audio_now() >= 0 && !clock_.Held();
-    }
+    bool Audible() override { return SoundWanted() && lj_page_audio_now() >= 0 && !clock_.Held(); }
 
     void Finish() override {
         // What the console chose not to wait for is not played either.
@@ -279,7 +280,14 @@ public:
     }
 
 private:
-    static bool KeysWaiting() { return lj_page_keys_waiting() != 0; }
+    void TakeNews(int news) {
+        // A pad's key (TakePads) may be waiting as well: it stays.
+        keysWaiting_ = keysWaiting_ || (news & kNewsKeys) != 0;
+        padsWaiting_ = padsWaiting_ || (news & kNewsPads) != 0;
+        reducedMotion_ = (news & kNewsReducedMotion) != 0;
+        if ((news & kNewsVisibility) != 0) TakeVisibility();
+        if ((news & kNewsSettings) != 0) TakeSettings();
+    }
     static int Code(const std::string& key) { return key.size() == 1 ? static_cast<unsigned char>(key[0]) : 0; }
 
     void TellAwaited() const {
@@ -318,9 +326,7 @@ private:
         }
     }
 
-    BlinkBit CurrentBlinkBit() const {
-        return options_.steady || lj_page_reduced_motion() != 0 ? BlinkBit::BrightBackground : BlinkBit::Blinks;
-    }
+    BlinkBit CurrentBlinkBit() const { return options_.steady || reducedMotion_ ? BlinkBit::BrightBackground : BlinkBit::Blinks; }
     bool CharactersBlink(BlinkBit bit) const { return anyBlinking_ && bit == BlinkBit::Blinks; }
 
     // The text of the screen, for screen readers: only when a cell changed
@@ -337,6 +343,8 @@ private:
     // has seen (it wakes the game for them). Their keys go in as the
     // keyboard's.
     void TakePads() {
+        if (!padsWaiting_) return;
+        padsWaiting_ = false;
         std::array<char, 256> id{};
         int index = 0;
         for (int change; (change = lj_page_take_pad_change(&index, id.data(), static_cast<int>(id.size()))) != 0;) {
@@ -353,7 +361,9 @@ private:
         for (std::size_t i = 0; i + 2 < static_cast<std::size_t>(n); i += 3) {
             const int button = presses[i + 1];
             const std::string k = pads_.Press(presses[i], button, web::ButtonMeaning(button, presses[i + 2] != 0), awaited_);
-            if (!k.empty()) lj_page_press_key(web::KeyName(k).c_str());
+            if (k.empty()) continue;
+            lj_page_press_key(web::KeyName(k).c_str());
+            keysWaiting_ = true;
         }
         if (const std::string news = pads_.TakeNews(); !news.empty())
             lj_page_pad_news(news.c_str(), static_cast<double>(realtime::PadPlayers::kNewsNs) / 1e6);
@@ -417,6 +427,11 @@ private:
 
     realtime::PadPlayers pads_;
     Awaited awaited_ = Awaited::MenuKeys;
+
+    // What the page's events brought, as the last wait told it.
+    bool keysWaiting_ = false;
+    bool padsWaiting_ = false;
+    bool reducedMotion_ = false;
 
     ScreenImage image_;
     bool imageChanged_ = false;  // presented since it was last drawn
