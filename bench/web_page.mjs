@@ -4,8 +4,10 @@
 // the same run and their ratio: its size, the time to the title screen,
 // the menu in several windows after loading (against an empty page loaded
 // the same way, which costs what about:blank does once it is there), and a
-// whole round of the search at level 6 (against the empty page and
-// against a bare page that wakes 18.2 times a second, as the search does),
+// whole round of the search at level 6, its half where only the clock
+// changes and its half where a hint blinks (against a bare page that
+// wakes 18.2 times a second, as the search does, and one that blinks a
+// cell as well),
 // and on a phone the time from a tap on a key to the picture it changes
 // (against a bare page that draws a row on each finger). CPU as
 // web_cpu.mjs counts it.
@@ -102,6 +104,8 @@ try {
         await page.goto(address);
         return Date.now();
     };
+    // Two windows as one.
+    const together = (a, b) => Object.fromEntries(Object.keys(a).map((k) => [k, a[k] + b[k]]));
     const pct = (ns, seconds) => `${(ns / 1e7 / seconds).toFixed(3)}%`;
     // A ratio against a floor that is never zero: the scheduler counts in
     // nanoseconds, and a floor below a microsecond a second is taken as one.
@@ -122,21 +126,49 @@ try {
     console.log('main menu after loading, against an empty page:');
     menu.forEach((m, i) => row(`${m.from}-${m.to} s`, m, empty[i], 'empty page'));
 
-    // A whole round of the search at level 6, from its first tick to its
-    // last (1200 ticks, 65.9 s), the sound on.
+    // A whole round of the search at level 6, the sound on, from the
+    // moment its clock starts (1200 ticks, 65.9 s): for its first 600 ticks
+    // (32.9 s) only the clock changes, every 40 ticks, with its tones;
+    // then a hint letter blinks as well, at the VGA's rate. Each half
+    // beside the 18.2 Hz page, measured before the round and after it and
+    // averaged; the blinking half also beside a page that wakes as often
+    // and blinks one cell of a canvas the picture's size, the least a page
+    // that shows the hint must draw.
+    const tick = 65536 / 1193182;
+    const [tickBefore] = await windows(await load(tickLoopUrl), [[1, 21]]);
     await load(url);
     await page.waitForFunction(() => window.__draws.length > 0);
     for (const k of ['1', '1', '6']) {
         await page.keyboard.press(k);
         await sleep(300);
     }
-    const round = 1200 * 65536 / 1193182;
-    const [search] = await windows(Date.now(), [[1, 1 + round - 1]]);
-    const [tickFloor] = await windows(await load(tickLoopUrl), [[1, 21]]);
-    const [emptyFloor] = await windows(await load(emptyUrl), [[1, 21]]);
-    console.log('search at level 6, a whole round:');
-    row('against an empty page', search, emptyFloor, 'empty page');
-    row('against a bare 18.2 Hz timer page', search, tickFloor, 'timer page');
+    await waitForScreen(page, anywhere('DRUK OP DE VOLGENDE TOETS'));
+    const [clockHalf, hintHalf] = await windows(Date.now(), [[1, 600 * tick - 1], [600 * tick + 1, 1200 * tick - 1]]);
+    const size = await page.evaluate(() => {
+        const c = document.getElementById('screen');
+        return { w: c.width, h: c.height, css: c.style.width + ';height:' + c.style.height };
+    });
+    const [tickAfter] = await windows(await load(tickLoopUrl), [[1, 21]]);
+    const tickFloor = together(tickBefore, tickAfter);
+    writeFileSync(join(floorDir, 'blink.html'), `<!doctype html><title>blink</title><body style="margin:0;background:#000">
+<canvas id="c" width="${size.w}" height="${size.h}" style="width:${size.css}"></canvas><script>${kTickLoop}
+const c = document.getElementById('c').getContext('2d', { alpha: false });
+const cell = new ImageData(Math.ceil(${size.w} / 80), Math.ceil(${size.h} / 25));
+let shown = true;
+(function blink() {
+    shown = !shown;
+    cell.data.fill(shown ? 255 : 0);
+    c.putImageData(cell, 40 * cell.width, 12 * cell.height);
+    setTimeout(blink, 16 / 70 * 1000);
+})();
+</script>`);
+    const [blinkFloor] = await windows(await load(pathToFileURL(join(floorDir, 'blink.html')).href), [[1, 21]]);
+    console.log(`search at level 6, a whole round (18.2 Hz page ${pct(tickBefore.renderer, tickBefore.seconds)} before it, ` +
+        `${pct(tickAfter.renderer, tickAfter.seconds)} after it in the renderer):`);
+    row('the clock alone, ticks 18-582', clockHalf, tickFloor, '18.2 Hz page');
+    row('a hint blinking, ticks 618-1182', hintHalf, tickFloor, '18.2 Hz page');
+    row('a hint blinking, ticks 618-1182', hintHalf, blinkFloor, '18.2 Hz page blinking a cell');
+    row('the whole round', together(clockHalf, hintHalf), tickFloor, '18.2 Hz page');
 
     // A tap: from the finger's pointerdown to the first picture drawn after
     // it, on a 390x844 phone at three device pixels a CSS pixel.

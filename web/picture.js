@@ -66,27 +66,32 @@ export function cellAt(x, y) {
     return { row: Math.floor(py / kCellH) + 1, column: Math.floor(px / kCellW) + 1 };
 }
 
-// Rows [y0, y1) of the picture changed: the canvas rows they reach.
-// Nothing before the game's first picture: the canvas is black already.
+// The rectangle [x0, x1) x [y0, y1) of the picture changed: the canvas
+// pixels it reaches. Nothing before the game's first picture: the canvas
+// is black already.
 let drawn = false;
-function paint(y0, y1) {
+function paint(x0, y0, x1, y1) {
     const w = canvas.width;
     const h = canvas.height;
     if (!heap || !drawn || w === 0 || h === 0) return;
     if (filter === kNearest) {
-        const k = h / kHeight;
+        const kx = w / kWidth;
+        const ky = h / kHeight;
         shown.imageSmoothingEnabled = false;
-        shown.drawImage(picture, 0, y0, kWidth, y1 - y0, 0, y0 * k, w, (y1 - y0) * k);
+        shown.drawImage(picture, x0, y0, x1 - x0, y1 - y0, x0 * kx, y0 * ky, (x1 - x0) * kx, (y1 - y0) * ky);
     } else if (filter === kSharp) {
-        const k = whole.height / kHeight;
+        const kx = whole.width / kWidth;
+        const ky = whole.height / kHeight;
         enlarged.imageSmoothingEnabled = false;
-        enlarged.drawImage(picture, 0, y0, kWidth, y1 - y0, 0, y0 * k, whole.width, (y1 - y0) * k);
-        // Linear filtering reaches a row further each way.
+        enlarged.drawImage(picture, x0, y0, x1 - x0, y1 - y0, x0 * kx, y0 * ky, (x1 - x0) * kx, (y1 - y0) * ky);
+        // Linear filtering reaches a pixel further each way.
+        const left = Math.max(0, Math.floor(x0 * w / kWidth) - 1);
+        const right = Math.min(w, Math.ceil(x1 * w / kWidth) + 1);
         const top = Math.max(0, Math.floor(y0 * h / kHeight) - 1);
         const bottom = Math.min(h, Math.ceil(y1 * h / kHeight) + 1);
         shown.save();
         shown.beginPath();
-        shown.rect(0, top, w, bottom - top);
+        shown.rect(left, top, right - left, bottom - top);
         shown.clip();
         shown.imageSmoothingEnabled = true;
         shown.imageSmoothingQuality = 'low';
@@ -105,11 +110,12 @@ function paint(y0, y1) {
     }
 }
 
-// The game's rows from `y` on (an ImageData as wide as the picture).
-export function draw(image, y) {
-    source.putImageData(image, 0, y);
+// The game's rows from `y` on (an ImageData as wide as the picture), of
+// which the `w` columns from `x` on changed.
+export function draw(image, x, y, w) {
+    source.putImageData(image, 0, y, x, 0, w, image.height);
     drawn = true;
-    paint(y, y + image.height);
+    paint(x, y, x + w, y + image.height);
 }
 
 // The canvas covers `w` x `h` device pixels: it gets as many, and the
@@ -124,7 +130,7 @@ function cover(w, h) {
     filter = answer[0];
     whole.width = filter === kSharp ? answer[1] : 1;
     whole.height = filter === kSharp ? answer[2] : 1;
-    paint(0, kHeight);
+    paint(0, 0, kWidth, kHeight);
 }
 
 function fit() {

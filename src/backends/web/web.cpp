@@ -54,10 +54,11 @@ EM_JS(int, lj_page_take_visibility, (double* at), {
     return v.hidden ? 1 : 2;
 });
 
-// Rows [y0, y1) of the 720x400 RGBA picture at `pixels` into the canvas.
-EM_JS(void, lj_page_draw, (const std::uint32_t* pixels, int width, int y0, int y1), {
+// The rectangle [x0, x1) x [y0, y1) of the 720x400 RGBA picture at
+// `pixels` into the canvas.
+EM_JS(void, lj_page_draw, (const std::uint32_t* pixels, int width, int x0, int y0, int x1, int y1), {
     const data = new Uint8ClampedArray(HEAPU8.buffer, pixels + y0 * width * 4, (y1 - y0) * width * 4);
-    Module.page.draw(new ImageData(data, width, y1 - y0), y0);
+    Module.page.draw(new ImageData(data, width, y1 - y0), x0, y0, x1 - x0);
 });
 
 // The oldest change of the pads not yet taken (web/pads.js): 1 one
@@ -378,23 +379,33 @@ private:
         if (!newImage && blinkShown == shownBlink_ && cursorShown == shownCursor_) return;
         if (newImage) rendered_.fill(false);
 
-        // The rows that look different now.
-        int y0 = vga::kHeight;
-        int y1 = 0;
+        // The cells that look different now, as one rectangle: a blinking
+        // letter or the cursor is then one cell of the canvas, not its rows.
         const bool cursorMoved = !drawn_ || image_.cursorVisible != shown_.cursorVisible ||
                                  image_.cursorRow != shown_.cursorRow || image_.cursorColumn != shown_.cursorColumn ||
                                  cursorShown != shownCursor_;
+        const bool phaseMoved = blinkShown != shownBlink_ || bit != shownBit_;
+        int top = kRows + 1;
+        int bottom = 0;
+        int left = kColumns + 1;
+        int right = 0;
         for (int row = 1; row <= kRows; ++row) {
-            bool changed = !drawn_ || (cursorMoved && (row == image_.cursorRow || row == shown_.cursorRow));
-            for (int column = 1; column <= kColumns && !changed; ++column) {
+            for (int column = 1; column <= kColumns; ++column) {
                 const Cell& c = image_.at(row, column);
-                changed = c != shown_.at(row, column) || (Blinking(c.attr) && (blinkShown != shownBlink_ || bit != shownBit_));
+                const bool underCursor = cursorMoved && ((row == image_.cursorRow && column == image_.cursorColumn) ||
+                                                         (row == shown_.cursorRow && column == shown_.cursorColumn));
+                if (!drawn_ || underCursor || c != shown_.at(row, column) || (phaseMoved && Blinking(c.attr))) {
+                    top = std::min(top, row);
+                    bottom = std::max(bottom, row);
+                    left = std::min(left, column);
+                    right = std::max(right, column);
+                }
             }
-            if (!changed) continue;
-            y0 = std::min(y0, (row - 1) * vga::kCellHeight);
-            y1 = std::max(y1, row * vga::kCellHeight);
         }
-        if (y1 > y0) lj_page_draw(PictureFor(bit, blinkShown, cursorShown).data(), vga::kWidth, y0, y1);
+        if (bottom >= top) {
+            lj_page_draw(PictureFor(bit, blinkShown, cursorShown).data(), vga::kWidth, (left - 1) * vga::kCellWidth,
+                         (top - 1) * vga::kCellHeight, right * vga::kCellWidth, bottom * vga::kCellHeight);
+        }
         shown_ = image_;
         shownBlink_ = blinkShown;
         shownCursor_ = cursorShown;
