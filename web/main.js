@@ -29,6 +29,9 @@ import { chosenWords } from './word_lists.js';
 // src/backends/web/web.cpp): keys 1, a change of visibility 2, of the
 // settings 4, a pad's press or change 8; and 16 while the system asks for
 // reduced motion, which is not news but a state the game looks at then.
+// Each look is guarded by the source whose takes answer it: once that
+// source is off, it tells of nothing waiting, or the wait would end at
+// once for ever.
 const kWaiting = 15;
 const newsOf = [
     [source.keys(keysWaiting, () => 0), 1],
