@@ -6,6 +6,7 @@
 // its memory through the helpers below. What the game calls on the page
 // (Module.page.NAME in src/backends/web/ and src/app/) is handed over once,
 // by the page's entry (main.js), through `serve`.
+import { inflateSync } from 'fflate';
 
 // 'start': the game's code is ready and about to run. The listeners run
 // then, one after the other, before the game asks the page for anything.
@@ -48,7 +49,9 @@ function couldNotRun() {
 
 // The game's wasm, compiled from the moment the page's script starts,
 // while the rest of it and emscripten's run. Its bytes are the page's
-// <template id="wasm"> (web/wasm_template.py put them there), base64.
+// <template id="wasm"> (web/wasm_template.py put them there): deflated,
+// then base64. The browser inflates them as it compiles; one that cannot
+// inflate has them inflated here first.
 function compileGame() {
     const holder = document.getElementById('wasm');
     const base64 = holder.content.textContent;
@@ -61,7 +64,19 @@ function compileGame() {
         bytes = new Uint8Array(text.length);
         for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
     }
-    return WebAssembly.compile(bytes);
+    if (typeof DecompressionStream !== 'function' || typeof WebAssembly.compileStreaming !== 'function') {
+        return WebAssembly.compile(inflateSync(bytes));
+    }
+    const deflated = new ReadableStream({
+        start(controller) {
+            controller.enqueue(bytes);
+            controller.close();
+        },
+    });
+    const wasm = new Response(deflated.pipeThrough(new DecompressionStream('deflate-raw')), {
+        headers: { 'Content-Type': 'application/wasm' },
+    });
+    return WebAssembly.compileStreaming(wasm);
 }
 const compiled = new Promise((resolve) => resolve(compileGame()));
 
