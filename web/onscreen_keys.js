@@ -143,8 +143,9 @@ canvas.addEventListener('click', (e) => {
 // ---- showing and hiding: the toggle's choice is kept; without one the
 // keys show for a finger (a coarse pointer, or the first touch).
 function show(on) {
-    keys.hidden = !on;
     toggle.setAttribute('aria-pressed', String(on));
+    if (keys.hidden === !on) return;  // arranged so already
+    keys.hidden = !on;
     arrange();
 }
 // The player's choice, from the toggle or the settings panel: kept.

@@ -127,7 +127,10 @@ function cover(w, h) {
     paint(0, kHeight);
 }
 
-function fit() {
+// The picture fitted to its area as it is now: the page's layout calls it
+// once it has placed the area, so that the picture is drawn at its size
+// from the first on.
+export function fit() {
     if (!heap) return;
     const ratio = window.devicePixelRatio || 1;
     const box = area.getBoundingClientRect();
@@ -147,7 +150,7 @@ function watchRatio() {
 }
 watchRatio();
 
+// Fitted by the page's layout at the start (page_layout.js).
 events.addEventListener('start', () => {
     heap = { answer: allocate(16), room: allocate(16), from: allocate(kWidth * kHeight * 4), to: 0, toBytes: 0 };
-    fit();
 });
