@@ -6,7 +6,6 @@
 // its memory through the helpers below. What the game calls on the page
 // (Module.page.NAME in src/backends/web/ and src/app/) is handed over once,
 // by the page's entry (main.js), through `serve`.
-import { inflateSync } from 'fflate';
 
 // 'start': the game's code is ready and about to run. The listeners run
 // then, one after the other, before the game asks the page for anything.
@@ -65,6 +64,10 @@ function compileGame() {
         for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
     }
     if (typeof DecompressionStream !== 'function' || typeof WebAssembly.compileStreaming !== 'function') {
+        // Loaded only here: it builds its tables as it loads, which would
+        // cost every other browser a millisecond before the title.
+        // eslint-disable-next-line no-undef
+        const { inflateSync } = require('./inflate.js');
         return WebAssembly.compile(inflateSync(bytes));
     }
     const deflated = new ReadableStream({
