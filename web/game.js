@@ -17,6 +17,9 @@
 // whether this page may run WebAssembly at all: 'refused' (forbidden here,
 // mostly by the host's Content-Security-Policy), 'missing' (no such thing
 // in this browser) or 'allowed'.
+// 'shown': the frame with the game's first picture has been drawn
+// (web/picture.js); what can wait until the title is on the screen waits
+// for it.
 export const events = new EventTarget();
 
 let started = false;

@@ -105,9 +105,19 @@ function paint(y0, y1) {
     }
 }
 
+// 'shown' in the task after the one that draws the first picture, which
+// the browser gives to the frame that shows it first. A message, not a
+// timer or an animation frame: the menu that follows wakes for nothing.
+function announceShown() {
+    const after = new MessageChannel();
+    after.port1.onmessage = () => events.dispatchEvent(new Event('shown'));
+    after.port2.postMessage(null);
+}
+
 // The game's rows from `y` on (an ImageData as wide as the picture).
 export function draw(image, y) {
     source.putImageData(image, 0, y);
+    if (!drawn) announceShown();
     drawn = true;
     paint(y, y + image.height);
 }
