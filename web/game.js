@@ -17,9 +17,9 @@
 // whether this page may run WebAssembly at all: 'refused' (forbidden here,
 // mostly by the host's Content-Security-Policy), 'missing' (no such thing
 // in this browser) or 'allowed'.
-// 'shown': the frame with the game's first picture has been drawn
-// (web/picture.js); what can wait until the title is on the screen waits
-// for it.
+// 'shown': the game's first picture is drawn, and the browser has had the
+// chance to show it (web/picture.js); what can wait until the title is on
+// the screen waits for it.
 export const events = new EventTarget();
 
 let started = false;
@@ -69,7 +69,6 @@ function compileGame() {
     if (typeof DecompressionStream !== 'function' || typeof WebAssembly.compileStreaming !== 'function') {
         // Loaded only here: it builds its tables as it loads, which would
         // cost every other browser a millisecond before the title.
-        // eslint-disable-next-line no-undef
         const { inflateSync } = require('./inflate.js');
         return WebAssembly.compile(inflateSync(bytes));
     }

@@ -105,9 +105,10 @@ function paint(y0, y1) {
     }
 }
 
-// 'shown' in the task after the one that draws the first picture, which
-// the browser gives to the frame that shows it first. A message, not a
-// timer or an animation frame: the menu that follows wakes for nothing.
+// 'shown' in a task after the one that draws the first picture: after a
+// task that long the browser draws the frame that shows it first. A
+// message, not a timer or an animation frame: the menu that follows
+// wakes for nothing.
 function announceShown() {
     const after = new MessageChannel();
     after.port1.onmessage = () => events.dispatchEvent(new Event('shown'));
