@@ -1,17 +1,19 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Copyright (C) 2026 the Letterjagt team
 // The page's figures in headless Chromium, each beside a floor measured in
-// the same run and their ratio: its size, the time to the title screen,
-// the menu in several windows after loading (against an empty page loaded
-// the same way, which costs what about:blank does once it is there), and a
-// whole round of the search at level 6, its half where only the clock
-// changes and its half where a hint blinks (against a bare page that
-// wakes 18.2 times a second, as the search does, and one that blinks a
-// cell as well),
+// the same run and their ratio: its size, the time to the title screen
+// (in a tab that has shown the page before, and on a first visit against
+// a page as large that puts one picture), the menu in several windows
+// after loading (against an empty page loaded the same way, which costs
+// what about:blank does once it is there), and a whole round of the
+// search at level 6, its half where only the clock changes and its half
+// where a hint blinks (against a bare page that wakes 18.2 times a
+// second, as the search does, and one that blinks a cell as well),
 // and on a phone the time from a tap on a key to the picture it changes
 // (against a bare page that draws a row on each finger). CPU as
 // web_cpu.mjs counts it.
 //   node bench/web_page.mjs [BUILD_DIR]     (make bench-web)
+import { randomBytes } from 'node:crypto';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
@@ -48,7 +50,47 @@ const row = new ImageData(720, 16);
 document.getElementById('b').addEventListener('pointerdown', () => c.putImageData(row, 0, 0));
 </script>`);
 
+// The first visit's floor: a page from disk as large as the game's, the
+// rest of it inert text in a template as the game's wasm is, that puts one
+// 720x400 picture into a canvas shown at the size the game's picture has
+// (in CSS pixels, `w` x `h`).
+function onePicturePage(w, h) {
+    const head = `<!doctype html><meta charset="utf-8"><title>one picture</title><style>html, body { margin: 0; height: 100%;
+background: #000; } body { display: flex; align-items: center; justify-content: center; }
+canvas { width: ${w}; height: ${h}; image-rendering: pixelated; }</style>`;
+    const tail = `<canvas width="720" height="400"></canvas><script>
+const picture = new ImageData(720, 400);
+picture.data.fill(170);
+document.querySelector('canvas').getContext('2d').putImageData(picture, 0, 0);
+</script>`;
+    const filler = Math.max(0, html.length - head.length - tail.length - '<template></template>'.length);
+    const text = randomBytes(Math.ceil(filler * 3 / 4) + 3).toString('base64').slice(0, filler);
+    writeFileSync(join(floorDir, 'picture.html'), `${head}<template>${text}</template>${tail}`);
+    return pathToFileURL(join(floorDir, 'picture.html')).href;
+}
+// When the frame with the first picture put has been drawn: the task that
+// follows the animation callbacks of the first frame after it (the frame
+// is then with the compositor; the screen shows it at its next refresh).
+function noteFrameAfterFirstPicture() {
+    const put = CanvasRenderingContext2D.prototype.putImageData;
+    CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+        if (window.__shown === undefined) {
+            window.__shown = null;
+            requestAnimationFrame(() => {
+                const after = new MessageChannel();
+                after.port1.onmessage = () => { window.__shown = performance.now(); };
+                after.port2.postMessage(null);
+            });
+        }
+        return put.apply(this, args);
+    };
+}
+
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const sorted = (ms) => [...ms].sort((a, b) => a - b);
+const median = (ms) => sorted(ms)[ms.length >> 1];
+const spread = (ms, digits = 1) => `${median(ms).toFixed(digits)} ms median of ${ms.length} ` +
+    `(${sorted(ms)[0].toFixed(digits)}..${sorted(ms).at(-1).toFixed(digits)})`;
 
 const browser = await launch();
 try {
@@ -72,8 +114,40 @@ try {
         await first.waitForFunction(() => window.__draws.length > 0);
         times.push(await first.evaluate(() => window.__draws[0]));
     }
-    times.sort((a, b) => a - b);
-    console.log(`time to the title screen: ${times[2].toFixed(0)} ms median of 5 (${times[0].toFixed(0)}..${times[4].toFixed(0)})`);
+    console.log(`time to the title screen, in a tab that showed the page before: ${spread(times, 0)}`);
+
+    // A first visit: each page in a browser context of its own (nothing
+    // kept of an earlier visit: no compiled code, no storage), the game's
+    // and the floor's in turns. Until the first picture is put, and until
+    // the frame that shows it has been drawn.
+    const canvasSize = await first.evaluate(() => [document.getElementById('screen').style.width,
+        document.getElementById('screen').style.height]);
+    const pictureUrl = onePicturePage(...canvasSize);
+    const firstVisit = async (address) => {
+        const fresh = await browser.newContext({ viewport: { width: 1280, height: 900 } });
+        try {
+            await fresh.addInitScript(instrument);
+            await fresh.addInitScript(noteFrameAfterFirstPicture);
+            const p = await fresh.newPage();
+            await p.goto(address);
+            await p.waitForFunction(() => window.__shown);
+            return await p.evaluate(() => ({ put: window.__draws[0], shown: window.__shown }));
+        } finally {
+            await fresh.close();
+        }
+    };
+    const visits = { game: [], floor: [] };
+    for (let i = 0; i < 7; ++i) {
+        visits.game.push(await firstVisit(url));
+        visits.floor.push(await firstVisit(pictureUrl));
+    }
+    const of = (list, what) => list.map((v) => v[what]);
+    const ratioOf = (what) => (median(of(visits.game, what)) / median(of(visits.floor, what))).toFixed(2);
+    console.log(`first visit, navigation to the title picture put: ${spread(of(visits.game, 'put'))}; a page as large ` +
+        `(${html.length} bytes) that puts one picture of ${canvasSize.join(' x ')}: ${spread(of(visits.floor, 'put'))}; ratio ` +
+        `${ratioOf('put')} (goal at most 2)`);
+    console.log(`  to the frame with that picture drawn: ${spread(of(visits.game, 'shown'))}; the one-picture page: ` +
+        `${spread(of(visits.floor, 'shown'))}; ratio ${ratioOf('shown')}`);
 
     // What a page costs over windows of time: [from, to) seconds after
     // `start` (the moment it was loaded). The page's own counters are read
@@ -189,9 +263,6 @@ let shown = true;
             await p.waitForFunction((n) => window.__draws.length > n, drawn);
             return p.evaluate((n) => window.__draws.slice(n).find((t) => t >= window.__tapped) - window.__tapped, drawn);
         };
-        const sorted = (ms) => [...ms].sort((a, b) => a - b);
-        const median = (ms) => sorted(ms)[2];
-        const spread = (ms) => `${median(ms).toFixed(1)} ms median of 5 (${sorted(ms)[0].toFixed(1)}..${sorted(ms)[4].toFixed(1)})`;
         await p.goto(url);
         const taps = [];
         for (let i = 0; i < 5; ++i) {

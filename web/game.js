@@ -17,6 +17,9 @@
 // whether this page may run WebAssembly at all: 'refused' (forbidden here,
 // mostly by the host's Content-Security-Policy), 'missing' (no such thing
 // in this browser) or 'allowed'.
+// 'shown': the game's first picture is drawn, and the browser has had the
+// chance to show it (web/picture.js); what can wait until the title is on
+// the screen waits for it.
 export const events = new EventTarget();
 
 let started = false;
@@ -48,7 +51,9 @@ function couldNotRun() {
 
 // The game's wasm, compiled from the moment the page's script starts,
 // while the rest of it and emscripten's run. Its bytes are the page's
-// <template id="wasm"> (web/wasm_template.py put them there), base64.
+// <template id="wasm"> (web/wasm_template.py put them there): deflated,
+// then base64. The browser inflates them as it compiles; one that cannot
+// inflate has them inflated here first.
 function compileGame() {
     const holder = document.getElementById('wasm');
     const base64 = holder.content.textContent;
@@ -61,7 +66,22 @@ function compileGame() {
         bytes = new Uint8Array(text.length);
         for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
     }
-    return WebAssembly.compile(bytes);
+    if (typeof DecompressionStream !== 'function' || typeof WebAssembly.compileStreaming !== 'function') {
+        // Loaded only here: it builds its tables as it loads, which would
+        // cost every other browser a millisecond before the title.
+        const { inflateSync } = require('./inflate.js');
+        return WebAssembly.compile(inflateSync(bytes));
+    }
+    const deflated = new ReadableStream({
+        start(controller) {
+            controller.enqueue(bytes);
+            controller.close();
+        },
+    });
+    const wasm = new Response(deflated.pipeThrough(new DecompressionStream('deflate-raw')), {
+        headers: { 'Content-Type': 'application/wasm' },
+    });
+    return WebAssembly.compileStreaming(wasm);
 }
 const compiled = new Promise((resolve) => resolve(compileGame()));
 

@@ -65,14 +65,16 @@ document.addEventListener('keydown', (e) => {
 
 // The picture takes the keyboard's focus back, as long as the game runs.
 export function focusGame() {
-    if (!hasEnded()) canvas.focus();
+    if (!hasEnded()) canvas.focus({ preventScroll: true });
 }
 canvas.addEventListener('pointerdown', () => {
     focusGame();
     startSound();
 });
+// Not while the page's script still builds the rest of the page: a focus
+// lays the page out, and the game's start lays it out anyway.
 window.addEventListener('load', focusGame);
-focusGame();
+events.addEventListener('start', focusGame);
 
 // What the game awaits ('menu', 'players' or 'text'), as it tells the page
 // at each change; an 'awaiting' event of `events` carries it to whoever

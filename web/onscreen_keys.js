@@ -9,7 +9,7 @@
 // (page_layout.js). Nothing here runs while nobody touches the page, but
 // for the player buttons' look as the game's wait changes.
 import { events } from './game.js';
-import { playerKey, pressKey, tapKey } from './keys.js';
+import { awaited, playerKey, pressKey, tapKey } from './keys.js';
 import { arrange } from './page_layout.js';
 import { cellAt } from './picture.js';
 import { storeKeysChoice, storedKeysChoice } from './settings.js';
@@ -43,23 +43,31 @@ function makeKey(key, name) {
     if (name) b.setAttribute('aria-label', name);
     return b;
 }
-kBoard.forEach((row, r) => {
-    let column = 1;
-    row.forEach(([key, label, halves, name]) => {
-        if (key) {
-            const b = board.appendChild(makeKey(key, name || kNames[key]));
-            b.textContent = label;
-            if (label.length > 2) b.className = 'touch-word';
-            b.style.gridArea = `${r + 1} / ${column} / auto / span ${halves}`;
-        }
-        column += halves;
+// Made when they first show: a page that never shows them (at a desk)
+// does not make them before its title.
+let made = false;
+function makeKeys() {
+    if (made) return;
+    made = true;
+    kBoard.forEach((row, r) => {
+        let column = 1;
+        row.forEach(([key, label, halves, name]) => {
+            if (key) {
+                const b = board.appendChild(makeKey(key, name || kNames[key]));
+                b.textContent = label;
+                if (label.length > 2) b.className = 'touch-word';
+                b.style.gridArea = `${r + 1} / ${column} / auto / span ${halves}`;
+            }
+            column += halves;
+        });
     });
-});
-for (const n of ['1', '2', '3']) {
-    const b = players.appendChild(makeKey(n));
-    b.append('Speler ');
-    b.appendChild(document.createElement('span')).textContent = n;
-    b.lastChild.className = 'touch-digit';
+    for (const n of ['1', '2', '3']) {
+        const b = players.appendChild(makeKey(n));
+        b.append('Speler ');
+        b.appendChild(document.createElement('span')).textContent = n;
+        b.lastChild.className = 'touch-digit';
+    }
+    lookAwaiting();
 }
 
 // ---- pressing: a key counts when the finger lands, so that in a race
@@ -82,9 +90,10 @@ function press(b) {
     }
     return true;
 }
-events.addEventListener('awaiting', (e) => {
-    for (const b of players.children) b.setAttribute('aria-disabled', String(e.detail === 'text'));
-});
+function lookAwaiting() {
+    for (const b of players.children) b.setAttribute('aria-disabled', String(awaited() === 'text'));
+}
+events.addEventListener('awaiting', lookAwaiting);
 
 function lift(pointerId) {
     const held = down.get(pointerId);
@@ -143,8 +152,10 @@ canvas.addEventListener('click', (e) => {
 // ---- showing and hiding: the toggle's choice is kept; without one the
 // keys show for a finger (a coarse pointer, or the first touch).
 function show(on) {
-    keys.hidden = !on;
     toggle.setAttribute('aria-pressed', String(on));
+    if (keys.hidden === !on) return;  // arranged so already
+    if (on) makeKeys();
+    keys.hidden = !on;
     arrange();
 }
 // The player's choice, from the toggle or the settings panel: kept.

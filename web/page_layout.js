@@ -9,7 +9,7 @@
 // shown or hidden (arrange).
 import { events, hasStarted } from './game.js';
 import { planLayout } from './layout.js';
-import { pictureRoom } from './picture.js';
+import { fit, pictureRoom } from './picture.js';
 
 const $ = (id) => document.getElementById(id);
 const stage = $('stage');
@@ -50,13 +50,27 @@ const place = (el, r) => {
     el.style.height = r.h + 'px';
 };
 
+// The box of `el` ({w, h}), null while it is not shown.
+const shownBox = (el) => {
+    if (el.getClientRects().length === 0) return null;
+    const box = el.getBoundingClientRect();
+    return { w: box.width, h: box.height };
+};
+const sizesText = (...boxes) => boxes.map((b) => (b ? `${b.w}x${b.h}` : '-')).join(' ');
+// What the last arrangement was made for: the page's size, the page's
+// buttons' as it left them and the share button's.
+let arrangedFor = '';
+const sizesNow = () => sizesText(shownBox(document.documentElement), shownBox(buttons), shownBox(shareButton));
+
 export function arrange() {
     if (!hasStarted()) return;
     // In fractions of a pixel, as the browser lays out at a zoom.
-    const { width, height } = document.documentElement.getBoundingClientRect();
-    const shareBox = shareButton.getClientRects().length ? shareButton.getBoundingClientRect() : null;
-    const plan = planLayout({ width, height, keysShown: !keys.hidden, words: buttonSizes(), sizes: styleSizes(), pictureRoom,
-        share: shareBox && { w: shareBox.width, h: shareBox.height } });
+    const page = shownBox(document.documentElement);
+    const { w: width, h: height } = page;
+    const shareBox = shownBox(shareButton);
+    const ways = buttonSizes();
+    const plan = planLayout({ width, height, keysShown: !keys.hidden, words: ways, sizes: styleSizes(), pictureRoom, share: shareBox });
+    arrangedFor = sizesText(page, ways && (plan.wordsColumn ? ways.column : plan.wordsShort ? ways.short : ways.long), shareBox);
     words.classList.toggle('words-compact', plan.wordsShort);
     words.classList.toggle('words-column', plan.wordsColumn);
     if (plan.share) {
@@ -68,16 +82,23 @@ export function arrange() {
     toggle.style.left = plan.toggle.x + 'px';
     toggle.style.top = plan.toggle.y + 'px';
     document.body.dataset.layout = plan.name;
-    if (keys.hidden) return;
-    place(board, plan.board);
-    place(players, plan.players);
-    players.style.gridAutoFlow = plan.column ? 'row' : 'column';
-    board.style.setProperty('--touch-font', plan.labels.board + 'px');
-    board.style.setProperty('--touch-word-font', plan.labels.words + 'px');
-    players.style.setProperty('--touch-player-font', plan.labels.players + 'px');
+    if (!keys.hidden) {
+        place(board, plan.board);
+        place(players, plan.players);
+        players.style.gridAutoFlow = plan.column ? 'row' : 'column';
+        board.style.setProperty('--touch-font', plan.labels.board + 'px');
+        board.style.setProperty('--touch-word-font', plan.labels.words + 'px');
+        players.style.setProperty('--touch-player-font', plan.labels.players + 'px');
+    }
+    fit();
 }
 
-const resized = new ResizeObserver(arrange);
+// The observer looks once the page is laid out, and the first time after
+// the start's arrangement: then it finds what that arrangement saw, and
+// measuring the buttons again would only lay the page out once more.
+const resized = new ResizeObserver(() => {
+    if (sizesNow() !== arrangedFor) arrange();
+});
 resized.observe(document.documentElement);
 resized.observe(buttons);
 // Shown and hidden with the results of a game of the day (share.js).

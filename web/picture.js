@@ -110,10 +110,21 @@ function paint(x0, y0, x1, y1) {
     }
 }
 
+// 'shown' in a task after the one that draws the first picture: after a
+// task that long the browser draws the frame that shows it first. A
+// message, not a timer or an animation frame: the menu that follows
+// wakes for nothing.
+function announceShown() {
+    const after = new MessageChannel();
+    after.port1.onmessage = () => events.dispatchEvent(new Event('shown'));
+    after.port2.postMessage(null);
+}
+
 // The game's rows from `y` on (an ImageData as wide as the picture), of
 // which the `w` columns from `x` on changed.
 export function draw(image, x, y, w) {
     source.putImageData(image, 0, y, x, 0, w, image.height);
+    if (!drawn) announceShown();
     drawn = true;
     paint(x, y, x + w, y + image.height);
 }
@@ -133,7 +144,10 @@ function cover(w, h) {
     paint(0, 0, kWidth, kHeight);
 }
 
-function fit() {
+// The picture fitted to its area as it is now: the page's layout calls it
+// once it has placed the area, so that the picture is drawn at its size
+// from the first on.
+export function fit() {
     if (!heap) return;
     const ratio = window.devicePixelRatio || 1;
     const box = area.getBoundingClientRect();
@@ -153,7 +167,7 @@ function watchRatio() {
 }
 watchRatio();
 
+// Fitted by the page's layout at the start (page_layout.js).
 events.addEventListener('start', () => {
     heap = { answer: allocate(16), room: allocate(16), from: allocate(kWidth * kHeight * 4), to: 0, toBytes: 0 };
-    fit();
 });

@@ -3,6 +3,7 @@
 // The reader's text: the screen's 25 rows as text that screen readers read
 // and nobody sees, and a polite live region that announces what the game's
 // side says changed (src/backends/web/web_reader.h decides what).
+import { events } from './game.js';
 
 const rows = document.getElementById('reader-rows');
 const news = document.getElementById('reader-news');
@@ -19,12 +20,38 @@ const kNewsKept = 5;
 const lines = [];
 for (let i = 0; i < 25; ++i) lines.push({ element: rows.appendChild(document.createElement('div')), text: '' });
 
+// Laid out in the task that draws the game's first picture, the text would
+// delay the frame that shows it: what the game gives to read in that task
+// (its first that reads) follows once the frame is drawn ('shown'), or
+// with the next text the game gives.
+let held = null;
+let inFirstTask = true;
+function release() {
+    const now = held ?? [];
+    held = null;
+    for (const [text, said] of now) show(text, said);
+}
+events.addEventListener('shown', release);
+
+export function read(text, said) {
+    if (inFirstTask) {
+        if (!held) {
+            held = [];
+            queueMicrotask(() => { inFirstTask = false; });
+        }
+        held.push([text, said]);
+        return;
+    }
+    release();
+    show(text, said);
+}
+
 // The rows (one a line; the texts that stand side by side in a row a tab
 // apart) and what to announce of them (one part a line, or nothing). Each
 // text of a row is an element of its own, which a screen reader reads as
 // a line of its own. Each announcement is a new element: a live region
 // announces what is added to it, also a text said before.
-export function read(text, said) {
+function show(text, said) {
     text.split('\n').forEach((row, i) => {
         const line = lines[i];
         if (!line || line.text === row) return;

@@ -5,6 +5,7 @@
 // Capitals A-Z only; the Dutch IJ is written as the single letter Y.
 #include "game/word_list.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
@@ -800,6 +801,7 @@ void LoadWordList(GameState& gs) {
     // Entry 0 is unused so that WordList(i) is entry i.
     gs.WordList.assign(1, std::string{});
     const int built = static_cast<int>(kBuiltInWords.size());
+    gs.WordList.reserve(static_cast<std::size_t>(std::clamp(gs.WordCount, 0, built)) + 1);
     for (int i = 1; i <= gs.WordCount && i <= built; ++i) {
         gs.WordList.emplace_back(kBuiltInWords[static_cast<std::size_t>(i - 1)]);
     }

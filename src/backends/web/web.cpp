@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -416,21 +418,24 @@ private:
     // The picture of what is shown in this phase of the blinking, drawn
     // once for each picture: a blinking letter or cursor then costs no
     // drawing, only a copy of its rows.
-    const vga::Picture& PictureFor(BlinkBit bit, bool blinkShown, bool cursorShown) {
+    std::span<const std::uint32_t> PictureFor(BlinkBit bit, bool blinkShown, bool cursorShown) {
         const std::size_t i = (blinkShown ? 2U : 0U) + (cursorShown ? 1U : 0U);
+        // Left unset, not zeroed as make_unique would: Render sets every
+        // pixel, and zeroing 1.15 MB first delays the title by a few ms.
+        if (!pictures_[i]) pictures_[i].reset(new std::uint32_t[vga::kPixels]);
+        const std::span<std::uint32_t> picture(pictures_[i].get(), vga::kPixels);
         if (!rendered_[i]) {
-            pictures_[i].resize(vga::kPixels);
             vga::Render(image_, font_, vga::Phase{blinkShown, cursorShown},
-                        options_.forceMonochrome ? vga::Display::Monochrome : vga::Display::Colour, bit, pictures_[i]);
+                        options_.forceMonochrome ? vga::Display::Monochrome : vga::Display::Colour, bit, picture);
             rendered_[i] = true;
         }
-        return pictures_[i];
+        return picture;
     }
 
     WebOptions options_;
     vga::Font font_;
-    std::array<vga::Picture, 4> pictures_;  // by phase: blink shown, cursor shown
-    std::array<bool, 4> rendered_{};        // for the picture shown now, in its blink bit
+    std::array<std::unique_ptr<std::uint32_t[]>, 4> pictures_;  // by phase: blink shown, cursor shown, of vga::kPixels
+    std::array<bool, 4> rendered_{};                            // for the picture shown now, in its blink bit
     std::int64_t startNs_;
     realtime::RealtimeClock clock_;
     std::int64_t tickOfDayAtStart_;
