@@ -70,6 +70,28 @@ export function cpuSince(before) {
     return sum;
 }
 
+// What a page costs over windows of time: [from, to) seconds after
+// `start` (a Date.now()), each as {from, to, seconds, renderer, all} and
+// how much each number `counters()` gives (the page's own counts) grew. The
+// counters are read only between windows, so that reading them costs
+// nothing inside one.
+export async function measureWindows(counters, start, spans) {
+    const sleep = (ms) => new Promise((r) => setTimeout(r, Math.max(0, ms)));
+    const out = [];
+    for (const [from, to] of spans) {
+        await sleep(start + from * 1000 - Date.now());
+        const c0 = await counters();
+        const before = cpuNow();
+        const t0 = Date.now();
+        await sleep(start + to * 1000 - Date.now());
+        const cpu = cpuSince(before);
+        const seconds = (Date.now() - t0) / 1000;
+        const c1 = await counters();
+        out.push({ from, to, seconds, ...cpu, ...Object.fromEntries(Object.keys(c1).map((k) => [k, c1[k] - c0[k]])) });
+    }
+    return out;
+}
+
 // A floor page's script: it does nothing but wake once per tick of
 // 65536/1193182 s, its deadlines counted from the start so that it does not
 // drift, as the game's clock does.

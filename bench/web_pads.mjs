@@ -16,7 +16,7 @@ import { join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
 
 import { countWaits, instrument, launch, stubPads } from '../tests/web/browser.mjs';
-import { cpuNow, cpuSince, kTickLoop } from './web_cpu.mjs';
+import { kTickLoop, measureWindows } from './web_cpu.mjs';
 
 const pages = (process.argv.length > 2 ? process.argv.slice(2) : ['build-web']).map((p) => {
     const file = resolve(p);
@@ -77,16 +77,7 @@ try {
         await page.goto(url);
     };
     const counters = () => page.evaluate(() => ({ timers: window.__timers, looks: window.__looks, wakes: window.__waits }));
-    async function measure() {
-        const c0 = await counters();
-        const before = cpuNow();
-        const t0 = Date.now();
-        await sleep(kSeconds * 1000);
-        const cpu = cpuSince(before);
-        const seconds = (Date.now() - t0) / 1000;
-        const c1 = await counters();
-        return { seconds, ...cpu, timers: c1.timers - c0.timers, looks: c1.looks - c0.looks, wakes: c1.wakes - c0.wakes };
-    }
+    const measure = async () => (await measureWindows(counters, Date.now(), [[0, kSeconds]]))[0];
     const pct = (ns, s) => `${(ns / 1e7 / s).toFixed(3)}%`;
     const ratio = (a, b) => (a.renderer / a.seconds / Math.max(b.renderer / b.seconds, 1e3)).toFixed(2);
     const ratioAll = (a, b) => (a.all / a.seconds / Math.max(b.all / b.seconds, 1e3)).toFixed(2);

@@ -20,9 +20,9 @@ import { join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { gzipSync } from 'node:zlib';
 
-import { instrument, launch } from '../tests/web/browser.mjs';
+import { countWaits, instrument, launch } from '../tests/web/browser.mjs';
 import { anywhere, waitForScreen } from '../tests/web/harness.mjs';
-import { cpuNow, cpuSince, kTickLoop } from './web_cpu.mjs';
+import { kTickLoop, measureWindows } from './web_cpu.mjs';
 
 const buildDir = resolve(process.argv[2] ?? 'build-web');
 const file = join(buildDir, 'letterjagt.html');
@@ -96,15 +96,8 @@ const browser = await launch();
 try {
     const context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
     await context.addInitScript(instrument);
-    await context.addInitScript(() => {
-        // Every wait of the game is one timer (or none, waiting for a key).
-        window.__timers = 0;
-        const set = window.setTimeout;
-        window.setTimeout = function (...args) {
-            window.__timers++;
-            return set.apply(this, args);
-        };
-    });
+    // Every wait of the game is one timer (or none, waiting for a key).
+    await context.addInitScript(countWaits);
     const first = await context.newPage();
 
     // The title screen is the first picture the page draws.
@@ -150,24 +143,9 @@ try {
         `${spread(of(visits.floor, 'shown'))}; ratio ${ratioOf('shown')}`);
 
     // What a page costs over windows of time: [from, to) seconds after
-    // `start` (the moment it was loaded). The page's own counters are read
-    // only between windows, so that reading them costs nothing inside one.
+    // `start` (the moment it was loaded).
     const counters = () => page.evaluate(() => ({ timers: window.__timers ?? 0, draws: window.__draws?.length ?? 0 }));
-    async function windows(start, spans) {
-        const out = [];
-        for (const [from, to] of spans) {
-            await sleep(Math.max(0, start + from * 1000 - Date.now()));
-            const c0 = await counters();
-            const before = cpuNow();
-            const t0 = Date.now();
-            await sleep(Math.max(0, start + to * 1000 - Date.now()));
-            const cpu = cpuSince(before);
-            const seconds = (Date.now() - t0) / 1000;
-            const c1 = await counters();
-            out.push({ from, to, seconds, ...cpu, timers: c1.timers - c0.timers, draws: c1.draws - c0.draws });
-        }
-        return out;
-    }
+    const windows = (start, spans) => measureWindows(counters, start, spans);
     // Each page in a tab of its own, after the last one has gone and the
     // browser has settled, so that no window counts another page's end.
     let page = first;

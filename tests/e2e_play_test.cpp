@@ -121,12 +121,7 @@ std::vector<std::string> FirstField(const Spawn& spawn) {
         for (int c = 0; c < 24; ++c) letters += s.screen.Text(row, 16 + 2 * c, 1);
         rows.push_back(letters);
     }
-    s.Write("\x1b");
-    EXPECT_TRUE(s.UntilText("Spel afbreken? (J/N)")) << Rows(s.screen);
-    s.Write("j");
-    EXPECT_TRUE(s.UntilText("Kies een mogelijkheid")) << Rows(s.screen);
-    s.Write("9");
-    EXPECT_EQ(s.Exit(), 0);
+    LeaveAndEnd(s);
     return rows;
 }
 

@@ -315,10 +315,6 @@ TEST_F(PadWakeTest, APlugInIsLookedForAtOnce) {
     EXPECT_FALSE(wake.Looking(now + 4000 * kMs));
 }
 
-// Three players, each with a pad, play a round in the window: the first
-// pad chooses in the menus, the others take players 2 and 3 by a press, a
-// fourth pad clicks, the first to buzz answers and types the word, and the
-// window is closed. The keyboard only types the word and its Enter.
 // The whole program in the window, played step by step: each step is
 // taken once the screen shows what it waits for.
 struct Step {
@@ -394,6 +390,10 @@ public:
     std::size_t clicksBeforeTheBuzz = 0;
 };
 
+// Three players, each with a pad, play a round in the window: the first
+// pad chooses in the menus, the others take players 2 and 3 by a press, a
+// fourth pad clicks, the first to buzz answers and types the word, and the
+// window is closed. The keyboard only types the word and its Enter.
 TEST_F(WindowPadsTest, ThreePlayersPlayARoundWithPadsTypingOnlyTheWord) {
     step_ = 20 * kMs;
     VirtualPad first = Plug(VirtualPad());
